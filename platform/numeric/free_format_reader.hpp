@@ -1,0 +1,66 @@
+#pragma once
+// List-directed ("free-format") reading of text files, as every program of
+// Kestro reads its inputs: numbers separated by blanks, commas, tabs or line
+// ends, "." as decimal mark, texts optionally between apostrophes or quotes.
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace kestro::numeric {
+
+enum class ReadStatus {
+    Ok,         // the record was read completely
+    Error,      // text that is not a value of the wanted kind; the rest of that line was skipped
+    EndOfFile,  // the file ended before the record was complete (a partial record does not count)
+};
+
+// How an unquoted text value ends.
+enum class TextEnd {
+    BlankCommaOrSlash,  // the classic rule: a blank, a comma or a slash ends it
+    BlankOrComma,       // file names on Linux: a slash belongs to the name
+};
+
+// Reads records one after another. Each read starts at the beginning of the
+// next line; after a read, the rest of the last line it used is skipped.
+class FreeFormatReader {
+public:
+    // Reads from a stream owned by the caller.
+    explicit FreeFormatReader(std::istream& in);
+    // Opens a file; isOpen() tells whether that worked.
+    explicit FreeFormatReader(const std::string& path);
+    ~FreeFormatReader();
+    FreeFormatReader(const FreeFormatReader&) = delete;
+    FreeFormatReader& operator=(const FreeFormatReader&) = delete;
+
+    bool isOpen() const;
+
+    // Reads values.size() 64-bit reals, continuing onto following lines when a
+    // line holds fewer; empty lines are skipped. A slash ends the record early:
+    // the values it did not reach keep what they held (the previous record's).
+    ReadStatus readReals(std::span<double> values);
+
+    // Reads one text value: quoted ('...' or "...", a doubled delimiter stands
+    // for one) or unquoted, ended as `end` says. Empty lines are skipped.
+    ReadStatus readText(std::string& value, TextEnd end = TextEnd::BlankCommaOrSlash);
+
+    // Back to the start of the file (or of the stream, where it can seek).
+    void rewind();
+
+    // 1-based number of the last line a read used (0 before any read).
+    long lineNumber() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Parses one whole token as a number the way the reader does: optional sign,
+// digits with an optional ".", an optional exponent (E, e, D or d). "nan",
+// "inf", hexadecimal and "3abc" are not numbers. Independent of the locale.
+bool parseReal(std::string_view token, double& value);
+// An optionally signed whole number that fits in 32 bits.
+bool parseInteger(std::string_view token, long long& value);
+
+}  // namespace kestro::numeric

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Kestro needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev         # windows of the programs and the front end
+  libblas-dev                    # level-1 BLAS for the kriging matrix
+  libgtest-dev                   # unit tests
+  xvfb xauth                     # window tests under a virtual display
+)
+sudo_cmd=""
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+$sudo_cmd apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${packages[@]}"
