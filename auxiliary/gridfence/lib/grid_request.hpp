@@ -1,0 +1,38 @@
+#pragma once
+// The request file "gengrid": spacing, grid file name, boundary file name.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestro::gridfence {
+
+inline constexpr std::string_view kRequestFileName = "gengrid";
+// File names on lines 2 and 3 are cut at this many characters.
+inline constexpr std::size_t kMaximumFileNameLength = 200;
+
+enum class RequestStatus {
+    Ok,
+    NotFound,          // no "gengrid" in the folder
+    SpacingUnreadable, // line 1 is not a number
+    SpacingInvalid,    // a number, but not a positive finite one
+    NamesMissing,      // no line for the grid file or the boundary file name
+};
+
+struct GridRequest {
+    RequestStatus status = RequestStatus::NotFound;
+    double spacing = 0.0;
+    std::string gridFileName;
+    std::string boundaryFileName;
+};
+
+// Reads "gengrid" from `folder`.
+GridRequest readGridRequest(const std::filesystem::path& folder);
+
+// Parses the request text itself (lines ended by LF or CR LF).
+GridRequest parseGridRequest(std::string_view text);
+
+// A file-name line as it is used: a line-end carriage return dropped, cut at
+// kMaximumFileNameLength characters, trailing blanks removed.
+std::string fileNameFromLine(std::string_view line);
+
+}  // namespace kestro::gridfence

@@ -1,0 +1,92 @@
+#include "lib/gridfence_run.hpp"
+
+#include <string>
+
+#include "lib/boundary_file.hpp"
+#include "lib/grid_file_writer.hpp"
+#include "lib/grid_request.hpp"
+#include "lib/lattice.hpp"
+#include "lib/progress_record.hpp"
+#include "numeric/free_format_writer.hpp"
+
+namespace kestro::gridfence {
+
+namespace {
+
+// A console record in free format: one blank, then the texts.
+std::string record(std::string_view text) { return numeric::FreeFormatLine().text(text).str(); }
+
+RunStatus requestFailure(RequestStatus status, ConsoleSink& console) {
+    switch (status) {
+    case RequestStatus::NotFound:
+        console.writeLine(record("Error cannot find file ..gengrid"));
+        return RunStatus::RequestNotFound;
+    case RequestStatus::SpacingUnreadable:
+        console.writeLine(record("Error, the grid spacing on the first line of gengrid is not a number"));
+        return RunStatus::RequestSpacingUnreadable;
+    case RequestStatus::SpacingInvalid:
+        console.writeLine(record("Error, the grid spacing in gengrid should be a positive number"));
+        return RunStatus::RequestSpacingInvalid;
+    case RequestStatus::NamesMissing:
+    case RequestStatus::Ok:
+        break;
+    }
+    console.writeLine(record("Error, gengrid should name the grid file and the boundary file "
+                             "on the two lines after the spacing"));
+    return RunStatus::RequestNamesMissing;
+}
+
+}  // namespace
+
+RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console) {
+    const GridRequest request = readGridRequest(folder);
+    if (request.status != RequestStatus::Ok) return requestFailure(request.status, console);
+
+    const BoundaryFile boundaryFile = readBoundaryFile(folder / request.boundaryFileName);
+    if (boundaryFile.status == BoundaryStatus::NotFound) {
+        console.writeLine(numeric::FreeFormatLine()
+                              .text("Error cannot find boundary file ..")
+                              .text(request.boundaryFileName, kMaximumFileNameLength)
+                              .str());
+        return RunStatus::BoundaryNotFound;
+    }
+    if (boundaryFile.status == BoundaryStatus::TooManyVertices) {
+        console.writeLine(record("Error, boundary should be < 3000 points"));
+        return RunStatus::TooManyVertices;
+    }
+
+    console.writeLine(record("Generating grid"));
+    console.writeLine(numeric::FreeFormatLine().str());
+
+    const Boundary& boundary = boundaryFile.boundary;
+    const Lattice lattice = layLattice(boundingBox(boundary), request.spacing);
+    if (lattice.status != LatticeStatus::Ok) {
+        console.writeLine(record("Error, the grid spacing is too small for this boundary: "
+                                 "the grid would have too many points"));
+        return RunStatus::LatticeTooLarge;
+    }
+
+    const std::filesystem::path gridPath = folder / request.gridFileName;
+    GridFileWriter writer(gridPath);
+    if (!writer.isOpen()) {
+        console.writeLine(numeric::FreeFormatLine()
+                              .text("Error cannot create grid file ..")
+                              .text(request.gridFileName)
+                              .str());
+        return RunStatus::GridFileNotCreated;
+    }
+    visitInsideNodes(
+        boundary, lattice,
+        [&](std::int64_t row) { console.writeProgress(progressRecord(progressPercent(row, lattice.rows))); },
+        [&](double x, double y) { writer.writeNode(x, y); });
+    if (!writer.commit()) {
+        console.writeLine(numeric::FreeFormatLine()
+                              .text("Error cannot write grid file ..")
+                              .text(request.gridFileName)
+                              .str());
+        return RunStatus::GridFileNotWritten;
+    }
+    return RunStatus::Ok;
+}
+
+}  // namespace kestro::gridfence

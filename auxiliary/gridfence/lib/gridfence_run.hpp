@@ -1,0 +1,37 @@
+#pragma once
+// The grid generator's whole run: read "gengrid" and the boundary file in a
+// folder, write the grid file, and tell the console what happens.
+#include <filesystem>
+#include <string_view>
+
+namespace kestro::gridfence {
+
+// Where the run's console text goes; the program passes the real console.
+class ConsoleSink {
+public:
+    virtual ~ConsoleSink() = default;
+    // One whole record, without its line end.
+    virtual void writeLine(std::string_view line) = 0;
+    // A progress record that replaces the previous progress record.
+    virtual void writeProgress(std::string_view record) = 0;
+};
+
+enum class RunStatus {
+    Ok,
+    RequestNotFound,
+    RequestSpacingUnreadable,
+    RequestSpacingInvalid,
+    RequestNamesMissing,
+    BoundaryNotFound,
+    TooManyVertices,
+    LatticeTooLarge,
+    GridFileNotCreated,
+    GridFileNotWritten,
+};
+
+// Runs in `folder` (the relative file names of "gengrid" are taken from
+// there). Every failure has written its message before this returns, and no
+// grid file has been created or changed.
+RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console);
+
+}  // namespace kestro::gridfence

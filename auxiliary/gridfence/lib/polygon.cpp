@@ -1,0 +1,75 @@
+#include "lib/polygon.hpp"
+
+#include <algorithm>
+
+namespace kestro::gridfence {
+
+namespace {
+// An empty box starts from these 32-bit limits widened to 64 bits.
+const double kEmptyBoxLow = static_cast<double>(1.0E21f);
+const double kEmptyBoxHigh = static_cast<double>(-1.0E21f);
+
+// Crossing slack as a fraction of the box's width times height, the scale of
+// the products compared: far above the rounding of lattice coordinates, far
+// below any distance that matters on the polygon, and the same for any unit.
+constexpr double kRelativeCrossingTolerance = 1.0e-9;
+}  // namespace
+
+BoundingBox boundingBox(const Boundary& boundary) {
+    BoundingBox box{kEmptyBoxLow, kEmptyBoxHigh, kEmptyBoxLow, kEmptyBoxHigh};
+    for (std::size_t i = 0; i < boundary.size(); ++i) {
+        if (boundary.x[i] < box.xmin) box.xmin = boundary.x[i];
+        if (boundary.x[i] > box.xmax) box.xmax = boundary.x[i];
+        if (boundary.y[i] < box.ymin) box.ymin = boundary.y[i];
+        if (boundary.y[i] > box.ymax) box.ymax = boundary.y[i];
+    }
+    return box;
+}
+
+double crossingTolerance(const BoundingBox& box) {
+    if (box.xmax < box.xmin || box.ymax < box.ymin) return 0.0;
+    return kRelativeCrossingTolerance * (box.xmax - box.xmin) * (box.ymax - box.ymin);
+}
+
+bool INSIDE_POLYGON(std::span<const double> xVertices, std::span<const double> yVertices,
+                    double X, double Y, double tolerance) {
+    const std::size_t n = std::min(xVertices.size(), yVertices.size());
+    if (n < 3) return false;
+
+    bool onBoundary = false;
+    bool oddCrossings = false;
+    double xA = xVertices[n - 1];
+    double yA = yVertices[n - 1];
+    for (std::size_t i = 0; i < n; ++i) {
+        const double xB = xVertices[i];
+        const double yB = yVertices[i];
+        // Order the end points by x; a vertical edge keeps B as the low end.
+        const bool bIsHigh = xB > xA;
+        const double xL = bIsHigh ? xA : xB;
+        const double yL = bIsHigh ? yA : yB;
+        const double xH = bIsHigh ? xB : xA;
+        const double yH = bIsHigh ? yB : yA;
+
+        const double P = (X - xL) * (yH - yL);
+        const double Q = (Y - yL) * (xH - xL);
+        // Half-open span: an upward ray through a vertex meets only one of
+        // the two edges that share it.
+        if (xL < X && X <= xH) {
+            if (Q == P) {
+                onBoundary = true;
+            } else if (Q < P + tolerance) {
+                oddCrossings = !oddCrossings;  // the edge passes above the point
+            }
+        } else if (X == xA || X == xB) {
+            // A vertical edge at X, or the edge's left end point.
+            const double yLow = std::min(yA, yB);
+            const double yHigh = std::max(yA, yB);
+            if (Q == P && yLow <= Y && Y <= yHigh) onBoundary = true;
+        }
+        xA = xB;
+        yA = yB;
+    }
+    return onBoundary || oddCrossings;
+}
+
+}  // namespace kestro::gridfence

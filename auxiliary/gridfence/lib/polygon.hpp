@@ -1,0 +1,36 @@
+#pragma once
+// The boundary polygon and the point test that decides which lattice nodes
+// belong to the grid.
+#include <span>
+#include <vector>
+
+namespace kestro::gridfence {
+
+// Vertices in file order; the last one joins back to the first.
+struct Boundary {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::size_t size() const { return x.size(); }
+};
+
+// Smallest rectangle around the vertices. An empty boundary leaves the box
+// "inside out" (minimum above maximum), so no lattice node is laid over it.
+struct BoundingBox {
+    double xmin;
+    double xmax;
+    double ymin;
+    double ymax;
+};
+
+BoundingBox boundingBox(const Boundary& boundary);
+
+// The slack of the crossing test for this box, in the units of x times y.
+double crossingTolerance(const BoundingBox& box);
+
+// True when (X, Y) lies inside the polygon or on one of its edges or vertices.
+// `tolerance` lets a point that lies above a sloping edge by a rounding error
+// still count that edge as crossed; crossingTolerance() gives the one to use.
+bool INSIDE_POLYGON(std::span<const double> xVertices, std::span<const double> yVertices,
+                    double X, double Y, double tolerance);
+
+}  // namespace kestro::gridfence
