@@ -1,0 +1,132 @@
+#include "pairstat_main.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data_intake.hpp"
+#include "model_fits.hpp"
+#include "numeric/edit_format.hpp"
+#include "numeric/free_format_reader.hpp"
+#include "numeric/free_format_writer.hpp"
+#include "pair_variogram.hpp"
+#include "pairstat_request.hpp"
+#include "variogram_file.hpp"
+
+namespace kestro::pairstat {
+namespace {
+
+constexpr const char* kRequestFile = "variogen";
+constexpr const char* kLagTableFile = "variogram";
+constexpr const char* kFittedFile = "variofitted";
+constexpr int kWindowRows = 25;
+constexpr int kWindowColumns = 80;
+
+void writeText(ui::TextWindow& window, const std::string& text) {
+    window.writeLine(numeric::FreeFormatLine().text(text).str());
+}
+
+// Each line of a formatted record as one window line.
+void writeRecord(ui::TextWindow& window, const std::string& record) {
+    std::size_t start = 0;
+    while (start < record.size()) {
+        auto end = record.find('\n', start);
+        if (end == std::string::npos) end = record.size();
+        window.writeLine(std::string_view(record).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// The failure path: the reason stays on screen until the user presses Enter.
+int fail(ui::Session& session, ui::TextWindow& window) {
+    writeText(window, "Press Enter to continue.");
+    session.readValue();
+    return kFailureExitCode;
+}
+
+int fail(ui::Session& session, ui::TextWindow& window, const std::string& message) {
+    writeText(window, message);
+    return fail(session, window);
+}
+
+std::string systemReason() {
+    return errno != 0 ? std::string(std::strerror(errno)) : std::string("unknown error");
+}
+
+bool isReadableFile(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(name, error) && !std::filesystem::is_directory(name, error);
+}
+
+std::string writeProblem(const char* file) {
+    return std::string("Error writing file ") + file + ": " + systemReason() +
+           "; check the free disk space and the folder's permissions";
+}
+
+}  // namespace
+
+int PAIRSTAT_MAIN(ui::Session& session) {
+    session.setExitMode(ui::ExitMode::CloseAtOnce);
+    ui::TextWindow& window = session.textWindow("pairstat", kWindowRows, kWindowColumns);
+
+    if (!isReadableFile(kRequestFile)) {
+        return fail(session, window, "Error cannot find file ..variogen");
+    }
+    std::ifstream requestStream(kRequestFile, std::ios::binary);
+    if (!requestStream) {
+        return fail(session, window, std::string("Error cannot open file variogen: ") + systemReason());
+    }
+    const RequestResult read = readRequest(requestStream);
+    requestStream.close();
+    if (!read.request) return fail(session, window, read.error);
+    const PairstatRequest& request = *read.request;
+    if (const std::string problem = requestProblem(request); !problem.empty()) {
+        return fail(session, window, problem);
+    }
+
+    if (!isReadableFile(request.dataFile)) {
+        return fail(session, window, "Error cannot find file " + request.dataFile);
+    }
+    numeric::FreeFormatReader data(request.dataFile);
+    if (!data.isOpen()) {
+        return fail(session, window,
+                    "Error cannot open file " + request.dataFile + ": " + systemReason());
+    }
+    writeText(window, "Reading data ...");
+    const std::int64_t recordCount = countRecords(data, request.columnCount);
+    data.rewind();
+    const float probability = keepProbability(recordCount);
+    if (probability < 1.0f) {
+        writeRecord(window, numeric::formatRecord("(' Sampling data ... ',F4.1,' %')",
+                                                  {static_cast<double>(100.0f * probability)}));
+    }
+    const PointSet points = readPoints(data, request, probability);
+
+    const LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
+                                          request.lagTolerance, points, window);
+
+    std::ofstream lagFile(kLagTableFile, std::ios::binary | std::ios::trunc);
+    if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
+    errno = 0;
+    writeVariogram(lagFile, table);
+    lagFile.close();
+    if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
+
+    const std::vector<double> weights = lagWeights(table);
+
+    std::ofstream fittedFile(kFittedFile, std::ios::binary | std::ios::trunc);
+    if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
+    errno = 0;
+    const FitAllOutcome fits = FIT_ALL_MODELS(table, weights, fittedFile);
+    fittedFile.close();
+    if (!fits.fitted) {
+        writeRecord(window, fits.failureRecord);
+        return fail(session, window);
+    }
+    if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
+    return kSuccessExitCode;
+}
+
+}  // namespace kestro::pairstat

@@ -1,0 +1,16 @@
+#pragma once
+// The whole run of the semivariogram calculator: read "variogen" and the data
+// file, write the lag table "variogram" and the fitted models "variofitted"
+// in the current directory.
+#include "ui/ui.hpp"
+
+namespace kestro::pairstat {
+
+inline constexpr int kSuccessExitCode = 0;
+inline constexpr int kFailureExitCode = 1;
+
+// Returns the exit code. On a failure the window shows why and the run waits
+// for Enter (end of input counts as Enter) before it returns.
+int PAIRSTAT_MAIN(ui::Session& session);
+
+}  // namespace kestro::pairstat

@@ -1,0 +1,120 @@
+#include "pairstat_request.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <sstream>
+
+#include "numeric/free_format_reader.hpp"
+
+namespace kestro::pairstat {
+namespace {
+
+std::string readFileName(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kFileNameLength) line.resize(kFileNameLength);
+    const auto last = line.find_last_not_of(' ');
+    line.erase(last == std::string::npos ? 0 : last + 1);
+    return line;
+}
+
+// A value read as a real that must be a whole 32-bit number.
+bool toInteger(double value, std::int32_t& result) {
+    if (!(value == std::trunc(value)) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    result = static_cast<std::int32_t>(value);
+    return true;
+}
+
+std::string lineProblem(numeric::ReadStatus status, int line, const char* expected) {
+    std::ostringstream text;
+    text << "Error reading file variogen, line " << line << ": "
+         << (status == numeric::ReadStatus::EndOfFile ? "the file ends before " : "expected ")
+         << expected;
+    return text.str();
+}
+
+}  // namespace
+
+RequestResult readRequest(std::istream& in) {
+    RequestResult result;
+    PairstatRequest request;
+    request.dataFile = readFileName(in);
+
+    numeric::FreeFormatReader reader(in);
+    std::array<double, 4> columns{};
+    auto status = reader.readReals(columns);
+    if (status != numeric::ReadStatus::Ok) {
+        result.error = lineProblem(status, 2, "four whole numbers: columns, x, y and value column");
+        return result;
+    }
+    if (!toInteger(columns[0], request.columnCount) || !toInteger(columns[1], request.xColumn) ||
+        !toInteger(columns[2], request.yColumn) || !toInteger(columns[3], request.valueColumn)) {
+        result.error = lineProblem(numeric::ReadStatus::Error, 2,
+                                   "whole numbers for the columns, x, y and value column");
+        return result;
+    }
+
+    std::array<double, 1> missing{};
+    status = reader.readReals(missing);
+    if (status != numeric::ReadStatus::Ok) {
+        result.error = lineProblem(status, 3, "the missing-value code");
+        return result;
+    }
+    request.missingValue = static_cast<float>(missing[0]);
+
+    std::array<double, 2> lags{};
+    status = reader.readReals(lags);
+    std::int32_t lagCount = 0;
+    if (status != numeric::ReadStatus::Ok) {
+        result.error = lineProblem(status, 4, "the maximum distance and the number of lags");
+        return result;
+    }
+    if (!toInteger(lags[1], lagCount)) {
+        result.error = lineProblem(numeric::ReadStatus::Error, 4, "a whole number of lags");
+        return result;
+    }
+    request.maximumDistance = static_cast<float>(lags[0]);
+    request.lagCount = std::min(lagCount, kMaximumLagCount);
+
+    std::array<double, 1> tolerance{};
+    status = reader.readReals(tolerance);
+    if (status != numeric::ReadStatus::Ok) {
+        result.error = lineProblem(status, 5, "the lag tolerance in percent");
+        return result;
+    }
+    request.lagTolerance = static_cast<float>(tolerance[0]);
+
+    result.request = request;
+    return result;
+}
+
+std::string requestProblem(const PairstatRequest& request) {
+    std::ostringstream text;
+    if (request.lagCount < 1) {
+        text << "Error in variogen: the number of lags is " << request.lagCount
+             << "; request 1 lag or more";
+    } else if (request.columnCount < 1 || request.columnCount > kMaximumColumnCount) {
+        text << "Error in variogen: the number of columns is " << request.columnCount
+             << "; it must lie from 1 to " << kMaximumColumnCount;
+    } else {
+        const std::array<std::pair<const char*, std::int32_t>, 3> columns{
+            {{"x", request.xColumn}, {"y", request.yColumn}, {"value", request.valueColumn}}};
+        for (const auto& [name, column] : columns) {
+            if (column < 1 || column > request.columnCount) {
+                text << "Error in variogen: the " << name << " column is " << column
+                     << "; it must lie from 1 to the number of columns, " << request.columnCount;
+                break;
+            }
+        }
+    }
+    return text.str();
+}
+
+}  // namespace kestro::pairstat

@@ -1,0 +1,34 @@
+#include "variogram_file.hpp"
+
+#include <cmath>
+
+#include "numeric/free_format_writer.hpp"
+
+namespace kestro::pairstat {
+
+void writeVariogram(std::ostream& out, const LagTable& table) {
+    using numeric::FreeFormatLine;
+    out << FreeFormatLine().integer(static_cast<std::int64_t>(table.size())).str() << '\n';
+    out << FreeFormatLine().real64(table.dmin).real64(table.dmax).str() << '\n';
+    out << FreeFormatLine().real64(table.gmin).real64(table.gmax).str() << '\n';
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        out << FreeFormatLine()
+                   .real64(table.h[i])
+                   .real64(table.g[i])
+                   .real64(table.v[i])
+                   .integer(table.count[i])
+                   .str()
+            << '\n';
+    }
+}
+
+std::vector<double> lagWeights(const LagTable& table) {
+    std::vector<double> weights(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double variance = table.v[i] <= kVarianceFloor ? kVarianceFloor : table.v[i];
+        weights[i] = std::sqrt(static_cast<double>(table.count[i]) / variance);
+    }
+    return weights;
+}
+
+}  // namespace kestro::pairstat

@@ -1,0 +1,20 @@
+#pragma once
+// The lag table file "variogram" and the weights of the fits.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pair_variogram.hpp"
+
+namespace kestro::pairstat {
+
+// Free-format records: m; dmin, dmax; gmin, gmax; then h, g, v, count per class.
+void writeVariogram(std::ostream& out, const LagTable& table);
+
+// Variances at or below this are raised to it so that every weight is finite.
+inline constexpr double kVarianceFloor = 1e-20;
+
+// sqrt(count / v) per class, v raised to kVarianceFloor first.
+std::vector<double> lagWeights(const LagTable& table);
+
+}  // namespace kestro::pairstat
