@@ -1,0 +1,139 @@
+// The whole run in a scratch folder, with a console that records its text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lib/gridfence_run.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using gridfence_test::Node;
+using gridfence_test::ScratchFolder;
+using kestro::gridfence::RunStatus;
+
+class RecordingConsole : public kestro::gridfence::ConsoleSink {
+public:
+    void writeLine(std::string_view line) override { lines.emplace_back(line); }
+    void writeProgress(std::string_view record) override { progress.emplace_back(record); }
+    std::vector<std::string> lines;
+    std::vector<std::string> progress;
+};
+
+class GridfenceRun : public ::testing::Test {
+protected:
+    RunStatus run() { return kestro::gridfence::runGridfence(folder.path(), console); }
+    std::vector<Node> gridNodes(const std::string& name) {
+        bool wellFormed = false;
+        std::vector<Node> nodes = gridfence_test::parseGrid(folder.read(name), wellFormed);
+        EXPECT_TRUE(wellFormed);
+        return nodes;
+    }
+
+    ScratchFolder folder;
+    RecordingConsole console;
+};
+
+TEST_F(GridfenceRun, WritesTheTriangleNodesAndTellsTheProgress) {
+    folder.write("gengrid", "5\r\ngrid.txt\r\nbound.txt\r\n");
+    folder.write("bound.txt", "0,0\r\n10,0\r\n0,10\r\n");
+    ASSERT_EQ(run(), RunStatus::Ok);
+    EXPECT_EQ(gridNodes("grid.txt"), (std::vector<Node>{{0, 10}, {0, 5}, {5, 5}, {0, 0}, {5, 0}, {10, 0}}));
+    ASSERT_EQ(console.lines.size(), 2u);
+    EXPECT_EQ(console.lines[0], " Generating grid");
+    EXPECT_EQ(console.lines[1].find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(console.progress, (std::vector<std::string>{"+  33 %", "+  66 %", "+ 100 %"}));
+    // "gengrid" stays for the front end to delete; nothing else is left.
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "grid.txt"}));
+}
+
+TEST_F(GridfenceRun, ReplacesAnExistingGridFile) {
+    folder.write("gengrid", "10\nold.txt\nbound.txt\n");
+    folder.write("bound.txt", "0 0\n10 0\n10 10\n0 10\n");
+    folder.write("old.txt", "1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n");
+    ASSERT_EQ(run(), RunStatus::Ok);
+    EXPECT_EQ(gridNodes("old.txt"), (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
+}
+
+TEST_F(GridfenceRun, FewerThanThreeVerticesGiveAnEmptyGridFile) {
+    for (const std::string boundary : {"", "words only\n", "1 1\n", "1 1\n4 5\n"}) {
+        folder.write("gengrid", "1\ngrid.txt\nbound.txt\n");
+        folder.write("bound.txt", boundary);
+        folder.write("grid.txt", "stale 1 2\n");
+        ASSERT_EQ(run(), RunStatus::Ok) << boundary;
+        EXPECT_TRUE(std::filesystem::exists(folder / "grid.txt"));
+        EXPECT_EQ(folder.read("grid.txt"), "") << boundary;
+    }
+}
+
+TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {
+    const std::string padded = "bound.txt" + std::string(200 - 9, ' ');
+    struct Case {
+        std::string name;
+        std::string gengrid;  // empty: no "gengrid" at all
+        std::string boundary; // empty: no boundary file
+        RunStatus status;
+        std::string lastLine;
+    };
+    const std::vector<Case> cases{
+        {"no gengrid", "", "0 0\n1 0\n0 1\n", RunStatus::RequestNotFound, " Error cannot find file ..gengrid"},
+        {"no boundary file", "5\ngrid.txt\nbound.txt\n", "", RunStatus::BoundaryNotFound,
+         " Error cannot find boundary file .." + padded},
+        {"3001 vertices", "5\ngrid.txt\nbound.txt\n", gridfence_test::circleBoundary(3001),
+         RunStatus::TooManyVertices, " Error, boundary should be < 3000 points"},
+        {"spacing zero", "0\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n", RunStatus::RequestSpacingInvalid,
+         " Error, the grid spacing in gengrid should be a positive number"},
+        {"spacing negative", "-2\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n", RunStatus::RequestSpacingInvalid,
+         " Error, the grid spacing in gengrid should be a positive number"},
+        {"spacing not a number", "five\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n",
+         RunStatus::RequestSpacingUnreadable,
+         " Error, the grid spacing on the first line of gengrid is not a number"},
+        {"names missing", "5\ngrid.txt\n", "0 0\n1 0\n0 1\n", RunStatus::RequestNamesMissing,
+         " Error, gengrid should name the grid file and the boundary file on the two lines after the spacing"},
+        {"lattice too large", "1E-300\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n", RunStatus::LatticeTooLarge,
+         " Error, the grid spacing is too small for this boundary: the grid would have too many points"},
+        {"grid file in a missing folder", "5\nnowhere/grid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n",
+         RunStatus::GridFileNotCreated, " Error cannot create grid file ..nowhere/grid.txt"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        scratch.write("grid.txt", "1 2\n");
+        if (!c.gengrid.empty()) scratch.write("gengrid", c.gengrid);
+        if (!c.boundary.empty()) scratch.write("bound.txt", c.boundary);
+        const std::vector<std::string> before = scratch.entries();
+        RecordingConsole recorder;
+        EXPECT_EQ(kestro::gridfence::runGridfence(scratch.path(), recorder), c.status) << c.name;
+        ASSERT_FALSE(recorder.lines.empty()) << c.name;
+        EXPECT_EQ(recorder.lines.back(), c.lastLine) << c.name;
+        EXPECT_TRUE(recorder.progress.empty()) << c.name;
+        EXPECT_EQ(scratch.read("grid.txt"), "1 2\n") << c.name;
+        EXPECT_EQ(scratch.entries(), before) << c.name;
+    }
+}
+
+TEST_F(GridfenceRun, AcceptsExactly3000Vertices) {
+    folder.write("gengrid", "10\ngrid.txt\nbound.txt\n");
+    folder.write("bound.txt", gridfence_test::circleBoundary(3000));
+    ASSERT_EQ(run(), RunStatus::Ok);
+    // Circle of radius 40 about (50, 50), lattice from (10, 90) by 10: the
+    // nodes within 40 of the centre, on the circle only at the four tips.
+    std::vector<Node> expected;
+    for (int y = 90; y >= 10; y -= 10) {
+        for (int x = 10; x <= 90; x += 10) {
+            const int dx = x - 50, dy = y - 50;
+            if (dx * dx + dy * dy < 1600 || (dx * dx + dy * dy == 1600 && (dx == 0 || dy == 0))) {
+                expected.emplace_back(x, y);
+            }
+        }
+    }
+    const std::vector<Node> nodes = gridNodes("grid.txt");
+    // The polygon is inscribed in the circle, so only the tips may differ.
+    for (const Node& node : nodes) {
+        EXPECT_NE(std::find(expected.begin(), expected.end(), node), expected.end());
+    }
+    EXPECT_GE(nodes.size() + 4, expected.size());
+}
+
+}  // namespace
