@@ -1,0 +1,84 @@
+#include "model_gamma.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "matern.hpp"
+
+namespace kestro::fit {
+namespace {
+
+template <typename Real>
+struct Parameters {
+    Real C0, C1, A1, ALFA, C2, A2;
+};
+
+template <typename Real>
+Real spherical(Real t) {
+    return Real(1.5) * t - Real(0.5) * (t * t * t);
+}
+
+// Every model but the Matern one, in the arithmetic of Real.
+template <typename Real>
+Real closedFormGamma(const Parameters<Real>& p, Real h, std::int32_t model) {
+    const Real t = h / p.A1;
+    switch (model) {
+    case kSpherical:
+        return h < p.A1 ? p.C0 + p.C1 * spherical(t) : p.C0 + p.C1;
+    case kExponential:
+        return p.C0 + p.C1 * (Real(1) - std::exp(-t));
+    case kGaussian:
+        return p.C0 + p.C1 * (Real(1) - std::exp(-(t * t)));
+    case kLinearWithSill:
+        return h < p.A1 ? p.C0 + p.C1 * t : p.C0 + p.C1;
+    case kStable:
+        return p.C0 + p.C1 * (Real(1) - std::exp(-std::pow(t, p.ALFA)));
+    case kGeneralisedCauchy:
+        return p.C0 + p.C1 * (Real(1) - std::pow(Real(1) + t * t, -p.ALFA));
+    case kDoubleSpherical: {
+        // Tested against A2 first: with A1 above A2 the full sill starts at A2.
+        const Real u = h / p.A2;
+        if (h >= p.A2) {
+            return p.C0 + p.C1 + p.C2;
+        }
+        if (h >= p.A1) {
+            return p.C0 + p.C1 + p.C2 * spherical(u);
+        }
+        return p.C0 + p.C1 * spherical(t) + p.C2 * spherical(u);
+    }
+    case kDoubleExponential: {
+        const Real u = h / p.A2;
+        return p.C0 + p.C1 * (Real(1) - std::exp(-t)) + p.C2 * (Real(1) - std::exp(-u));
+    }
+    default:
+        return std::numeric_limits<Real>::quiet_NaN();
+    }
+}
+
+double gammaR8(const Parameters<double>& p, double h, std::int32_t model) {
+    if (model == kMatern) {
+        return p.C0 + p.C1 * (1.0 - MATERN_CORR(p.A1, p.ALFA, h));
+    }
+    return closedFormGamma(p, h, model);
+}
+
+}  // namespace
+
+float MODEL_GAMMA_R4(const ModelSettings& settings, float H) {
+    if (settings.MODTYP == kMatern) {
+        return MATERN_VARIOGRAM(settings.CO, settings.C1, settings.A1, settings.ALFA, H);
+    }
+    const Parameters<float> p{settings.CO, settings.C1, settings.A1,
+                              settings.ALFA, settings.C2, settings.A2};
+    return closedFormGamma(p, H, settings.MODTYP);
+}
+
+double MODEL_GAMMA_R8(const FittingVector& P, double H, std::int32_t MODTYP) {
+    return gammaR8({P.C0(), P.C1(), P.A1(), P.ALFA(), P.C2(), P.A2()}, H, MODTYP);
+}
+
+double MODEL_GAMMA_R8(const ModelParameters& P, double H, std::int32_t MODTYP) {
+    return gammaR8({P.C0(), P.C1(), P.A1(), P.ALFA(), P.C2(), P.A2()}, H, MODTYP);
+}
+
+}  // namespace kestro::fit
