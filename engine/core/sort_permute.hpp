@@ -1,0 +1,19 @@
+#pragma once
+// In-place quicksort of a range of 32-bit reals that moves up to seven
+// companion arrays of 32-bit words along with it.
+#include <cstdint>
+#include <span>
+#include <variant>
+
+namespace kestro::engine {
+
+using CompanionArray = std::variant<float*, std::int32_t*>;
+
+// The most companions moved; a longer list means none is moved.
+inline constexpr std::size_t kMaxCompanions = 7;
+
+// Sorts A[IB..IE] (0-based, both ends included) ascending and applies the
+// same moves to companions[k][IB..IE]. Not stable: equal keys may change order.
+void SORT_PERMUTE(std::int64_t IB, std::int64_t IE, float* A, std::span<const CompanionArray> companions);
+
+}  // namespace kestro::engine
