@@ -1,0 +1,100 @@
+#include "window/console_session.hpp"
+
+#include "window/exit_question.hpp"
+
+namespace kestro::window {
+
+namespace {
+// The offscreen platform gives fonts for the picture's text without a display.
+int applicationArgumentCount = 3;
+char applicationName[] = "kestro";
+char platformOption[] = "-platform";
+char platformName[] = "offscreen";
+char* applicationArguments[] = {applicationName, platformOption, platformName, nullptr};
+
+std::string_view trimmedEnd(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+}  // namespace
+
+ConsoleSession::ConsoleSession(std::istream& input, std::ostream& output)
+    : m_input(input), m_output(output), m_textWindow(output) {}
+
+ConsoleSession::~ConsoleSession() {
+    // The picture's painter and fonts go before the application.
+    m_canvas.reset();
+}
+
+void ConsoleSession::ConsoleTextWindow::writeLine(std::string_view line) {
+    m_output << line << '\n' << std::flush;
+}
+
+void ConsoleSession::ConsoleTextWindow::writeAt(int, int, std::string_view text) {
+    // Text placed on a screen becomes a line; blanks that only clear the
+    // screen print nothing.
+    const std::string_view shown = trimmedEnd(text);
+    if (!shown.empty()) m_output << shown << '\n' << std::flush;
+}
+
+void ConsoleSession::setAboutText(std::string_view text) { m_aboutText = text; }
+
+ui::TextWindow& ConsoleSession::textWindow(std::string_view, int, int) { return m_textWindow; }
+
+ui::TextWindow& ConsoleSession::standardOutput() { return m_textWindow; }
+
+std::optional<std::string> ConsoleSession::readLine() {
+    std::string line;
+    if (!std::getline(m_input, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::optional<std::string> ConsoleSession::readValue() { return readLine(); }
+
+std::optional<bool> ConsoleSession::readYesNo() {
+    while (const std::optional<std::string> line = readLine()) {
+        if (const std::optional<bool> answer = parseYesNo(*line)) return answer;
+        m_output << "Please answer y or n.\n" << std::flush;
+    }
+    return std::nullopt;
+}
+
+ui::Answer ConsoleSession::messageBox(std::string_view text, std::string_view title, ui::Icon,
+                                      ui::Buttons buttons) {
+    m_output << title << ": " << text;
+    if (buttons == ui::Buttons::Ok) {
+        m_output << '\n' << std::flush;
+        return ui::Answer::Ok;
+    }
+    m_output << " (y/n)\n" << std::flush;
+    // No answer at all means No: the cautious choice for a question.
+    return readYesNo().value_or(false) ? ui::Answer::Yes : ui::Answer::No;
+}
+
+ui::GraphicsWindow& ConsoleSession::graphicsWindow(std::string_view, int rows, int columns) {
+    if (!m_canvas) {
+        if (QCoreApplication::instance() == nullptr) {
+            m_application = std::make_unique<QGuiApplication>(applicationArgumentCount,
+                                                              applicationArguments);
+        }
+        m_canvas = std::make_unique<GraphicsCanvas>(rows, columns, &m_output);
+    }
+    return *m_canvas;
+}
+
+void ConsoleSession::setExitMode(ui::ExitMode mode) { m_exitMode = mode; }
+
+void ConsoleSession::setExitQuestion(std::string_view openingText) {
+    m_exitOpening = std::string(openingText);
+}
+
+void ConsoleSession::finish(int exitCode) {
+    if (m_exitMode != ui::ExitMode::AskToClose) return;
+    m_output << exitQuestionText(m_exitOpening, exitCode) << " (y/n)\n" << std::flush;
+    // Without a window there is nothing left open either way; the answer is
+    // read so that scripted input stays in step.
+    readYesNo();
+}
+
+}  // namespace kestro::window

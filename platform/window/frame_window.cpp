@@ -1,0 +1,170 @@
+#include "window/frame_window.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/graphics_widget.hpp"
+
+namespace kestro::window {
+
+namespace {
+// Exit code of a run that the user ended by closing its window.
+constexpr int closedWhileRunningCode = 1;
+constexpr int cascadeStep = 24;
+const QSize initialSize(640, 480);
+
+QMessageBox::Icon toQtIcon(ui::Icon icon) {
+    switch (icon) {
+        case ui::Icon::Stop:
+            return QMessageBox::Critical;
+        case ui::Icon::Question:
+            return QMessageBox::Question;
+        case ui::Icon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+}  // namespace
+
+FrameWindow::FrameWindow(const QString& programName)
+    : m_area(new QMdiArea(this)), m_programName(programName) {
+    setWindowTitle(programName);
+    setCentralWidget(m_area);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&About"), this, [this] {
+        QMessageBox::about(this, QStringLiteral("About ") + m_programName,
+                           m_aboutText.isEmpty() ? m_programName : m_aboutText);
+    });
+    resize(initialSize);
+}
+
+QMdiSubWindow* FrameWindow::addWindow(QWidget* widget, const QString& title) {
+    const QList<QMdiSubWindow*> existing = m_area->subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow* window = m_area->addSubWindow(widget);
+    // Child windows stay for the whole run: the program keeps writing to them.
+    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowMinMaxButtonsHint);
+    window->setWindowTitle(title);
+    window->resize(window->sizeHint());
+    QPoint place(0, 0);
+    if (!existing.isEmpty()) {
+        // Beside the last window when the screen is wide enough, else cascaded.
+        const QRect last = existing.back()->geometry();
+        const QScreen* screen = this->screen();
+        const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+        if (last.right() + window->width() + 2 * frameGeometry().width() - width() < screenWidth) {
+            place = QPoint(last.right() + 1, last.top());
+        } else {
+            place = last.topLeft() + QPoint(cascadeStep, cascadeStep);
+        }
+    }
+    window->move(place);
+    window->show();
+    m_area->setActiveSubWindow(window);
+    fitToWindows();
+    return window;
+}
+
+void FrameWindow::fitToWindows() {
+    QRect needed;
+    for (const QMdiSubWindow* window : m_area->subWindowList()) needed |= window->geometry();
+    const QSize chrome = size() - m_area->viewport()->size();
+    QSize wanted = needed.size() + chrome;
+    if (const QScreen* screen = this->screen()) {
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    }
+    resize(wanted.expandedTo(initialSize));
+}
+
+TextGridWidget* FrameWindow::widgetOf(const std::shared_ptr<TextGrid>& grid) const {
+    for (TextGridWidget* widget : m_textWidgets) {
+        if (widget->grid() == grid) return widget;
+    }
+    return nullptr;
+}
+
+void FrameWindow::openTextWindow(std::shared_ptr<TextGrid> grid, const QString& title) {
+    auto* widget = new TextGridWidget(std::move(grid));
+    m_textWidgets.push_back(widget);
+    addWindow(widget, title);
+}
+
+void FrameWindow::updateTextWindow(const std::shared_ptr<TextGrid>& grid, const QString& title) {
+    TextGridWidget* widget = widgetOf(grid);
+    if (widget == nullptr) return;
+    auto* window = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+    if (window == nullptr) return;
+    window->setWindowTitle(title);
+    widget->refresh();
+    window->resize(window->sizeHint());
+    fitToWindows();
+}
+
+void FrameWindow::openGraphicsWindow(std::shared_ptr<GraphicsCanvas> canvas, const QString& title) {
+    addWindow(new GraphicsWidget(std::move(canvas)), title);
+}
+
+void FrameWindow::readValue(const std::shared_ptr<TextGrid>& grid, TextGridWidget::InputReply reply) {
+    TextGridWidget* widget = widgetOf(grid);
+    if (widget == nullptr) {
+        reply(std::nullopt);
+        return;
+    }
+    if (auto* window = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
+        m_area->setActiveSubWindow(window);
+    }
+    activateWindow();
+    widget->beginInput(std::move(reply));
+}
+
+ui::Answer FrameWindow::messageBox(const QString& text, const QString& title, ui::Icon icon,
+                                   ui::Buttons buttons) {
+    const bool yesNo = buttons == ui::Buttons::YesNo;
+    QMessageBox box(toQtIcon(icon), title, text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    const int pressed = box.exec();
+    if (!yesNo) return ui::Answer::Ok;
+    return pressed == QMessageBox::Yes ? ui::Answer::Yes : ui::Answer::No;
+}
+
+void FrameWindow::programEnded(ui::ExitMode mode, const QString& question) {
+    m_programEnded = true;
+    if (mode == ui::ExitMode::CloseAtOnce) {
+        QApplication::quit();
+        return;
+    }
+    // No leaves the window open until the user closes it.
+    if (QMessageBox::question(this, m_programName, question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) == QMessageBox::Yes) {
+        QApplication::quit();
+    }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (m_programEnded) {
+        event->accept();
+        QApplication::quit();
+        return;
+    }
+    // The program's thread cannot be interrupted safely, so ending the run
+    // from its window ends the process, after the user has agreed.
+    const auto answer = QMessageBox::question(
+        this, m_programName, QStringLiteral("The program is still running.\nStop it and close the window?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(closedWhileRunningCode);
+}
+
+}  // namespace kestro::window

@@ -1,0 +1,345 @@
+#include "window/graphics_canvas.hpp"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "window/palette.hpp"
+
+namespace kestro::window {
+
+namespace {
+// Far beyond any window, close enough to zero that int conversion is safe.
+constexpr double pixelLimit = 1.0e6;
+// Text sizes beyond this are no window.
+constexpr int maximumTextSize = 1000;
+constexpr int fontPixelSize = 13;
+const QColor background(0, 0, 0);
+
+int toPixelInteger(double value) {
+    return static_cast<int>(std::floor(std::clamp(value, -pixelLimit, pixelLimit) + 0.5));
+}
+
+// Cuts the segment to the box (Liang-Barsky) in floating point, so a far-away
+// end point keeps the line's direction; false when nothing is inside.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& box) {
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    double entering = 0.0;
+    double leaving = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            entering = std::max(entering, t);
+        } else {
+            leaving = std::min(leaving, t);
+        }
+    }
+    if (entering > leaving) return false;
+    const double startX = x0 + entering * dx;
+    const double startY = y0 + entering * dy;
+    x1 = x0 + leaving * dx;
+    y1 = y0 + leaving * dy;
+    x0 = startX;
+    y0 = startY;
+    return true;
+}
+}  // namespace
+
+GraphicsCanvas::GraphicsCanvas(int rows, int columns, std::ostream* lineEcho)
+    : m_lineEcho(lineEcho),
+      m_textRows(std::clamp(rows, 1, maximumTextSize)),
+      m_textColumns(std::clamp(columns, 1, maximumTextSize)) {
+    const int width = std::max(minimumWidth, m_textColumns * cellWidth);
+    const int height = std::max(minimumHeight, m_textRows * cellHeight);
+    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image.fill(background);
+    m_viewport = m_image.rect();
+    m_dirty = m_image.rect();
+    m_cellColumns = (width + cellWidth - 1) / cellWidth;
+    const int cellRows = (height + cellHeight - 1) / cellHeight;
+    m_cellText.assign(static_cast<std::size_t>(m_cellColumns * cellRows), ' ');
+    m_cellColour.assign(m_cellText.size(), background.rgb());
+}
+
+GraphicsCanvas::~GraphicsCanvas() { endPainter(); }
+
+void GraphicsCanvas::ensurePainter() {
+    if (m_painter.isActive()) return;
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setClipRect(m_viewport);
+    // Fonts need the GUI application; without one, text is left out rather
+    // than taking the program down.
+    if (!m_fontReady && QGuiApplication::instance() != nullptr) {
+        m_font = QFont(QStringLiteral("DejaVu Sans Mono"));
+        m_font.setStyleHint(QFont::TypeWriter);
+        m_font.setPixelSize(fontPixelSize);
+        m_font.setKerning(false);
+        const QFontMetricsF metrics(m_font);
+        // Every character advances exactly one cell, so text placed by
+        // column lines up with what is drawn by pixel.
+        m_font.setLetterSpacing(QFont::AbsoluteSpacing,
+                                cellWidth - metrics.horizontalAdvance(QLatin1Char('M')));
+        const QFontMetrics cellMetrics(m_font);
+        m_fontAscent = (cellHeight - cellMetrics.height()) / 2 + cellMetrics.ascent();
+        m_fontReady = true;
+    }
+    if (m_fontReady) m_painter.setFont(m_font);
+}
+
+void GraphicsCanvas::endPainter() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+void GraphicsCanvas::markDrawn(const QRect& pixels) {
+    const QRect touched = pixels & m_viewport & m_image.rect();
+    if (touched.isEmpty()) return;
+    m_dirty |= touched;
+    for (int row = touched.top() / cellHeight; row <= touched.bottom() / cellHeight; ++row) {
+        for (int column = touched.left() / cellWidth; column <= touched.right() / cellWidth; ++column) {
+            m_cellText[static_cast<std::size_t>(row * m_cellColumns + column)] = 0;
+        }
+    }
+}
+
+GraphicsCanvas::PixelPoint GraphicsCanvas::toPixel(double x, double y) const {
+    if (!m_hasWorld) return {m_viewport.left() + x, m_viewport.top() + y};
+    // A window of no width maps everything onto its low edge.
+    const double xScale =
+        m_xHigh != m_xLow ? (m_viewport.right() - m_viewport.left()) / (m_xHigh - m_xLow) : 0.0;
+    const double yScale =
+        m_yHigh != m_yLow ? (m_viewport.bottom() - m_viewport.top()) / (m_yHigh - m_yLow) : 0.0;
+    return {m_viewport.left() + (x - m_xLow) * xScale, m_viewport.bottom() - (y - m_yLow) * yScale};
+}
+
+QRect GraphicsCanvas::pixelRectangle(double x1, double y1, double x2, double y2, bool& valid) const {
+    const PixelPoint first = toPixel(x1, y1);
+    const PixelPoint second = toPixel(x2, y2);
+    valid = std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(second.x) &&
+            std::isfinite(second.y);
+    if (!valid) return {};
+    const int left = toPixelInteger(std::min(first.x, second.x));
+    const int right = toPixelInteger(std::max(first.x, second.x));
+    const int top = toPixelInteger(std::min(first.y, second.y));
+    const int bottom = toPixelInteger(std::max(first.y, second.y));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void GraphicsCanvas::setViewport(int left, int top, int right, int bottom) {
+    std::lock_guard lock(m_mutex);
+    m_viewport = QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                       QPoint(std::max(left, right), std::max(top, bottom)));
+    if (m_painter.isActive()) m_painter.setClipRect(m_viewport);
+}
+
+void GraphicsCanvas::setWindow(double xLow, double yLow, double xHigh, double yHigh) {
+    std::lock_guard lock(m_mutex);
+    if (!(std::isfinite(xLow) && std::isfinite(yLow) && std::isfinite(xHigh) && std::isfinite(yHigh))) {
+        return;
+    }
+    m_hasWorld = true;
+    m_xLow = xLow;
+    m_yLow = yLow;
+    m_xHigh = xHigh;
+    m_yHigh = yHigh;
+}
+
+void GraphicsCanvas::clearViewport() {
+    std::lock_guard lock(m_mutex);
+    ensurePainter();
+    m_painter.fillRect(m_viewport, background);
+    markDrawn(m_viewport);
+}
+
+void GraphicsCanvas::setColour(ui::Colour colour) {
+    std::lock_guard lock(m_mutex);
+    m_colour = toQColor(colour);
+}
+
+void GraphicsCanvas::moveTo(double x, double y) {
+    std::lock_guard lock(m_mutex);
+    m_pen = toPixel(x, y);
+}
+
+void GraphicsCanvas::lineTo(double x, double y) {
+    std::lock_guard lock(m_mutex);
+    const PixelPoint target = toPixel(x, y);
+    PixelPoint from = m_pen;
+    PixelPoint to = target;
+    m_pen = target;
+    if (!(std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(to.x) && std::isfinite(to.y))) {
+        return;
+    }
+    const QRectF box = QRectF(m_viewport).adjusted(-1.0, -1.0, 1.0, 1.0);
+    if (!clipSegment(from.x, from.y, to.x, to.y, box)) return;
+    const QPoint start(toPixelInteger(from.x), toPixelInteger(from.y));
+    const QPoint end(toPixelInteger(to.x), toPixelInteger(to.y));
+    ensurePainter();
+    m_painter.setPen(QPen(m_colour, 0));
+    if (start == end) {
+        m_painter.drawPoint(start);
+    } else {
+        m_painter.drawLine(start, end);
+    }
+    markDrawn(QRect(start, end).normalized());
+}
+
+void GraphicsCanvas::rectangle(double x1, double y1, double x2, double y2, bool filled) {
+    std::lock_guard lock(m_mutex);
+    bool valid = false;
+    const QRect pixels = pixelRectangle(x1, y1, x2, y2, valid);
+    if (!valid) return;
+    ensurePainter();
+    if (filled) {
+        m_painter.fillRect(pixels, m_colour);
+    } else {
+        m_painter.setPen(QPen(m_colour, 0));
+        m_painter.setBrush(Qt::NoBrush);
+        // An outlined QRect covers one pixel more than its size.
+        m_painter.drawRect(pixels.adjusted(0, 0, -1, -1));
+    }
+    markDrawn(pixels);
+}
+
+void GraphicsCanvas::ellipse(double x1, double y1, double x2, double y2, bool filled) {
+    std::lock_guard lock(m_mutex);
+    bool valid = false;
+    const QRect pixels = pixelRectangle(x1, y1, x2, y2, valid);
+    if (!valid) return;
+    ensurePainter();
+    m_painter.setPen(QPen(m_colour, 0));
+    m_painter.setBrush(filled ? QBrush(m_colour) : QBrush(Qt::NoBrush));
+    m_painter.drawEllipse(pixels.adjusted(0, 0, -1, -1));
+    m_painter.setBrush(Qt::NoBrush);
+    markDrawn(pixels);
+}
+
+void GraphicsCanvas::drawTextCells(int row, int column, std::string_view text) {
+    const int cellRows = static_cast<int>(m_cellText.size()) / m_cellColumns;
+    if (row > cellRows) return;
+    const QRgb colour = m_colour.rgb();
+    // Only the span of cells whose character or colour changes is drawn.
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        const int cellColumn = column - 1 + i;
+        if (cellColumn >= m_cellColumns) {
+            if (first < 0) first = i;
+            last = i;
+            continue;
+        }
+        const std::size_t cell = static_cast<std::size_t>((row - 1) * m_cellColumns + cellColumn);
+        const char shown = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) < 32
+                               ? ' '
+                               : text[static_cast<std::size_t>(i)];
+        if (m_cellText[cell] == shown && (shown == ' ' || m_cellColour[cell] == colour)) continue;
+        m_cellText[cell] = shown;
+        m_cellColour[cell] = colour;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (first < 0) return;
+    ensurePainter();
+    const QRect cells((column - 1 + first) * cellWidth, (row - 1) * cellHeight,
+                      (last - first + 1) * cellWidth, cellHeight);
+    QString shown = QString::fromLatin1(text.data() + first, last - first + 1);
+    for (QChar& character : shown) {
+        if (character.unicode() < 32) character = QLatin1Char(' ');
+    }
+    // Text is placed by window rows and columns, not clipped to the viewport.
+    m_painter.setClipping(false);
+    m_painter.fillRect(cells, background);
+    if (m_fontReady) {
+        m_painter.setPen(QPen(m_colour, 0));
+        m_painter.drawText(QPoint(cells.left(), cells.top() + m_fontAscent), shown);
+    }
+    m_painter.setClipRect(m_viewport);
+    m_dirty |= cells & m_image.rect();
+}
+
+void GraphicsCanvas::placeText(std::string_view text) {
+    drawTextCells(m_cursorRow, m_cursorColumn, text);
+    m_cursorColumn += static_cast<int>(text.size());
+    if (!text.empty()) m_lineOpen = true;
+}
+
+void GraphicsCanvas::newLine() {
+    m_cursorColumn = 1;
+    m_lineOpen = false;
+    if (m_cursorRow < m_textRows) {
+        ++m_cursorRow;
+        return;
+    }
+    // Past the last row the whole picture moves up one text row.
+    ensurePainter();
+    m_painter.setClipping(false);
+    const QImage moved = m_image.copy(0, cellHeight, m_image.width(), m_image.height() - cellHeight);
+    m_painter.drawImage(0, 0, moved);
+    m_painter.fillRect(QRect(0, m_image.height() - cellHeight, m_image.width(), cellHeight), background);
+    m_painter.setClipRect(m_viewport);
+    const std::size_t rowCells = static_cast<std::size_t>(m_cellColumns);
+    std::rotate(m_cellText.begin(), m_cellText.begin() + static_cast<std::ptrdiff_t>(rowCells),
+                m_cellText.end());
+    std::rotate(m_cellColour.begin(), m_cellColour.begin() + static_cast<std::ptrdiff_t>(rowCells),
+                m_cellColour.end());
+    // The bottom cells hold the uncovered strip, which is not whole text cells.
+    std::fill(m_cellText.end() - static_cast<std::ptrdiff_t>(rowCells), m_cellText.end(), 0);
+    m_dirty = m_image.rect();
+}
+
+void GraphicsCanvas::textAt(int row, int column, std::string_view text) {
+    std::lock_guard lock(m_mutex);
+    m_cursorRow = std::clamp(row, 1, m_textRows);
+    m_cursorColumn = std::clamp(column, 1, m_textColumns);
+    m_lineOpen = false;
+    placeText(text);
+}
+
+void GraphicsCanvas::writeLine(std::string_view line) {
+    std::lock_guard lock(m_mutex);
+    if (m_lineEcho != nullptr) *m_lineEcho << line << '\n' << std::flush;
+    if (m_lineOpen) newLine();
+    placeText(line);
+    m_lineOpen = true;
+}
+
+bool GraphicsCanvas::hasChanges() const {
+    std::lock_guard lock(m_mutex);
+    return !m_dirty.isEmpty();
+}
+
+QRect GraphicsCanvas::copyChangesInto(QImage& target) {
+    std::lock_guard lock(m_mutex);
+    if (m_dirty.isEmpty()) return {};
+    if (target.size() != m_image.size()) {
+        target = m_image.copy();
+    } else {
+        QPainter copier(&target);
+        copier.drawImage(m_dirty.topLeft(), m_image, m_dirty);
+    }
+    const QRect copied = m_dirty;
+    m_dirty = QRect();
+    return copied;
+}
+
+QImage GraphicsCanvas::snapshot() {
+    std::lock_guard lock(m_mutex);
+    endPainter();
+    return m_image.copy();
+}
+
+bool GraphicsCanvas::savePng(const std::string& path) {
+    const QImage picture = snapshot();
+    return picture.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace kestro::window

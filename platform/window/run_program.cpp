@@ -1,0 +1,87 @@
+#include "window/run_program.hpp"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "window/console_session.hpp"
+#include "window/exit_question.hpp"
+#include "window/frame_window.hpp"
+#include "window/gui_session.hpp"
+#include "window/run_environment.hpp"
+
+namespace kestro::window {
+
+namespace {
+// Exit code of a main procedure that ended on an exception.
+constexpr int unexpectedErrorCode = 1;
+
+// An exception escaping the program is shown like any stop, never a crash.
+int callMainProcedure(const MainProcedure& mainProcedure, ui::Session& session,
+                      std::string_view programName) {
+    std::string message;
+    try {
+        return mainProcedure(session);
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    session.messageBox("The program ended on an unexpected error: " + message, programName,
+                       ui::Icon::Stop, ui::Buttons::Ok);
+    return unexpectedErrorCode;
+}
+
+void savePlot(GraphicsCanvas* canvas, const std::string& path, std::string_view programName) {
+    if (path.empty() || canvas == nullptr) return;
+    if (!canvas->savePng(path)) {
+        std::cerr << programName << ": cannot write the plot picture " << path << '\n';
+    }
+}
+
+int runOnConsole(std::string_view programName, const MainProcedure& mainProcedure,
+                 const std::string& plotPngPath) {
+    ConsoleSession session(std::cin, std::cout);
+    const int exitCode = callMainProcedure(mainProcedure, session, programName);
+    savePlot(session.canvas(), plotPngPath, programName);
+    session.finish(exitCode);
+    return exitCode;
+}
+
+int runInWindows(int argc, char** argv, std::string_view programName,
+                 const MainProcedure& mainProcedure, const std::string& plotPngPath) {
+    int argumentCount = argc;
+    QApplication application(argumentCount, argv);
+    const QString name = QString::fromUtf8(programName.data(), static_cast<qsizetype>(programName.size()));
+    FrameWindow frame(name);
+    frame.show();
+    GuiSession session(frame);
+    int exitCode = 0;
+    std::thread worker([&] {
+        exitCode = callMainProcedure(mainProcedure, session, programName);
+        QMetaObject::invokeMethod(
+            &frame,
+            [&] {
+                savePlot(session.canvas().get(), plotPngPath, programName);
+                frame.programEnded(session.exitMode(), QString::fromStdString(exitQuestionText(
+                                                           session.exitOpening(), exitCode)));
+            },
+            Qt::QueuedConnection);
+    });
+    QApplication::exec();
+    worker.join();
+    return exitCode;
+}
+}  // namespace
+
+int runProgram(int argc, char** argv, std::string_view programName, MainProcedure mainProcedure) {
+    const RunEnvironment environment = readRunEnvironment();
+    if (environment.headless) return runOnConsole(programName, mainProcedure, environment.plotPngPath);
+    return runInWindows(argc, argv, programName, mainProcedure, environment.plotPngPath);
+}
+
+}  // namespace kestro::window
