@@ -19,6 +19,7 @@ namespace {
 // Exit code of a run that the user ended by closing its window.
 constexpr int closedWhileRunningCode = 1;
 constexpr int cascadeStep = 24;
+constexpr int windowMargin = 6;
 const QSize initialSize(640, 480);
 
 QMessageBox::Icon toQtIcon(ui::Icon icon) {
@@ -60,24 +61,28 @@ QMdiSubWindow* FrameWindow::addWindow(QWidget* widget, const QString& title) {
         const QRect last = existing.back()->geometry();
         const QScreen* screen = this->screen();
         const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
-        if (last.right() + window->width() + 2 * frameGeometry().width() - width() < screenWidth) {
+        const int chromeWidth = width() - m_area->viewport()->width();
+        if (last.right() + 1 + window->width() + chromeWidth <= screenWidth) {
             place = QPoint(last.right() + 1, last.top());
         } else {
             place = last.topLeft() + QPoint(cascadeStep, cascadeStep);
         }
     }
-    window->move(place);
+    // The area must already hold the place, or it moves the window back inside.
+    fitToWindows(QRect(place, window->size()));
     window->show();
+    window->move(place);
     m_area->setActiveSubWindow(window);
-    fitToWindows();
     return window;
 }
 
-void FrameWindow::fitToWindows() {
-    QRect needed;
-    for (const QMdiSubWindow* window : m_area->subWindowList()) needed |= window->geometry();
+void FrameWindow::fitToWindows(QRect needed) {
+    for (const QMdiSubWindow* window : m_area->subWindowList()) {
+        if (window->isVisible()) needed |= window->geometry();
+    }
     const QSize chrome = size() - m_area->viewport()->size();
-    QSize wanted = needed.size() + chrome;
+    // A few pixels for the child windows' borders.
+    QSize wanted = needed.size() + chrome + QSize(windowMargin, windowMargin);
     if (const QScreen* screen = this->screen()) {
         wanted = wanted.boundedTo(screen->availableGeometry().size());
     }
@@ -105,7 +110,7 @@ void FrameWindow::updateTextWindow(const std::shared_ptr<TextGrid>& grid, const 
     window->setWindowTitle(title);
     widget->refresh();
     window->resize(window->sizeHint());
-    fitToWindows();
+    fitToWindows(window->geometry());
 }
 
 void FrameWindow::openGraphicsWindow(std::shared_ptr<GraphicsCanvas> canvas, const QString& title) {

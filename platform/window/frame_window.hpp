@@ -38,7 +38,8 @@ protected:
 
 private:
     QMdiSubWindow* addWindow(QWidget* widget, const QString& title);
-    void fitToWindows();
+    // Grows the frame to show its windows and `needed`, within the screen.
+    void fitToWindows(QRect needed);
     TextGridWidget* widgetOf(const std::shared_ptr<TextGrid>& grid) const;
 
     QMdiArea* m_area;
