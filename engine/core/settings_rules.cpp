@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/control_file.hpp"
+#include "core/variogram_settings.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 
@@ -16,15 +17,6 @@ constexpr std::int32_t kDefaultNest = 14;
 constexpr std::int32_t kDefaultLagCount = 20;
 // The angle added to a negative anisotropy angle, as the engine has always used it.
 constexpr float kHalfTurn = 3.14159f;
-
-// ---- Directional models -------------------------------------------------
-// The anisotropic variogram has directional forms for models 1-4 and 6-8
-// only; 5 and 9 have none. Kept in this single function so that the model
-// code's own answer can replace it.
-bool anisotropicModelUsable(std::int32_t MODTYP) {
-    return MODTYP >= 1 && MODTYP <= 8 && MODTYP != 5;
-}
-// -------------------------------------------------------------------------
 
 std::string keyValue(std::string_view key, double value) {
     char number[32];
@@ -49,8 +41,8 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
         if (!columnUsable(column, s.NUMCOL))
             return keyValue(key, column) + ": a column must lie from 1 to NUMCOL (" +
                    std::to_string(s.NUMCOL) + ")" + check;
-    if (s.MODTYP < 1 || s.MODTYP > 9)
-        return keyValue("MODTYP", s.MODTYP) + ": the variogram model must be 1 to 9" + check;
+    if (const auto problem = checkVariogramChoice(s); problem != VariogramProblem::none)
+        return variogramProblemMessage(problem, modelSettingsFrom(s));
     if (!switches.gridFile && !(s.DSTINC > 0))
         return keyValue("DSTINC", double(s.DSTINC)) + ": the grid spacing must be positive" + check;
     if (switches.setRadius && !(s.RADIUS > 0))
@@ -62,21 +54,14 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
     if (!switches.punctual && !(s.XSIDE > 0 && s.YSIDE > 0))
         return "XSIDE and YSIDE: block sides must be positive for block kriging" + check;
     const bool isotropic = s.ISOMOD == 1;
-    if (!isotropic) {
-        if (!anisotropicModelUsable(s.MODTYP))
-            return keyValue("MODTYP", s.MODTYP) +
-                   ": this model has no anisotropic form; use ISOMOD = 1 or another model" + check;
-        if (!(s.PSIN > 0 && s.PCOS > 0))
-            return "PSIN and PCOS: the anisotropy parameters must be positive" + check;
-    }
-    if (s.MODTYP >= 5 && s.MODTYP <= 7 && !(s.ALFA > 0))
-        return keyValue("ALFA", double(s.ALFA)) + ": the shape parameter must be positive" + check;
+    if (!isotropic && !(s.PSIN > 0 && s.PCOS > 0))
+        return "PSIN and PCOS: the anisotropy parameters must be positive" + check;
+    // Parameters given in the control file are used as they stand only when
+    // the engine does not fit the variogram itself.
     if (!switches.computeVariogram) {
-        // Without anisotropy the ranges scale every model; with it, only model 8 keeps A1.
-        if ((isotropic || s.MODTYP == 8) && !(s.A1 > 0))
-            return keyValue("A1", double(s.A1)) + ": the range must be positive" + check;
-        if (isotropic && s.MODTYP >= 8 && !(s.A2 > 0))
-            return keyValue("A2", double(s.A2)) + ": the second range must be positive" + check;
+        const fit::ModelSettings model = modelSettingsFrom(s);
+        if (const auto problem = checkModelParameters(model, isotropic); problem != VariogramProblem::none)
+            return variogramProblemMessage(problem, model);
     }
     return std::nullopt;
 }

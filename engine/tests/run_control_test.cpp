@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "core/run_files.hpp"
+#include "run_fixture.hpp"
+
+using kestro::test::readFile;
+using kestro::test::RunFixture;
+using kestro::test::writeFile;
+using kestro::ui::ExitMode;
+
+namespace {
+
+std::string bannerAndHead() {
+    return "     Date:  7/12/2026                    Time:  4: 5: 9\n"
+           "\n";
+}
+
+}  // namespace
+
+using RunStart = RunFixture;
+
+TEST_F(RunStart, DirectControlFileRunsToTheStatisticsAndClosesAtOnce) {
+    writeControl();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(session.windowTitle, "KESTRO");
+    EXPECT_EQ(session.windowRows, 40);
+    EXPECT_EQ(session.windowColumns, 110);
+    EXPECT_FALSE(session.aboutText.empty());
+    EXPECT_EQ(session.exitMode, ExitMode::CloseAtOnce);
+    EXPECT_EQ(session.exitQuestion, "Program Finished ");
+    EXPECT_EQ(session.valuesAsked, 0);
+
+    const std::string report = readFile(folder.file("report.txt"));
+    EXPECT_EQ(report.rfind(bannerAndHead(), 0), 0u) << report;
+    EXPECT_NE(report.find("\n\n          Six points\n\n          ORDINARY KRIGING\n"), std::string::npos);
+    EXPECT_NE(report.find("\n  Data File :data.txt" + std::string(192, ' ') + "\n"), std::string::npos);
+    EXPECT_NE(report.find("          Duplicate point at X, Y           0.0000          10.0000\n"
+                          "          Averaged :           4.0000\n"),
+              std::string::npos);
+    // Five points after merging: 1, 2, 4 (mean of 3 and 5), 4, 9.
+    // Mean 4, variance (9 + 4 + 0 + 0 + 25) / 4 = 9.5; min and max of the values as read.
+    const std::string statistics =
+        "\n"
+        "          GENERAL MEAN . . .          4.0000\n"
+        "          VARIANCE   . . . .          9.5000\n"
+        "          Min        . . . .          1.0000\n"
+        "          Max        . . . .          9.0000\n"
+        "\n";
+    EXPECT_NE(report.find(statistics), std::string::npos) << report;
+    EXPECT_TRUE(session.hasLine("          GENERAL MEAN . . .          4.0000"));
+    EXPECT_TRUE(session.hasLine("          Six points"));
+    EXPECT_TRUE(session.hasLine("     Date:  7/12/2026                    Time:  4: 5: 9"));
+
+    const std::string header = "     No" + std::string(11, ' ') + "X" + std::string(21, ' ') + "Y" +
+                               std::string(13, ' ') + "Predicted" + std::string(15, ' ') + "SE_Pred\n";
+    EXPECT_EQ(readFile(folder.file("kriged.txt")), header);
+}
+
+TEST_F(RunStart, SimpleKrigingIsNamedInTheReport) {
+    set("jordkrg", "0");
+    writeControl();
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(readFile(folder.file("report.txt")).find("\n          SIMPLE KRIGING\n"), std::string::npos);
+}
+
+TEST_F(RunStart, PointerFileNamesTheControlFileAndAsksToClose) {
+    struct Case {
+        const char* name;
+        std::string pointer;
+        std::string controlPath;
+    };
+    const Case cases[] = {
+        {"plain", "control.txt\n", "control.txt"},
+        {"blank ends the name", "control.txt extra words\n", "control.txt"},
+        {"slash belongs to the name", "sub/control.txt\r\n", "sub/control.txt"},
+        {"quoted with a blank", "'my runs/control.txt'\n", "my runs/control.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(folder.file("sub"));
+        std::filesystem::create_directories(folder.file("my runs"));
+        set("datfil", "'" + folder.file("data.txt") + "'");
+        writeControl(c.controlPath);
+        writeFile(folder.file("kestro.ini"), c.pointer);
+        kestro::test::FakeSession fresh;
+        EXPECT_EQ(kestro::engine::runEngine(fresh, {"kestro.ini"}, kestro::test::fixedClock()), 0);
+        EXPECT_EQ(fresh.exitMode, ExitMode::AskToClose);
+        EXPECT_EQ(fresh.exitQuestion, "Program Finished ");
+        std::filesystem::remove(folder.file(c.controlPath));
+    }
+}
+
+TEST_F(RunStart, AsksForTheNameWhenTheArgumentsGiveNone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"no argument", {}, "control.txt"},
+        {"two arguments", {"control.txt", "more"}, "control.txt"},
+        {"pointer name in other case", {"KESTRO.INI"}, "control.txt"},
+        {"missing control file", {"absent.txt"}, "  sub/control.txt  "},
+    };
+    std::filesystem::create_directories(folder.file("sub"));
+    set("datfil", "'" + folder.file("data.txt") + "'");
+    writeControl();
+    writeControl("sub/control.txt");
+    writeFile(folder.file("kestro.ini"), "nothing.txt\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kestro::test::FakeSession asked;
+        asked.typedValues.push_back(c.typed);
+        EXPECT_EQ(kestro::engine::runEngine(asked, c.arguments, kestro::test::fixedClock()), 0);
+        EXPECT_EQ(asked.valuesAsked, 1);
+        EXPECT_TRUE(asked.hasLine(" Please enter the name of a control file"));
+        EXPECT_EQ(asked.exitMode, ExitMode::AskToClose);
+    }
+}
+
+TEST_F(RunStart, OutputDirectoryHoldsTheFilesAndTheDataFileIsFoundThere) {
+    std::filesystem::create_directories(folder.file("out"));
+    writeFile(folder.file("out/data.txt"), kestro::test::kSmallData);
+    std::filesystem::remove(folder.file("data.txt"));
+    set("outdir", "'" + folder.file("out") + "'");
+    writeControl();
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(exists("out/report.txt"));
+    EXPECT_TRUE(exists("out/kriged.txt"));
+    EXPECT_FALSE(exists("report.txt"));
+}
+
+TEST_F(RunStart, MissingOutputDirectoryLeavesTheFilesInTheStartDirectory) {
+    set("outdir", "'" + folder.file("no such folder") + "'");
+    writeControl();
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(exists("report.txt"));
+    EXPECT_TRUE(exists("kriged.txt"));
+}
+
+TEST(RunSeed, GeneratorIsSeededFromTheStartClock) {
+    kestro::test::FakeSession session;
+    kestro::engine::RunContext context(session);
+    context.startClock = kestro::test::fixedClock();
+    ASSERT_EQ(kestro::engine::seedGenerator(context), kestro::engine::Flow::Continue);
+    // (33 + 1) x 2026, 12 x (9 + 1), 7 x (5 + 1), (9 + 1) x (4 + 1)
+    kestro::numeric::CombinedGenerator expected;
+    expected.seed(34 * 2026, 120, 42, 50);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(context.generator.next(), expected.next());
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A fresh temporary folder per test, and small file helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kestro::test {
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_path = std::filesystem::temp_directory_path() / ("kestro_run_" + name);
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TemporaryFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Keeps the current directory and restores it at the end of the test.
+class CurrentDirectoryGuard {
+public:
+    CurrentDirectoryGuard() : m_saved(std::filesystem::current_path()) {}
+    ~CurrentDirectoryGuard() {
+        std::error_code error;
+        std::filesystem::current_path(m_saved, error);
+    }
+
+private:
+    std::filesystem::path m_saved;
+};
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace kestro::test
