@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fake_session.hpp"
-#include "pair_variogram.hpp"
+#include "lib/pair_variogram.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -194,7 +194,7 @@ TEST(PairVariogram, DefaultMaximumDistanceIsEightTenthsOfTheLargestPairDistance)
 TEST(PairVariogram, WritesOneProgressRecordPerPoint) {
     testing::RecordingTextWindow window;
     PAIR_VARIOGRAM(4.0f, 3, 0.0f, kFivePoints, window);
-    const std::vector<std::string> expected{" Calculating  ...", "", "+  20 %", "+  40 %",
+    const std::vector<std::string> expected{" Calculating  ...", " ", "+  20 %", "+  40 %",
                                             "+  60 %", "+  80 %", "+ 100 %"};
     EXPECT_EQ(window.lines, expected);
 }

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "pairstat_request.hpp"
+#include "lib/pairstat_request.hpp"
 
 namespace kestro::pairstat {
 namespace {

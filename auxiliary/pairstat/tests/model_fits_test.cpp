@@ -1,0 +1,226 @@
+// The nine fits and the blocks of "variofitted".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/model_fits.hpp"
+#include "lib/variogram_file.hpp"
+
+namespace kestro::pairstat {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A lag table from closed-form model values, every class with 100 pairs
+// and variance 1, so every weight is 10.
+LagTable simulatedTable(double (*model)(double), int lagCount, double lagWidth) {
+    LagTable table;
+    for (int i = 1; i <= lagCount; ++i) {
+        const double h = lagWidth * i;
+        table.h.push_back(h);
+        table.g.push_back(model(h));
+        table.v.push_back(1.0);
+        table.count.push_back(100);
+        table.dmin = std::min(table.dmin, h);
+        table.dmax = std::max(table.dmax, h);
+        table.gmin = std::min(table.gmin, model(h));
+        table.gmax = std::max(table.gmax, model(h));
+    }
+    return table;
+}
+
+double sphericalModel(double h) {  // C0 0.5, C1 2, A1 250
+    const double t = h / 250.0;
+    return h < 250.0 ? 0.5 + 2.0 * (1.5 * t - 0.5 * t * t * t) : 2.5;
+}
+double exponentialModel(double h) { return 0.3 + 4.0 * (1.0 - std::exp(-h / 120.0)); }
+double gaussianModel(double h) {
+    const double t = h / 180.0;
+    return 1.0 + 3.0 * (1.0 - std::exp(-t * t));
+}
+
+TEST(ModelFits, RecoverTheModelThatMadeTheTable) {
+    struct Case {
+        std::int32_t modelCode;
+        double (*model)(double);
+        std::vector<double> parameters;  // C0, C1, A1
+    };
+    for (const Case& c : {Case{1, sphericalModel, {0.5, 2.0, 250.0}},
+                          Case{2, exponentialModel, {0.3, 4.0, 120.0}},
+                          Case{3, gaussianModel, {1.0, 3.0, 180.0}}}) {
+        SCOPED_TRACE(c.modelCode);
+        const LagTable table = simulatedTable(c.model, 30, 20.0);
+        const std::vector<double> weights = lagWeights(table);
+        const ModelSetup setup =
+            PAIRSTAT_START_VALUES(c.modelCode, table.dmin, table.dmax, table.gmin, table.gmax);
+        const ModelFit fit = FIT_MODEL_AIC(setup, table, weights, c.modelCode);
+        ASSERT_FALSE(fit.stopped) << fit.stopRecord;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(fit.P[k], c.parameters[k], 1e-4 * c.parameters[k] + 1e-6) << k;
+        }
+        ASSERT_EQ(fit.fitted.size(), table.size());
+        double sse = 0;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_NEAR(fit.fitted[i], table.g[i], 1e-4);
+            sse += (table.g[i] - fit.fitted[i]) * (table.g[i] - fit.fitted[i]);
+        }
+        EXPECT_DOUBLE_EQ(fit.SSE, sse);
+        EXPECT_DOUBLE_EQ(fit.AIC, 30.0 * std::log(sse) + 6.0);
+    }
+}
+
+TEST(ModelFits, StartValuesAndBoundsInTheSharedOrder) {
+    const double dmin = 10, dmax = 300, gmin = 0.5, gmax = 4.5;
+    const ModelSetup spherical = PAIRSTAT_START_VALUES(1, dmin, dmax, gmin, gmax);
+    EXPECT_EQ(spherical.NPAR, 3);
+    EXPECT_EQ(spherical.P[0], 0.5);
+    EXPECT_EQ(spherical.P[1], 4.0);
+    EXPECT_EQ(spherical.P[2], 200.0);
+    EXPECT_EQ(spherical.lower[0], 0.0);
+    EXPECT_EQ(spherical.lower[1], 1e-5);
+    EXPECT_EQ(spherical.upper[2], 50000.0);
+
+    const ModelSetup stable = PAIRSTAT_START_VALUES(5, dmin, dmax, gmin, gmax);
+    EXPECT_EQ(stable.NPAR, 4);
+    EXPECT_EQ(stable.P[3], 1.0);
+    EXPECT_EQ(stable.lower[3], 1e-5);
+    EXPECT_EQ(stable.upper[3], static_cast<double>(1.99f));
+
+    const ModelSetup doubleExponential = PAIRSTAT_START_VALUES(9, dmin, dmax, gmin, gmax);
+    EXPECT_EQ(doubleExponential.NPAR, 5);
+    const std::array<double, 5> start{0.5, 4.0, 200.0, 4.5, 300.0};
+    const std::array<double, 5> upper{50000.0, 50000.0, 50000.0, 900.0, 150000.0};
+    EXPECT_EQ(doubleExponential.P, start);
+    EXPECT_EQ(doubleExponential.upper, upper);
+    for (const ModelSetup& setup : {spherical, stable, doubleExponential}) {
+        for (std::int32_t mask : setup.MASK) EXPECT_EQ(mask, 0);
+    }
+}
+
+TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
+    // A range far beyond the upper bound of 50000 and a table without a sill
+    // start A1 above its bound and C1 near 0; a rising trend pushes ALFA up.
+    LagTable table;
+    for (int i = 1; i <= 12; ++i) {
+        const double h = 7500.0 * i;
+        table.h.push_back(h);
+        table.g.push_back(2.0 + 1e-9 * h * h);
+        table.v.push_back(0.5);
+        table.count.push_back(40);
+    }
+    table.dmin = table.h.front();
+    table.dmax = table.h.back();
+    table.gmin = table.g.front();
+    table.gmax = table.g.back();
+    const std::vector<double> weights = lagWeights(table);
+    for (std::int32_t modelCode = 1; modelCode <= 9; ++modelCode) {
+        SCOPED_TRACE(modelCode);
+        const ModelSetup setup =
+            PAIRSTAT_START_VALUES(modelCode, table.dmin, table.dmax, table.gmin, table.gmax);
+        EXPECT_GT(setup.P[2], 50000.0);
+        const ModelFit fit = FIT_MODEL_AIC(setup, table, weights, modelCode);
+        ASSERT_FALSE(fit.stopped);
+        for (std::size_t k = 0; k < static_cast<std::size_t>(setup.NPAR); ++k) {
+            EXPECT_GE(fit.P[k], setup.lower[k]) << k;
+            EXPECT_LE(fit.P[k], setup.upper[k]) << k;
+            EXPECT_TRUE(std::isfinite(fit.P[k]));
+        }
+        EXPECT_TRUE(std::isfinite(fit.AIC));
+    }
+}
+
+TEST(ModelFits, AnExactFitHasAFiniteCriterion) {
+    EXPECT_DOUBLE_EQ(akaikeCriterion(10, 2.0, 3), 10.0 * std::log(2.0) + 6.0);
+    const double exact = akaikeCriterion(10, 0.0, 3);
+    EXPECT_TRUE(std::isfinite(exact));
+    EXPECT_LT(exact, akaikeCriterion(10, 1e-300, 3));
+}
+
+TEST(ModelFits, BlockLayout) {
+    LagTable table;
+    table.h = {1.0, 123456.7};
+    table.g = {0.5, 0.0};
+    table.v = {1.0, 1.0};
+    table.count = {3, 4};
+    ModelFit model;
+    model.modelCode = 7;
+    model.NPAR = 4;
+    model.P = {0.0, 1234.5678, 123456.7, 1.99, 0.0};
+    model.SSE = 0.012345678;
+    model.AIC = -45.678912;
+    model.fitted = {0.25, 99999.4};
+    const std::vector<double> weights{1e-3, 12.0};
+    const std::vector<std::string> expected{
+        "            7",
+        "            4",
+        "  0.0000",
+        "  1234.6",
+        " 0.12346E+06",
+        "  1.9900",
+        "    0.12346E-01    -45.679",
+        "            2",
+        "     1.0000        0.50000        0.25000        0.10000E-02",
+        "    0.12346E+06     0.0000         99999.         12.000",
+    };
+    EXPECT_EQ(linesOf(variofittedBlock(model, table, weights)), expected);
+}
+
+TEST(ModelFits, NineBlocksInModelOrder) {
+    const LagTable table = simulatedTable(exponentialModel, 4, 50.0);
+    std::ostringstream out;
+    const FitAllOutcome outcome = FIT_ALL_MODELS(table, lagWeights(table), out);
+    ASSERT_TRUE(outcome.fitted) << outcome.failureRecord;
+    const std::vector<std::string> lines = linesOf(out.str());
+    const std::regex integerLine(R"( +\d+)");
+    const std::regex parameterLine(R"([ .\dE+-]{1,12})");
+    const std::regex twoValues(R"([ .\dE+-]{16,30})");
+    const std::regex fourValues(R"([ .\dE+-]{46,60})");
+    std::size_t line = 0;
+    for (int modelCode = 1; modelCode <= 9; ++modelCode) {
+        SCOPED_TRACE(modelCode);
+        const int parameterCount = modelCode <= 4 ? 3 : modelCode <= 7 ? 4 : 5;
+        ASSERT_LT(line + 4 + parameterCount + 4, lines.size() + 1);
+        EXPECT_EQ(lines[line++], "            " + std::to_string(modelCode));
+        EXPECT_EQ(lines[line++], "            " + std::to_string(parameterCount));
+        for (int k = 0; k < parameterCount; ++k) {
+            EXPECT_TRUE(std::regex_match(lines[line], parameterLine)) << lines[line];
+            ++line;
+        }
+        EXPECT_TRUE(std::regex_match(lines[line], twoValues)) << lines[line];
+        ++line;
+        EXPECT_EQ(lines[line++], "            4");
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(std::regex_match(lines[line], fourValues)) << lines[line];
+            // h, g, fitted value and weight in fields of 15 columns.
+            EXPECT_NEAR(std::stod(lines[line].substr(0, 15)), table.h[i], 1e-4 * table.h[i]);
+            EXPECT_NEAR(std::stod(lines[line].substr(15, 15)), table.g[i], 1e-4 * table.g[i]);
+            EXPECT_NEAR(std::stod(lines[line].substr(45)), 10.0, 1e-9);
+            ++line;
+        }
+    }
+    EXPECT_EQ(line, lines.size());
+}
+
+TEST(ModelFits, AnEmptyTableStopsTheFirstFitWithTheFittersRecord) {
+    const LagTable table;
+    std::ostringstream out;
+    const FitAllOutcome outcome = FIT_ALL_MODELS(table, {}, out);
+    EXPECT_FALSE(outcome.fitted);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(outcome.failureRecord.find("ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),
+              std::string::npos)
+        << outcome.failureRecord;
+    EXPECT_NE(outcome.failureRecord.find("NPTS =             0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestro::pairstat
