@@ -3,6 +3,7 @@
 // Kestro reads its inputs: numbers separated by blanks, commas, tabs or line
 // ends, "." as decimal mark, texts optionally between apostrophes or quotes.
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <span>
@@ -24,6 +25,9 @@ enum class TextEnd {
 
 // Reads records one after another. Each read starts at the beginning of the
 // next line; after a read, the rest of the last line it used is skipped.
+// Blanks, tabs and commas separate values (several in a row count as one);
+// the carriage return of a CR LF line end is ignored. A line holding nothing
+// but separators counts as empty.
 class FreeFormatReader {
 public:
     // Reads from a stream owned by the caller.
@@ -39,11 +43,21 @@ public:
     // Reads values.size() 64-bit reals, continuing onto following lines when a
     // line holds fewer; empty lines are skipped. A slash ends the record early:
     // the values it did not reach keep what they held (the previous record's).
+    // On Error or EndOfFile the values read before the fault are already stored.
     ReadStatus readReals(std::span<double> values);
 
+    // As readReals, for optionally signed whole numbers that fit in 32 bits
+    // ("3.0" and "3.5" are errors).
+    ReadStatus readIntegers(std::span<std::int32_t> values);
+
     // Reads one text value: quoted ('...' or "...", a doubled delimiter stands
-    // for one) or unquoted, ended as `end` says. Empty lines are skipped.
+    // for one; a text not closed ends with its line) or unquoted, ended as
+    // `end` says. Empty lines are skipped. A slash where the text would start
+    // (with TextEnd::BlankCommaOrSlash) leaves `value` as it was.
     ReadStatus readText(std::string& value, TextEnd end = TextEnd::BlankCommaOrSlash);
+
+    // The next line as it stands (without its line end), also when empty.
+    ReadStatus readLine(std::string& line);
 
     // Back to the start of the file (or of the stream, where it can seek).
     void rewind();
@@ -51,8 +65,8 @@ public:
     // 1-based number of the last line a read used (0 before any read).
     long lineNumber() const;
 
+    struct State;  // the open input and the current line (defined in the implementation)
 private:
-    struct State;
     std::unique_ptr<State> m_state;
 };
 

@@ -7,11 +7,19 @@
 namespace kestro::numeric {
 
 // Builds one free-format line. The free form of numbers:
-//   32-bit integers  right-aligned in 12 columns;
-//   32-bit reals     9 significant digits (G-style: fixed for 0.1 <= |v| < 1E9,
-//                    otherwise exponent form), right-aligned in 16 columns;
-//   64-bit reals     17 significant digits, right-aligned in 25 columns;
-//   texts            as stored, blank-padded to their declared length.
+//   integers         right-aligned in 12 columns;
+//   32-bit reals     9 significant digits, right-aligned in 16 columns;
+//   64-bit reals     17 significant digits, right-aligned in 25 columns.
+// A real whose value rounded to those digits lies from 0.1 up to below 10^digits
+// is written in fixed form with every one of its digits ("1.50000000",
+// "1234.56799"); 0 as "0.00000000" (digits - 1 decimals); every other value
+// with one digit before the point and an exponent ("1.00000000E-05",
+// "1.0000000000000000E+100"). Rounding is to nearest, so the digits always
+// read back to the same 32-bit or 64-bit value. A zero carries no minus sign;
+// NaN and infinities are written as "NaN", "Infinity", "-Infinity".
+// A number wider than its columns keeps one blank before it.
+// Texts are written as stored; with a declared length they are blank-padded
+// or cut to it.
 // Items follow each other directly (each number's field starts with blanks).
 class FreeFormatLine {
 public:

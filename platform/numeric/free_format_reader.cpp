@@ -1,0 +1,126 @@
+#include "numeric/free_format_reader.hpp"
+
+#include <fstream>
+#include <string>
+
+#include "numeric/free_format_scan.hpp"
+
+namespace kestro::numeric {
+
+struct FreeFormatReader::State {
+    std::ifstream file;
+    std::istream* in = nullptr;
+    std::string line;  // reused for every line, so reading allocates only for long lines
+    long lineNumber = 0;
+
+    // Loads the next line; false at the end of the input.
+    bool nextLine() {
+        if (in == nullptr || !std::getline(*in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++lineNumber;
+        return true;
+    }
+};
+
+namespace {
+
+// Finds the next value on the current line, loading following lines when the
+// current one is used up. False at the end of the input.
+bool findValue(FreeFormatReader::State& state, std::size_t& position, bool& haveLine) {
+    for (;;) {
+        if (!haveLine) {
+            if (!state.nextLine()) return false;
+            haveLine = true;
+            position = 0;
+        }
+        const std::string& line = state.line;
+        while (position < line.size() && detail::isValueSeparator(line[position])) ++position;
+        if (position < line.size()) return true;
+        haveLine = false;
+    }
+}
+
+template <typename Value, typename Parse>
+ReadStatus readNumbers(FreeFormatReader::State& state, std::span<Value> values, Parse parse) {
+    if (values.empty()) return state.nextLine() ? ReadStatus::Ok : ReadStatus::EndOfFile;
+    std::size_t position = 0;
+    bool haveLine = false;
+    for (Value& target : values) {
+        if (!findValue(state, position, haveLine)) return ReadStatus::EndOfFile;
+        const std::string& line = state.line;
+        if (line[position] == '/') return ReadStatus::Ok;  // the rest keep their values
+        const std::size_t start = position;
+        while (position < line.size() && !detail::isValueSeparator(line[position]) && line[position] != '/') {
+            ++position;
+        }
+        if (!parse(std::string_view(line).substr(start, position - start), target)) return ReadStatus::Error;
+    }
+    return ReadStatus::Ok;
+}
+
+}  // namespace
+
+FreeFormatReader::FreeFormatReader(std::istream& in) : m_state(std::make_unique<State>()) { m_state->in = &in; }
+
+FreeFormatReader::FreeFormatReader(const std::string& path) : m_state(std::make_unique<State>()) {
+    m_state->file.open(path, std::ios::in | std::ios::binary);
+    if (m_state->file.is_open()) m_state->in = &m_state->file;
+}
+
+FreeFormatReader::~FreeFormatReader() = default;
+
+bool FreeFormatReader::isOpen() const { return m_state->in != nullptr; }
+
+ReadStatus FreeFormatReader::readReals(std::span<double> values) {
+    return readNumbers(*m_state, values, [](std::string_view token, double& target) {
+        return parseReal(token, target);
+    });
+}
+
+ReadStatus FreeFormatReader::readIntegers(std::span<std::int32_t> values) {
+    return readNumbers(*m_state, values, [](std::string_view token, std::int32_t& target) {
+        long long value = 0;
+        if (!parseInteger(token, value)) return false;
+        target = static_cast<std::int32_t>(value);
+        return true;
+    });
+}
+
+ReadStatus FreeFormatReader::readText(std::string& value, TextEnd end) {
+    std::size_t position = 0;
+    bool haveLine = false;
+    if (!findValue(*m_state, position, haveLine)) return ReadStatus::EndOfFile;
+    const std::string_view line = m_state->line;
+    const char first = line[position];
+    if (first == '\'' || first == '"') {
+        value.clear();
+        detail::readQuoted(line, position, value);
+        return ReadStatus::Ok;
+    }
+    const bool slashEnds = end == TextEnd::BlankCommaOrSlash;
+    if (first == '/' && slashEnds) return ReadStatus::Ok;
+    const std::size_t start = position;
+    while (position < line.size() && !detail::isValueSeparator(line[position]) &&
+           !(slashEnds && line[position] == '/')) {
+        ++position;
+    }
+    value.assign(line.substr(start, position - start));
+    return ReadStatus::Ok;
+}
+
+ReadStatus FreeFormatReader::readLine(std::string& line) {
+    if (!m_state->nextLine()) return ReadStatus::EndOfFile;
+    line = m_state->line;
+    return ReadStatus::Ok;
+}
+
+void FreeFormatReader::rewind() {
+    if (m_state->in == nullptr) return;
+    m_state->in->clear();
+    m_state->in->seekg(0);
+    m_state->lineNumber = 0;
+}
+
+long FreeFormatReader::lineNumber() const { return m_state->lineNumber; }
+
+}  // namespace kestro::numeric
