@@ -1,0 +1,125 @@
+// The built program, headless with standard input closed: every failure
+// shows its message, waits for Enter (end of input counts as Enter) and ends
+// with a non-zero exit code; a good request ends with 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "test_folder.hpp"
+
+namespace kestro::pairstat {
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun runPairstat(const testing::TestFolder& folder) {
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && KESTRO_HEADLESS=1 QT_QPA_PLATFORM=offscreen '" KESTRO_BIN_DIR
+                                "/pairstat' <&- > console.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ProgramRun result;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.output = folder.read("console.txt");
+    return result;
+}
+
+const char* const kFivePoints = "0 0 0\n1 0 1\n2 0 3\n3 0 6\n4 0 10\n";
+const char* const kPrompt = " Press Enter to continue.";
+
+TEST(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
+    struct Case {
+        const char* name;
+        const char* variogen;  // nullptr: no request file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no request", nullptr, " Error cannot find file ..variogen\n"},
+        {"no data file", "nothere.txt\n3 1 2 3\n-99\n0 10\n50\n",
+         " Error cannot find file nothere.txt\n"},
+        {"no lags", "points.txt\n3 1 2 3\n-99\n0 0\n50\n",
+         " Error in variogen: the number of lags is 0; request 1 lag or more\n"},
+        {"too many columns", "points.txt\n80 1 2 3\n-99\n0 10\n50\n",
+         " Error in variogen: the number of columns is 80; it must lie from 1 to 75\n"},
+        {"column beyond the record", "points.txt\n3 1 2 4\n-99\n0 10\n50\n",
+         " Error in variogen: the value column is 4; it must lie from 1 to the number of "
+         "columns, 3\n"},
+        {"unreadable line", "points.txt\n3 1 2 3\nminus ninety-nine\n0 10\n50\n",
+         " Error reading file variogen, line 3: expected the missing-value code\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestFolder folder;
+        folder.write("points.txt", kFivePoints);
+        if (c.variogen) folder.write("variogen", c.variogen);
+        const ProgramRun run = runPairstat(folder);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(std::string(c.message) + kPrompt), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(folder.exists("variogram"));
+        EXPECT_FALSE(folder.exists("variofitted"));
+    }
+}
+
+TEST(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
+    testing::TestFolder folder;
+    folder.write("points.txt", "0 0 1\n5 5 2\n");
+    folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
+    folder.write("variofitted", "an earlier calculation\n");
+    const ProgramRun run = runPairstat(folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(" ******  ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(kPrompt), std::string::npos);
+    const auto lines = testing::linesOf(folder.read("variogram"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(testing::numbersOf(lines[0]), std::vector<double>{0});
+    const std::vector<double> extremes{1.0000000200408773e21, -1.0000000200408773e21};
+    EXPECT_EQ(testing::numbersOf(lines[1]), extremes);
+    EXPECT_EQ(testing::numbersOf(lines[2]), extremes);
+    EXPECT_TRUE(folder.exists("variofitted"));
+    EXPECT_EQ(folder.read("variofitted"), "");
+}
+
+TEST(PairstatProgram, AFullDiskIsReportedForEitherFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const char* file : {"variogram", "variofitted"}) {
+        SCOPED_TRACE(file);
+        testing::TestFolder folder;
+        folder.write("points.txt", kFivePoints);
+        folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+        std::filesystem::create_symlink("/dev/full", folder.file(file));
+        const ProgramRun run = runPairstat(folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(std::string(" Error writing file ") + file + ": "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(kPrompt), std::string::npos);
+    }
+}
+
+TEST(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
+    testing::TestFolder folder;
+    folder.write("points.txt", kFivePoints);
+    folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+    const ProgramRun run = runPairstat(folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find(kPrompt), std::string::npos);
+    EXPECT_NE(run.output.find(" Reading data ...\n Calculating  ...\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(testing::numbersOf(testing::linesOf(folder.read("variogram")).at(0)),
+              std::vector<double>{2});
+    const auto fitted = testing::linesOf(folder.read("variofitted"));
+    ASSERT_FALSE(fitted.empty());
+    EXPECT_EQ(fitted.front(), "            1");
+}
+
+}  // namespace
+}  // namespace kestro::pairstat
