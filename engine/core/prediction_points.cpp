@@ -1,0 +1,97 @@
+#include "core/prediction_points.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/free_format_reader.hpp"
+
+namespace kestro::engine {
+
+namespace {
+
+// Largest count we convert from a float; anything larger is no usable grid.
+constexpr float kLargestCount = 1.0e15f;
+
+std::int64_t countFromQuotient(float low, float high, float step) {
+    if (!(step > 0.0f)) return 0;
+    const float quotient = (high - low) / step;
+    if (!(quotient >= 0.0f)) return 0;  // reversed limits or not a number
+    return static_cast<std::int64_t>(std::min(quotient, kLargestCount)) + 1;
+}
+
+}  // namespace
+
+GridCounts regularGridCounts(const Rectangle& rectangle, float DSTINC) {
+    GridCounts counts;
+    counts.columns = countFromQuotient(rectangle.xLow, rectangle.xHigh, DSTINC);
+    counts.rows = countFromQuotient(rectangle.yLow, rectangle.yHigh, DSTINC);
+    if (counts.columns == 0 || counts.rows == 0) counts = {};
+    return counts;
+}
+
+GridPoint regularGridPoint(const Rectangle& rectangle, float DSTINC, std::int64_t rowIndex,
+                           std::int64_t columnIndex) {
+    return {rectangle.xLow + static_cast<float>(columnIndex) * DSTINC,
+            rectangle.yHigh - static_cast<float>(rowIndex) * DSTINC};
+}
+
+float defaultRadius(std::int32_t MAXPTS, const Rectangle& data, std::int64_t pointCount) {
+    const float area = (data.xHigh - data.xLow) * (data.yHigh - data.yLow);
+    return 8.0f * std::sqrt(static_cast<float>(MAXPTS) * area / static_cast<float>(pointCount));
+}
+
+std::int32_t cellCount(float range, float RADIUS) {
+    const float cells = 4.0f * range * 1.00001f / (2.0f * RADIUS);
+    if (!(cells >= 1.0f)) return 1;  // below one, or not a number (no range and no radius)
+    return static_cast<std::int32_t>(std::min(cells, static_cast<float>(kMaxCellsPerSide)));
+}
+
+PointScratch::PointScratch() : m_fileOwner(std::tmpfile()), m_file(m_fileOwner.get()) {}
+
+bool PointScratch::write(const Record& record) {
+    if (!m_file || std::fwrite(&record, sizeof record, 1, m_file) != 1) return false;
+    ++m_count;
+    return true;
+}
+
+bool PointScratch::rewind() {
+    return m_file && std::fflush(m_file) == 0 && std::fseek(m_file, 0, SEEK_SET) == 0;
+}
+
+std::optional<PointScratch::Record> PointScratch::read() {
+    Record record;
+    if (!m_file || std::fread(&record, sizeof record, 1, m_file) != 1) return std::nullopt;
+    return record;
+}
+
+GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
+                            PointScratch& scratch) {
+    GridFileResult result;
+    result.box = {1.0e20f, -1.0e20f, 1.0e20f, -1.0e20f};
+    numeric::FreeFormatReader reader(path);
+    if (!reader.isOpen()) return result;
+    result.opened = true;
+    double xy[2] = {0.0, 0.0};
+    for (;;) {
+        const auto status = reader.readReals(xy);
+        if (status == numeric::ReadStatus::EndOfFile) break;
+        if (status == numeric::ReadStatus::Error) continue;
+        PointScratch::Record record;
+        record.point = ++result.points;
+        record.x = xy[0];
+        record.y = xy[1];
+        record.reducedX = static_cast<float>(xy[0] - origin.x);
+        record.reducedY = static_cast<float>(xy[1] - origin.y);
+        if (!scratch.write(record)) {
+            result.opened = false;
+            return result;
+        }
+        result.box.xLow = std::min(result.box.xLow, record.reducedX);
+        result.box.xHigh = std::max(result.box.xHigh, record.reducedX);
+        result.box.yLow = std::min(result.box.yLow, record.reducedY);
+        result.box.yHigh = std::max(result.box.yHigh, record.reducedY);
+    }
+    return result;
+}
+
+}  // namespace kestro::engine

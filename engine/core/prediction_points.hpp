@@ -1,0 +1,77 @@
+#pragma once
+// Where the engine predicts: the interpolation rectangle, the regular grid or
+// the points of a grid file, the default search radius and the cell counts.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/report_sections.hpp"
+
+namespace kestro::engine {
+
+// Most cells of the search index per direction.
+inline constexpr std::int32_t kMaxCellsPerSide = 500;
+
+struct GridCounts {
+    std::int64_t rows = 0, columns = 0;
+    std::int64_t points() const { return rows * columns; }
+};
+
+// Columns: integer part of (XHINT - XLINT)/DSTINC in 32-bit arithmetic, plus 1
+// (so 0 to 10 by 0.1 gives 100 columns); rows likewise. A reversed rectangle
+// or a spacing that is not positive gives no points.
+GridCounts regularGridCounts(const Rectangle& rectangle, float DSTINC);
+
+// The point of a regular grid, row by row from the top.
+struct GridPoint {
+    float x = 0, y = 0;  // reduced coordinates
+};
+GridPoint regularGridPoint(const Rectangle& rectangle, float DSTINC, std::int64_t rowIndex,
+                           std::int64_t columnIndex);
+
+// RADIUS = 8 sqrt(MAXPTS x area / n), in 32-bit arithmetic.
+float defaultRadius(std::int32_t MAXPTS, const Rectangle& data, std::int64_t pointCount);
+
+// Integer part of 4 x range x 1.00001 / (2 x RADIUS), limited to 1..500.
+std::int32_t cellCount(float range, float RADIUS);
+
+// Records of prediction points kept outside memory until they are read back:
+// an anonymous temporary file of the system's temporary folder, removed by the
+// system when it is closed or the program ends, whatever the way.
+class PointScratch {
+public:
+    struct Record {
+        std::int64_t point = 0;
+        float reducedX = 0, reducedY = 0;
+        double x = 0, y = 0;  // with the false origin
+    };
+    PointScratch();
+    bool isOpen() const { return m_file != nullptr; }
+    bool write(const Record& record);
+    bool rewind();
+    std::optional<Record> read();
+    std::int64_t count() const { return m_count; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> m_fileOwner;
+    std::FILE* m_file = nullptr;
+    std::int64_t m_count = 0;
+};
+
+// Reads a grid file's x, y records (unreadable records skipped) into `scratch`
+// with consecutive numbers, and returns the box around them (reduced
+// coordinates; 1E20/-1E20 when there is none).
+struct GridFileResult {
+    bool opened = false;
+    std::int64_t points = 0;
+    Rectangle box;
+};
+GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
+                            PointScratch& scratch);
+
+}  // namespace kestro::engine
