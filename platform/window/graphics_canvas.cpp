@@ -16,6 +16,8 @@ constexpr double pixelLimit = 1.0e6;
 // Text sizes beyond this are no window.
 constexpr int maximumTextSize = 1000;
 constexpr int fontPixelSize = 13;
+// A few colours of the printable characters.
+constexpr std::size_t glyphCacheLimit = 4096;
 const QColor background(0, 0, 0);
 
 int toPixelInteger(double value) {
@@ -223,47 +225,49 @@ void GraphicsCanvas::ellipse(double x1, double y1, double x2, double y2, bool fi
     markDrawn(pixels);
 }
 
+const QImage& GraphicsCanvas::glyph(char character, QRgb colour) {
+    const std::uint64_t key = (std::uint64_t{colour} << 8) | static_cast<unsigned char>(character);
+    const auto found = m_glyphs.find(key);
+    if (found != m_glyphs.end()) return found->second;
+    // Many colours of text would otherwise keep every picture ever made.
+    if (m_glyphs.size() >= glyphCacheLimit) m_glyphs.clear();
+    QImage cell(cellWidth, cellHeight, QImage::Format_RGB32);
+    cell.fill(background);
+    if (m_fontReady && character != ' ') {
+        QPainter painter(&cell);
+        painter.setFont(m_font);
+        painter.setPen(QColor::fromRgb(colour));
+        painter.drawText(QPoint(0, m_fontAscent), QString(QLatin1Char(character)));
+    }
+    return m_glyphs.emplace(key, std::move(cell)).first->second;
+}
+
 void GraphicsCanvas::drawTextCells(int row, int column, std::string_view text) {
     const int cellRows = static_cast<int>(m_cellText.size()) / m_cellColumns;
     if (row > cellRows) return;
     const QRgb colour = m_colour.rgb();
-    // Only the span of cells whose character or colour changes is drawn.
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
-        const int cellColumn = column - 1 + i;
-        if (cellColumn >= m_cellColumns) {
-            if (first < 0) first = i;
-            last = i;
-            continue;
-        }
-        const std::size_t cell = static_cast<std::size_t>((row - 1) * m_cellColumns + cellColumn);
-        const char shown = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) < 32
-                               ? ' '
-                               : text[static_cast<std::size_t>(i)];
-        if (m_cellText[cell] == shown && (shown == ' ' || m_cellColour[cell] == colour)) continue;
-        m_cellText[cell] = shown;
-        m_cellColour[cell] = colour;
-        if (first < 0) first = i;
-        last = i;
-    }
-    if (first < 0) return;
     ensurePainter();
-    const QRect cells((column - 1 + first) * cellWidth, (row - 1) * cellHeight,
-                      (last - first + 1) * cellWidth, cellHeight);
-    QString shown = QString::fromLatin1(text.data() + first, last - first + 1);
-    for (QChar& character : shown) {
-        if (character.unicode() < 32) character = QLatin1Char(' ');
-    }
     // Text is placed by window rows and columns, not clipped to the viewport.
     m_painter.setClipping(false);
-    m_painter.fillRect(cells, background);
-    if (m_fontReady) {
-        m_painter.setPen(QPen(m_colour, 0));
-        m_painter.drawText(QPoint(cells.left(), cells.top() + m_fontAscent), shown);
+    const int top = (row - 1) * cellHeight;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        const int cellColumn = column - 1 + i;
+        if (cellColumn >= m_cellColumns) break;
+        const char character = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) < 32
+                                   ? ' '
+                                   : text[static_cast<std::size_t>(i)];
+        // Only cells whose character or colour changes are drawn.
+        const std::size_t cell = static_cast<std::size_t>((row - 1) * m_cellColumns + cellColumn);
+        if (m_cellText[cell] == character && (character == ' ' || m_cellColour[cell] == colour)) {
+            continue;
+        }
+        m_cellText[cell] = character;
+        m_cellColour[cell] = colour;
+        const QPoint corner(cellColumn * cellWidth, top);
+        m_painter.drawImage(corner, glyph(character, colour));
+        m_dirty |= QRect(corner, QSize(cellWidth, cellHeight)) & m_image.rect();
     }
     m_painter.setClipRect(m_viewport);
-    m_dirty |= cells & m_image.rect();
 }
 
 void GraphicsCanvas::placeText(std::string_view text) {

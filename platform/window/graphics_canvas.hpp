@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/ui.hpp"
@@ -67,6 +68,7 @@ private:
     void endPainter();
     void markDrawn(const QRect& pixels);
     void drawTextCells(int row, int column, std::string_view text);
+    const QImage& glyph(char character, QRgb colour);
     void placeText(std::string_view text);
     void newLine();
 
@@ -76,6 +78,9 @@ private:
     QFont m_font;
     int m_fontAscent = 0;
     bool m_fontReady = false;
+    // One cell's picture per character and colour: shaping text costs far
+    // more than copying a cell, and a progress line is rewritten per point.
+    std::unordered_map<std::uint64_t, QImage> m_glyphs;
     std::ostream* m_lineEcho;
 
     QRect m_viewport;
