@@ -560,6 +560,18 @@ TEST(DegenerateData, PointsFarAwayOrNotANumberFindNothing) {
     }
 }
 
+// 500 records with MAXPTS 500 make MAXPTS 501: the list holds every datum.
+TEST(AdjustedMaxpts, ListHoldsEveryDatum) {
+    Data data = randomData(500, 50.0f, 50.0f, 21);
+    CellIndex index;
+    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    SearchState state(data.size(), 501);
+    const auto found = SEARCH_RADIUS(data.X, data.Y, 25.0f, 25.0f, index, 100.0f, kCircular, true, state);
+    EXPECT_EQ(found.NUM, 500);
+    EXPECT_EQ(listOf(state), bruteForceRadius(data, 25.0f, 25.0f, 100.0f, 501).nearest);
+    EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 25.0f, 25.0f, 500, kCircular, state).NUM, 500);
+}
+
 // -------------------------------------------------------------- allocations
 
 TEST(SearchState, SearchesAllocateNothing) {
