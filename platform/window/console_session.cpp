@@ -12,6 +12,10 @@ char platformOption[] = "-platform";
 char platformName[] = "offscreen";
 char* applicationArguments[] = {applicationName, platformOption, platformName, nullptr};
 
+// How often placed text reaches the output: often enough to watch a run,
+// rarely enough that a million progress lines do not slow it.
+constexpr std::chrono::milliseconds kPlacedInterval{250};
+
 std::string_view trimmedEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -22,11 +26,13 @@ ConsoleSession::ConsoleSession(std::istream& input, std::ostream& output)
     : m_input(input), m_output(output), m_textWindow(output) {}
 
 ConsoleSession::~ConsoleSession() {
+    m_textWindow.flushPlaced();
     // The picture's painter and fonts go before the application.
     m_canvas.reset();
 }
 
 void ConsoleSession::ConsoleTextWindow::writeLine(std::string_view line) {
+    flushPlaced();
     m_output << line << '\n' << std::flush;
 }
 
@@ -34,7 +40,21 @@ void ConsoleSession::ConsoleTextWindow::writeAt(int, int, std::string_view text)
     // Text placed on a screen becomes a line; blanks that only clear the
     // screen print nothing.
     const std::string_view shown = trimmedEnd(text);
-    if (!shown.empty()) m_output << shown << '\n' << std::flush;
+    if (shown.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPlaced < kPlacedInterval) {
+        m_heldPlaced.assign(shown);
+        return;
+    }
+    m_heldPlaced.clear();
+    m_lastPlaced = now;
+    m_output << shown << '\n' << std::flush;
+}
+
+void ConsoleSession::ConsoleTextWindow::flushPlaced() {
+    if (m_heldPlaced.empty()) return;
+    m_output << m_heldPlaced << '\n' << std::flush;
+    m_heldPlaced.clear();
 }
 
 void ConsoleSession::setAboutText(std::string_view text) { m_aboutText = text; }
@@ -90,6 +110,7 @@ void ConsoleSession::setExitQuestion(std::string_view openingText) {
 }
 
 void ConsoleSession::finish(int exitCode) {
+    m_textWindow.flushPlaced();
     if (m_exitMode != ui::ExitMode::AskToClose) return;
     m_output << exitQuestionText(m_exitOpening, exitCode) << " (y/n)\n" << std::flush;
     // Without a window there is nothing left open either way; the answer is

@@ -4,6 +4,7 @@
 // takes each question's default, so no run waits for ever.
 #include <QGuiApplication>
 
+#include <chrono>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -42,9 +43,16 @@ private:
         explicit ConsoleTextWindow(std::ostream& output) : m_output(output) {}
         void writeLine(std::string_view line) override;
         void writeAt(int row, int column, std::string_view text) override;
+        // Prints the placed text still held back, if any.
+        void flushPlaced();
 
     private:
         std::ostream& m_output;
+        // Placed text is a screen's status (progress lines rewritten for every
+        // kriged point): printed at most every kPlacedInterval, the latest one
+        // held back until then or until the next line.
+        std::string m_heldPlaced;
+        std::chrono::steady_clock::time_point m_lastPlaced{};
     };
 
     std::optional<std::string> readLine();
