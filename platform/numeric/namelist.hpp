@@ -37,6 +37,11 @@ struct NamelistError {
 //    text keys a text between apostrophes or quotation marks (doubled delimiter for one);
 //    a text shorter than the key's length is stored as given (no padding is stored);
 //  - "$end" (any case) ends the group. "&group ... /" is accepted too.
+// Lines may end in CR LF. Blanks and line ends may stand around "=".
+// Errors: a file that cannot be opened, no group start, a key not in the table
+// (names must match exactly, so "C0" with a zero is not "CO"), a missing "=" or
+// value, a malformed value, a text longer than its key's length, and the end
+// of the file before the group's end.
 // Returns nothing on success, otherwise the first error.
 std::vector<NamelistError> readNamelist(const std::string& path, std::string_view group,
                                         const std::vector<NamelistKey>& keys);

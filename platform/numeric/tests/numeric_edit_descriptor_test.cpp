@@ -44,7 +44,7 @@ const RealCase kRealCases[] = {
     {1.0E-100, "     0.000", " 0.10000E-99", " 1.00000-100", " 0.10000E-99", "    0.10000E-99"},
 };
 
-TEST(EditDescriptor, RealDescriptorsOfCommonValues) {
+TEST(NumericEditDescriptor, RealDescriptorsOfCommonValues) {
     for (const RealCase& c : kRealCases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(formatF(c.value, 10, 3), c.f10_3);
@@ -61,7 +61,7 @@ struct FieldCase {
     const char* expected;
 };
 
-TEST(EditDescriptor, RoundingOfTheExactBinaryValue) {
+TEST(NumericEditDescriptor, RoundingOfTheExactBinaryValue) {
     const FieldCase cases[] = {
         // Exact halves go away from zero.
         {"F5.2 of 0.125", formatF(0.125, 5, 2), " 0.13"},
@@ -83,7 +83,7 @@ TEST(EditDescriptor, RoundingOfTheExactBinaryValue) {
     for (const FieldCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-TEST(EditDescriptor, LeadingZeroAndNarrowFields) {
+TEST(NumericEditDescriptor, LeadingZeroAndNarrowFields) {
     const FieldCase cases[] = {
         {"F5.3 of 0.1", formatF(0.1, 5, 3), "0.100"},
         {"F4.3 of 0.1", formatF(0.1, 4, 3), ".100"},
@@ -106,7 +106,7 @@ TEST(EditDescriptor, LeadingZeroAndNarrowFields) {
     for (const FieldCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-TEST(EditDescriptor, IntegersIncludingNegativesAndOverflow) {
+TEST(NumericEditDescriptor, IntegersIncludingNegativesAndOverflow) {
     const FieldCase cases[] = {
         {"I5 of 42", formatI(42, 5), "   42"},
         {"I5 of -42", formatI(-42, 5), "  -42"},
@@ -175,7 +175,7 @@ std::string exponentByHand(double value, int digits) {
            (exponentDigits.size() < 2 ? "0" : "") + exponentDigits;
 }
 
-TEST(EditDescriptor, AgreesWithRoundingTheExactDecimalExpansion) {
+TEST(NumericEditDescriptor, AgreesWithRoundingTheExactDecimalExpansion) {
     std::mt19937_64 engine(7);
     std::uniform_int_distribution<std::int64_t> numerator(-400000, 400000);
     std::uniform_int_distribution<int> power(0, 12);
@@ -195,7 +195,7 @@ TEST(EditDescriptor, AgreesWithRoundingTheExactDecimalExpansion) {
     }
 }
 
-TEST(EditDescriptor, ValuesThatAreNotNumbers) {
+TEST(NumericEditDescriptor, ValuesThatAreNotNumbers) {
     const double infinity = std::numeric_limits<double>::infinity();
     EXPECT_EQ(formatF(std::nan(""), 8, 2), "     NaN");
     EXPECT_EQ(formatF(infinity, 5, 1), "  Inf");

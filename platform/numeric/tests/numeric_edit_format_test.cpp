@@ -14,7 +14,7 @@ using Values = std::vector<FormatValue>;
 
 std::string repeated(char character, std::size_t count) { return std::string(count, character); }
 
-TEST(EditFormat, TextsBlanksAndLineEndsWithoutValues) {
+TEST(NumericEditFormat, TextsBlanksAndLineEndsWithoutValues) {
     EXPECT_EQ(formatRecord("(/10X,'Variogram Estimate'/10X,'h',12X,'gamma(h)')", {}),
               "\n          Variogram Estimate\n          h            gamma(h)\n");
     // A trailing slash gives an empty line after the record; a doubled one two line ends.
@@ -26,13 +26,13 @@ TEST(EditFormat, TextsBlanksAndLineEndsWithoutValues) {
     EXPECT_EQ(formatRecord("('abc',10X,'   '/5X)", {}), "abc\n\n");
 }
 
-TEST(EditFormat, ValuesRunningOutEndTheRecordAtTheNextDescriptorThatNeedsOne) {
+TEST(NumericEditFormat, ValuesRunningOutEndTheRecordAtTheNextDescriptorThatNeedsOne) {
     EXPECT_EQ(formatRecord("(/10X,'RMSE  = ',G15.4)", {}), "\n          RMSE  =\n");
     EXPECT_EQ(formatRecord("(I5,' end',I5,' never')", {std::int64_t{1}}), "    1 end\n");
     EXPECT_EQ(formatRecord("(I5/I5)", {std::int64_t{1}}), "    1\n\n");
 }
 
-TEST(EditFormat, RepeatedDescriptorRevertsToTheWholeList) {
+TEST(NumericEditFormat, RepeatedDescriptorRevertsToTheWholeList) {
     const Values values{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
     EXPECT_EQ(formatRecord("(4F16.4)", values),
               "          1.0000          2.0000          3.0000          4.0000\n"
@@ -43,7 +43,7 @@ TEST(EditFormat, RepeatedDescriptorRevertsToTheWholeList) {
               "          5.0000          6.0000\n");
 }
 
-TEST(EditFormat, ReversionGoesToTheLastGroupAndTheScaleFactorStays) {
+TEST(NumericEditFormat, ReversionGoesToTheLastGroupAndTheScaleFactorStays) {
     const Values values{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 0.0004};
     // G13.5 of a whole number below 10: F9.4 and 4 blanks.
     std::string expected = "\n X     =";
@@ -54,7 +54,7 @@ TEST(EditFormat, ReversionGoesToTheLastGroupAndTheScaleFactorStays) {
     EXPECT_EQ(formatRecord("(/' X     =',1P,G13.5,4G13.5/(8X,5G13.5))", values), expected);
 }
 
-TEST(EditFormat, GroupsWithRepeatCounts) {
+TEST(NumericEditFormat, GroupsWithRepeatCounts) {
     EXPECT_EQ(formatRecord("(5X,'Date: ',2(I2,'/'),I4,20X,'Time: ',2(I2,':'),I2,/)",
                            {std::int64_t{5}, std::int64_t{3}, std::int64_t{2024}, std::int64_t{9}, std::int64_t{7},
                             std::int64_t{30}}),
@@ -70,7 +70,7 @@ TEST(EditFormat, GroupsWithRepeatCounts) {
                   "SE_Pred\n");
 }
 
-TEST(EditFormat, TextDescriptors) {
+TEST(NumericEditFormat, TextDescriptors) {
     const std::string longer = "DOUBLE_EXPONENTIAL";
     EXPECT_EQ(formatRecord("(A)", {longer}), longer + "\n");
     EXPECT_EQ(formatRecord("(A5,'|')", {longer}), "DOUBL|\n");
@@ -79,7 +79,7 @@ TEST(EditFormat, TextDescriptors) {
               "          Variogram Model : SPHERICAL\n");
 }
 
-TEST(EditFormat, ScaleFactorAndIntegersUnderRealDescriptors) {
+TEST(NumericEditFormat, ScaleFactorAndIntegersUnderRealDescriptors) {
     // 1P shifts a digit in E form, multiplies under F, and is ignored by G's fixed form.
     EXPECT_EQ(formatRecord("(1PE12.5,F8.2,G13.5)", {1234.5678, 1.5, 1234.5}),
               " 1.23457E+03   15.00   1234.5\n");
@@ -87,14 +87,14 @@ TEST(EditFormat, ScaleFactorAndIntegersUnderRealDescriptors) {
               "   3.0 007 -0.20E+02\n");
 }
 
-TEST(EditFormat, TheParsedListIsReusable) {
+TEST(NumericEditFormat, TheParsedListIsReusable) {
     const EditFormat format("(I3,F6.2)");
     const EditFormat copy = format;
     EXPECT_EQ(format.format({std::int64_t{1}, 0.5}), "  1  0.50\n");
     EXPECT_EQ(copy.format({std::int64_t{2}, -0.5}), "  2 -0.50\n");
 }
 
-TEST(EditFormat, MalformedListsAreRefused) {
+TEST(NumericEditFormat, MalformedListsAreRefused) {
     const char* malformed[] = {"F10.3", "(4F16.4", "(F10)", "(Q5)", "(I0)", "('abc)", "(E12)", "(I5)x",
                                "(-3X)", "(0(I5))", "(2(I5)"};
     for (const char* descriptors : malformed) {
@@ -102,7 +102,7 @@ TEST(EditFormat, MalformedListsAreRefused) {
     }
 }
 
-TEST(EditFormat, ValuesThatDoNotSuitTheirDescriptorsAreRefused) {
+TEST(NumericEditFormat, ValuesThatDoNotSuitTheirDescriptorsAreRefused) {
     EXPECT_THROW(formatRecord("(I5)", {1.5}), FormatError);
     EXPECT_THROW(formatRecord("(F5.1)", {std::string("x")}), FormatError);
     EXPECT_THROW(formatRecord("(A)", {std::int64_t{3}}), FormatError);

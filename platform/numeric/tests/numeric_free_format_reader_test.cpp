@@ -28,7 +28,7 @@ struct RecordCase {
 };
 
 // Reads records of three values, the buffer starting at -1 -1 -1.
-TEST(FreeFormatReader, DataFileRecordRules) {
+TEST(NumericFreeFormatReader, DataFileRecordRules) {
     const RecordCase cases[] = {
         {"header line of names is an error, the rest read",
          "x y z\n1 2 3\n4 5 6\n",
@@ -89,7 +89,7 @@ TEST(FreeFormatReader, DataFileRecordRules) {
     }
 }
 
-TEST(FreeFormatReader, LineNumbersAndRewind) {
+TEST(NumericFreeFormatReader, LineNumbersAndRewind) {
     std::istringstream in("a b c\n\n1 2\n3\n4 5 6\n");
     FreeFormatReader reader(in);
     std::vector<double> buffer(3);
@@ -107,7 +107,7 @@ TEST(FreeFormatReader, LineNumbersAndRewind) {
     EXPECT_EQ(buffer, (std::vector<double>{1, 2, 3}));
 }
 
-TEST(FreeFormatReader, IntegersRejectFractions) {
+TEST(NumericFreeFormatReader, IntegersRejectFractions) {
     std::istringstream in("4 1 2 3\n4 1.5 2 3\n-7, +8 2147483647 -2147483648\n1 2 3 2147483648\n");
     FreeFormatReader reader(in);
     std::vector<std::int32_t> values(4);
@@ -120,7 +120,7 @@ TEST(FreeFormatReader, IntegersRejectFractions) {
     EXPECT_EQ(reader.readIntegers(values), ReadStatus::EndOfFile);
 }
 
-TEST(FreeFormatReader, TextValues) {
+TEST(NumericFreeFormatReader, TextValues) {
     struct TextCase {
         const char* text;
         TextEnd end;
@@ -151,7 +151,7 @@ TEST(FreeFormatReader, TextValues) {
     }
 }
 
-TEST(FreeFormatReader, WholeLinesKeepEmptyLinesAndDropCarriageReturns) {
+TEST(NumericFreeFormatReader, WholeLinesKeepEmptyLinesAndDropCarriageReturns) {
     std::istringstream in("  /data/my file.txt  \r\n\nlast");
     FreeFormatReader reader(in);
     std::string line;
@@ -164,7 +164,7 @@ TEST(FreeFormatReader, WholeLinesKeepEmptyLinesAndDropCarriageReturns) {
     EXPECT_EQ(reader.readLine(line), ReadStatus::EndOfFile);
 }
 
-TEST(FreeFormatReader, NumberSyntax) {
+TEST(NumericFreeFormatReader, NumberSyntax) {
     struct NumberCase {
         const char* token;
         bool valid;
@@ -195,7 +195,7 @@ TEST(FreeFormatReader, NumberSyntax) {
     }
 }
 
-TEST(FreeFormatReader, IntegerSyntax) {
+TEST(NumericFreeFormatReader, IntegerSyntax) {
     struct IntegerCase {
         const char* token;
         bool valid;
@@ -217,7 +217,7 @@ TEST(FreeFormatReader, IntegerSyntax) {
     }
 }
 
-class FreeFormatReaderFile : public ::testing::Test {
+class NumericFreeFormatReaderFile : public ::testing::Test {
 protected:
     void SetUp() override {
         m_path = std::filesystem::temp_directory_path() /
@@ -228,7 +228,7 @@ protected:
     std::filesystem::path m_path;
 };
 
-TEST_F(FreeFormatReaderFile, MissingFileIsNotOpen) {
+TEST_F(NumericFreeFormatReaderFile, MissingFileIsNotOpen) {
     FreeFormatReader reader((m_path.string() + ".missing"));
     EXPECT_FALSE(reader.isOpen());
     std::vector<double> buffer(2);
@@ -236,7 +236,7 @@ TEST_F(FreeFormatReaderFile, MissingFileIsNotOpen) {
 }
 
 // A large file read twice, as the engine counts and then stores its data.
-TEST_F(FreeFormatReaderFile, CountPassThenReadPassOverManyRecords) {
+TEST_F(NumericFreeFormatReaderFile, CountPassThenReadPassOverManyRecords) {
     constexpr int kRecords = 200000;
     {
         std::ofstream out(m_path, std::ios::binary);

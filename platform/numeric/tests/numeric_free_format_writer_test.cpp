@@ -20,7 +20,7 @@ std::string blanks(std::size_t count) { return std::string(count, ' '); }
 // Right-aligned in `columns`, after the line's leading blank.
 std::string field(const std::string& text, std::size_t columns) { return blanks(columns - text.size()) + text; }
 
-TEST(FreeFormatLine, NumberForms) {
+TEST(NumericFreeFormatLine, NumberForms) {
     struct Case {
         const char* name;
         std::string actual;
@@ -56,7 +56,7 @@ TEST(FreeFormatLine, NumberForms) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-TEST(FreeFormatLine, TextsAndItemsInARow) {
+TEST(NumericFreeFormatLine, TextsAndItemsInARow) {
     EXPECT_EQ(FreeFormatLine().text("  Data File :").text("c:\\d.txt").str(), "   Data File :c:\\d.txt");
     EXPECT_EQ(FreeFormatLine().text("abc", 5).str(), " abc  ");
     EXPECT_EQ(FreeFormatLine().text("abcdef", 3).str(), " abc");
@@ -67,7 +67,7 @@ TEST(FreeFormatLine, TextsAndItemsInARow) {
 }
 
 // Every written real reads back to the same value, over a wide range of magnitudes.
-TEST(FreeFormatLine, RealsReadBackExactly) {
+TEST(NumericFreeFormatLine, RealsReadBackExactly) {
     std::mt19937_64 engine(20240611);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-300, 300);

@@ -25,7 +25,7 @@ struct ReferenceGenerator {
     }
 };
 
-TEST(CombinedGenerator, FirstValuesFromTheDefaultState) {
+TEST(NumericCombinedGenerator, FirstValuesFromTheDefaultState) {
     CombinedGenerator generator;
     // Worked by hand: S1 = 521288629 - 16163801 = 505124828, C = 69069 * 1131199299 + 1013904243 mod 2^32.
     EXPECT_EQ(generator.next(), -1721637130);
@@ -33,7 +33,7 @@ TEST(CombinedGenerator, FirstValuesFromTheDefaultState) {
     EXPECT_EQ(generator.next(), 1882737284);
 }
 
-TEST(CombinedGenerator, SeedingSetsTheStateAndReturnsTheLastArgument) {
+TEST(NumericCombinedGenerator, SeedingSetsTheStateAndReturnsTheLastArgument) {
     CombinedGenerator generator;
     EXPECT_EQ(generator.seed(-5, 7, 0, 12345), 12345);
     // S3 = 6, S2 = 8, S1 = 1, C = 12345: first S1 = 6 - 1 = 5, C = 69069 * 12345 + 1013904243.
@@ -43,7 +43,7 @@ TEST(CombinedGenerator, SeedingSetsTheStateAndReturnsTheLastArgument) {
     EXPECT_EQ(generator.next(), -314394853);
 }
 
-TEST(CombinedGenerator, MatchesTheReferenceOverALongRun) {
+TEST(NumericCombinedGenerator, MatchesTheReferenceOverALongRun) {
     struct Seed {
         std::int32_t a, b, c, d;
     };
@@ -60,7 +60,7 @@ TEST(CombinedGenerator, MatchesTheReferenceOverALongRun) {
     for (int i = 0; i < 100000; ++i) ASSERT_EQ(generator.next(), reference.next()) << i;
 }
 
-TEST(UniformGenerator, RangeGridMeanAndRepeatability) {
+TEST(NumericUniformGenerator, RangeGridMeanAndRepeatability) {
     UniformGenerator first;
     UniformGenerator second;
     constexpr int kDraws = 100000;

@@ -1,0 +1,233 @@
+#include "numeric/namelist.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "numeric/free_format_reader.hpp"
+#include "numeric/free_format_scan.hpp"
+
+namespace kestro::numeric {
+namespace {
+
+bool equalIgnoringCase(std::string_view left, std::string_view right) {
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(left[i])) != std::toupper(static_cast<unsigned char>(right[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isNameCharacter(char character) {
+    return std::isalnum(static_cast<unsigned char>(character)) != 0 || character == '_';
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& character : result) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    return result;
+}
+
+// Walks the lines of a control file, reporting the first fault it meets.
+class NamelistParser {
+public:
+    NamelistParser(std::string path, std::string_view group, const std::vector<NamelistKey>& keys)
+        : m_path(std::move(path)), m_group(group), m_keys(keys) {}
+
+    std::optional<NamelistError> run() {
+        std::ifstream file(m_path, std::ios::in | std::ios::binary);
+        if (!file) return error(0, "", "the file cannot be opened");
+        for (std::string line; std::getline(file, line);) {
+            m_lines.emplace_back(detail::withoutCarriageReturn(line));
+        }
+        if (!m_lines.empty() && m_lines[0].starts_with("\xEF\xBB\xBF")) m_lines[0].erase(0, 3);
+        if (!findGroupStart()) {
+            return error(0, "", "no line starts the group \"$" + std::string(m_group) + "\"");
+        }
+        for (;;) {
+            if (!skipSeparators()) {
+                return errorHere("", "the file ends before \"$end\" closes the group");
+            }
+            if (atGroupEnd()) return std::nullopt;
+            if (auto fault = readAssignment()) return fault;
+        }
+    }
+
+private:
+    // `line` is 1-based, 0 when the fault belongs to no line.
+    NamelistError error(long line, std::string_view offending, std::string message) const {
+        return NamelistError{m_path, line, std::string(offending), std::move(message)};
+    }
+    NamelistError errorHere(std::string_view offending, std::string message) const {
+        return error(static_cast<long>(m_lineIndex) + 1, offending, std::move(message));
+    }
+
+    std::string_view currentLine() const { return m_lines[m_lineIndex]; }
+    bool atLineEnd() const { return m_position >= currentLine().size(); }
+    char current() const { return currentLine()[m_position]; }
+
+    // "$name" or "&name" (any case), then the end of the line or a separator.
+    bool startsWithMarker(std::string_view name) const {
+        const std::string_view rest = currentLine().substr(m_position);
+        if (rest.size() < name.size() + 1 || (rest[0] != '$' && rest[0] != '&')) return false;
+        if (!equalIgnoringCase(rest.substr(1, name.size()), name)) return false;
+        return rest.size() == name.size() + 1 || detail::isValueSeparator(rest[name.size() + 1]);
+    }
+
+    bool findGroupStart() {
+        for (m_lineIndex = 0; m_lineIndex < m_lines.size(); ++m_lineIndex) {
+            m_position = 0;
+            while (!atLineEnd() && detail::isBlank(current())) ++m_position;
+            if (startsWithMarker(m_group)) {
+                m_position += m_group.size() + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Moves to the next character that is not a separator; false at the end of the file.
+    bool skipSeparators() {
+        for (;;) {
+            while (!atLineEnd() && detail::isValueSeparator(current())) ++m_position;
+            if (!atLineEnd()) return true;
+            if (m_lineIndex + 1 >= m_lines.size()) return false;
+            ++m_lineIndex;
+            m_position = 0;
+        }
+    }
+
+    // Moves to the next character that is not a blank, across line ends; false at the end of the file.
+    bool skipBlanks() {
+        for (;;) {
+            while (!atLineEnd() && detail::isBlank(current())) ++m_position;
+            if (!atLineEnd()) return true;
+            if (m_lineIndex + 1 >= m_lines.size()) return false;
+            ++m_lineIndex;
+            m_position = 0;
+        }
+    }
+
+    bool atGroupEnd() const { return current() == '/' || startsWithMarker("end"); }
+
+    // The characters up to the next separator, for error messages.
+    std::string_view tokenHere() const {
+        const std::string_view line = currentLine();
+        std::size_t end = m_position;
+        while (end < line.size() && !detail::isValueSeparator(line[end])) ++end;
+        return line.substr(m_position, end - m_position);
+    }
+
+    std::optional<NamelistError> readAssignment() {
+        const std::string_view line = currentLine();
+        if (!std::isalpha(static_cast<unsigned char>(current()))) {
+            return errorHere(tokenHere(), "a key name was expected");
+        }
+        const std::size_t nameStart = m_position;
+        while (!atLineEnd() && isNameCharacter(current())) ++m_position;
+        const std::string_view name = line.substr(nameStart, m_position - nameStart);
+        const NamelistKey* key = findKey(name);
+        if (key == nullptr) {
+            return errorHere(name, "unknown key \"" + std::string(name) + "\" in group " + upper(m_group));
+        }
+        const std::string keyName = upper(key->name);
+        const long keyLine = static_cast<long>(m_lineIndex) + 1;
+        // Line ends count as blanks around the equals sign, commas do not.
+        if (!skipBlanks() || current() != '=') {
+            return error(keyLine, name, "\"=\" was expected after key " + keyName);
+        }
+        ++m_position;
+        if (!skipSeparators() || atGroupEnd()) {
+            return error(keyLine, name, "a value was expected for key " + keyName);
+        }
+        return std::visit([&](auto target) { return store(target, keyName); }, key->target);
+    }
+
+    const NamelistKey* findKey(std::string_view name) const {
+        for (const NamelistKey& key : m_keys) {
+            if (equalIgnoringCase(key.name, name)) return &key;
+        }
+        return nullptr;
+    }
+
+    // The value token ends at a separator or at a slash that closes an "&group".
+    std::string_view takeValueToken() {
+        const std::string_view line = currentLine();
+        const std::size_t start = m_position;
+        while (!atLineEnd() && !detail::isValueSeparator(current()) && current() != '/') ++m_position;
+        return line.substr(start, m_position - start);
+    }
+
+    std::optional<NamelistError> store(std::int32_t* target, const std::string& keyName) {
+        const std::string_view token = takeValueToken();
+        long long value = 0;
+        if (!parseInteger(token, value)) {
+            return errorHere(token, "a whole number (32 bits) was expected for key " + keyName);
+        }
+        *target = static_cast<std::int32_t>(value);
+        return std::nullopt;
+    }
+
+    std::optional<NamelistError> store(float* target, const std::string& keyName) {
+        const std::string_view token = takeValueToken();
+        double value = 0.0;
+        if (!parseReal(token, value)) return errorHere(token, "a number was expected for key " + keyName);
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return errorHere(token, "the number is too large for key " + keyName + " (a 32-bit real)");
+        }
+        *target = static_cast<float>(value);
+        return std::nullopt;
+    }
+
+    std::optional<NamelistError> store(const TextSetting& setting, const std::string& keyName) {
+        const char delimiter = current();
+        if (delimiter != '\'' && delimiter != '"') {
+            return errorHere(tokenHere(), "a text between apostrophes or quotation marks was expected for key " +
+                                              keyName);
+        }
+        const std::size_t start = m_position;
+        std::string value;
+        if (!detail::readQuoted(currentLine(), m_position, value)) {
+            return errorHere(currentLine().substr(start), "the text for key " + keyName + " is not closed");
+        }
+        if (!atLineEnd() && !detail::isValueSeparator(current()) && current() != '/') {
+            return errorHere(tokenHere(), "a blank or comma was expected after the text for key " + keyName);
+        }
+        if (value.size() > setting.length) {
+            return errorHere(currentLine().substr(start, m_position - start),
+                             "the text for key " + keyName + " is longer than " + std::to_string(setting.length) +
+                                 " characters");
+        }
+        *setting.target = std::move(value);
+        return std::nullopt;
+    }
+
+    std::string m_path;
+    std::string_view m_group;
+    const std::vector<NamelistKey>& m_keys;
+    std::vector<std::string> m_lines;
+    std::size_t m_lineIndex = 0;
+    std::size_t m_position = 0;
+};
+
+}  // namespace
+
+std::string NamelistError::describe() const {
+    std::string text = file;
+    if (line > 0) text += ", line " + std::to_string(line);
+    if (!offending.empty()) text += ", at \"" + offending + "\"";
+    return text + ": " + message;
+}
+
+std::vector<NamelistError> readNamelist(const std::string& path, std::string_view group,
+                                        const std::vector<NamelistKey>& keys) {
+    NamelistParser parser(path, group, keys);
+    if (auto fault = parser.run()) return {*fault};
+    return {};
+}
+
+}  // namespace kestro::numeric
