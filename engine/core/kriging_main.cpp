@@ -3,6 +3,9 @@
 #include <array>
 
 #include "core/data_input.hpp"
+#include "core/kriging_passes.hpp"
+#include "core/prediction_setup.hpp"
+#include "core/run_end.hpp"
 #include "core/run_files.hpp"
 #include "core/run_start.hpp"
 #include "core/settings_rules.hpp"
@@ -11,14 +14,6 @@
 namespace kestro::engine {
 
 namespace {
-
-// The end of the run so far: files closed, the exit question's opening text.
-Flow finishRun(RunContext& run) {
-    run.report.close();
-    run.output.close();
-    run.session.setExitQuestion(kFinishedText);
-    return Flow::Continue;
-}
 
 struct Stage {
     const char* name;
@@ -36,11 +31,12 @@ constexpr std::array kStages{
     Stage{"report head", writeReportHead},
     Stage{"seed", seedGenerator},
     Stage{"data input", DATA_INPUT},
-    // Prediction points, rectangles, radius and cell index come here.
+    Stage{"prediction points", setUpPredictionPoints},
     Stage{"statistics", STATISTICS},
-    // Graphics window, variogram fit, model and settings report, and the
-    // kriging passes come here.
-    Stage{"end", finishRun},
+    // The graphics window and the variogram fit come here.
+    Stage{"kriging settings", reportKrigingSettings},
+    Stage{"kriging passes", KRIGING_PASSES},
+    Stage{"end", endRun},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prediction_run.hpp"
 #include "core/report_sections.hpp"
 #include "core/settings.hpp"
 #include "numeric/random.hpp"
@@ -50,6 +51,7 @@ struct RunContext {
 
     ui::Session& session;
     ui::TextWindow* text = nullptr;  // the main text window, open from the first stage on
+    ui::GraphicsWindow* plotWindow = nullptr;  // open when variogram or map plots are on
 
     std::vector<std::string> arguments;  // the command line, without the program's name
     Settings settings;
@@ -66,6 +68,7 @@ struct RunContext {
     numeric::CombinedGenerator generator;
     DataSet data;
     DataStatistics statistics;
+    PredictionRun prediction;
 
     // One line (without its line end) to the text window.
     void windowLine(std::string_view line);
