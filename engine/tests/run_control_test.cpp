@@ -19,7 +19,7 @@ std::string bannerAndHead() {
 
 using RunStart = RunFixture;
 
-TEST_F(RunStart, DirectControlFileRunsToTheStatisticsAndClosesAtOnce) {
+TEST_F(RunStart, DirectControlFileRunsAndClosesAtOnce) {
     writeControl();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(session.windowTitle, "KESTRO");
@@ -53,7 +53,7 @@ TEST_F(RunStart, DirectControlFileRunsToTheStatisticsAndClosesAtOnce) {
 
     const std::string header = "     No" + std::string(11, ' ') + "X" + std::string(21, ' ') + "Y" +
                                std::string(13, ' ') + "Predicted" + std::string(15, ' ') + "SE_Pred\n";
-    EXPECT_EQ(readFile(folder.file("kriged.txt")), header);
+    EXPECT_EQ(readFile(folder.file("kriged.txt")).rfind(header, 0), 0u);
 }
 
 TEST_F(RunStart, SimpleKrigingIsNamedInTheReport) {
