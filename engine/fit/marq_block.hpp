@@ -56,8 +56,8 @@ struct MARQ_BLOCK {
     std::int32_t MQSTAT = 0;  // outcome of the last call
 };
 
-// Sets every option default, clears X's bounds to +-1e30, DELMIN and MASK to
-// 0. NV, X, MQPRNT and the work fields keep their contents.
+// Sets every option default, opens every bound to +-1e30 and clears DELMIN,
+// MASK and D. NV, X, MQPRNT and the other work fields keep their contents.
 void MQDFLT(MARQ_BLOCK& block);
 
 // Capacity of a fit's point arrays: LPDMA points by LPDMB parameters.
