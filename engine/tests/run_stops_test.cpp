@@ -64,7 +64,9 @@ TEST_F(RunStops, SettingStopsShowTheirLinesAndCreateNoOutputFile) {
         kestro::test::FakeSession stopped;
         EXPECT_NE(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()), 0);
         for (const auto& line : c.lines) EXPECT_TRUE(stopped.hasLine(line)) << line;
-        if (!c.lineStart.empty()) EXPECT_TRUE(stopped.hasLineStarting(c.lineStart)) << stopped.text.lines.back();
+        if (!c.lineStart.empty()) {
+            EXPECT_TRUE(stopped.hasLineStarting(c.lineStart)) << stopped.text.lines.back();
+        }
         EXPECT_FALSE(exists("report.txt"));
         EXPECT_FALSE(exists("kriged.txt"));
         EXPECT_FALSE(stopped.exitQuestion.has_value());
