@@ -1,0 +1,49 @@
+#pragma once
+// The variogram fitted afresh in each neighbourhood of a local-variogram run,
+// on the neighbours' values or on the residuals of their local trend. The fit
+// state lives here for the whole run, so every fit starts from the bounds the
+// first one fixed, as the global fit does.
+#include <cstdint>
+#include <string>
+
+#include "core/estimate_variogram.hpp"
+#include "core/local_trend.hpp"
+#include "core/neighbourhood_hooks.hpp"
+#include "core/run_context.hpp"
+
+namespace kestro::engine {
+
+// The lag settings, the run's model as it stands and the data variance (for
+// the plot's gamma range); `plot` is set when variogram plots are on.
+VariogramOptions localVariogramOptions(const RunContext& run, VariogramPlot* plot);
+
+class LocalVariogram {
+public:
+    // `lastRmse` takes the RMSE of every successful fit (32-bit, as the
+    // parameter file writes it); it must outlive this object.
+    LocalVariogram(const VariogramOptions& options, float& lastRmse);
+
+    // The model fitted to the neighbourhood, or fitted = false when its
+    // variogram could not be estimated (fewer than four lag classes, or a
+    // fitter stop): that point fails and the run goes on. With `trend`, the
+    // trend is fitted first and the variogram is that of its residuals.
+    LocalFit fit(const NeighbourhoodCopy& neighbours, LocalTrend* trend);
+
+    // The outcome of the last fit, for a caller that reports more than the failure.
+    VariogramStatus lastStatus() const { return m_lastStatus; }
+    TrendStatus lastTrend() const { return m_lastTrend; }
+    // The fitter's fatal record when lastStatus() is fitStopped.
+    const std::string& lastStopRecord() const { return m_lastStopRecord; }
+    std::int64_t fits() const { return m_fits; }
+
+private:
+    VariogramOptions m_options;
+    VariogramFitState m_state;
+    float& m_lastRmse;
+    VariogramStatus m_lastStatus = VariogramStatus::ok;
+    TrendStatus m_lastTrend = TrendStatus::fitted;
+    std::string m_lastStopRecord;
+    std::int64_t m_fits = 0;
+};
+
+}  // namespace kestro::engine
