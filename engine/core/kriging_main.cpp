@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/data_input.hpp"
+#include "core/graphics_window_stage.hpp"
 #include "core/kriging_passes.hpp"
 #include "core/prediction_setup.hpp"
 #include "core/run_end.hpp"
@@ -33,7 +34,8 @@ constexpr std::array kStages{
     Stage{"data input", DATA_INPUT},
     Stage{"prediction points", setUpPredictionPoints},
     Stage{"statistics", STATISTICS},
-    // The graphics window and the variogram fit come here.
+    Stage{"graphics window", openGraphicsWindow},
+    // The variogram fit comes here.
     Stage{"kriging settings", reportKrigingSettings},
     Stage{"kriging passes", KRIGING_PASSES},
     Stage{"end", endRun},

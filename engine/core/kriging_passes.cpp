@@ -4,6 +4,8 @@
 
 #include "core/kriging_estimator.hpp"
 #include "core/parameter_file.hpp"
+#include "core/plot_colours.hpp"
+#include "core/run_plots.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 
@@ -29,10 +31,13 @@ public:
     explicit ProgressOutput(RunContext& run)
         : m_text(run.text), m_graphics(run.plotWindow) {}
     void at(int row, int column, std::string_view text) {
-        if (m_graphics != nullptr)
+        if (m_graphics != nullptr) {
+            // Text takes the drawing colour, which the map changes point by point.
+            m_graphics->setColour(ui::Colour::palette(kBrightWhite));
             m_graphics->textAt(row, column, text);
-        else if (m_text != nullptr)
+        } else if (m_text != nullptr) {
             m_text->writeAt(row, column, text);
+        }
     }
     void progress(int row, int column, std::int64_t done, std::int64_t total) {
         static const numeric::EditFormat format("('  Kriging point ',I10,' of ',I10)");
@@ -50,7 +55,7 @@ class Passes {
 public:
     explicit Passes(RunContext& run)
         : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
-          m_progress(run) {
+          m_progress(run), m_plotHooks(run) {
         const Switches& sw = run.switches;
         m_options.ordinary = sw.ordinary;
         m_options.punctual = sw.punctual;
@@ -63,6 +68,7 @@ public:
         m_options.convex = sw.convex;
         m_options.map = sw.map;
         m_options.SIGSQR = run.settings.SIGSQR;
+        if (sw.map) m_hooks = &m_plotHooks;
     }
 
     Flow run() {
@@ -109,6 +115,7 @@ private:
                                                      .real32(0.0f)
                                                      .str());
         writeParameters(point);
+        plotMapPoint(m_run, point.reducedX, point.reducedY, value);
     }
 
     void krige(const Record& point, bool changed, std::int32_t count) {
@@ -124,6 +131,7 @@ private:
         }
         m_run.output << krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
         writeParameters(point);
+        plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);
         Summary& summary = m_prediction.summary;
         summary.predictionLow = std::min(summary.predictionLow, result.ZEST);
         summary.predictionHigh = std::max(summary.predictionHigh, result.ZEST);
@@ -233,6 +241,7 @@ private:
     DataSet& m_data;
     ProgressOutput m_progress;
     KrigingOptions m_options;
+    RunNeighbourhoodHooks m_plotHooks;
     NeighbourhoodHooks* m_hooks = nullptr;
     bool m_scratchOk = true;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine_plots.hpp"
 #include "core/prediction_run.hpp"
 #include "core/report_sections.hpp"
 #include "core/settings.hpp"
@@ -52,6 +53,7 @@ struct RunContext {
     ui::Session& session;
     ui::TextWindow* text = nullptr;  // the main text window, open from the first stage on
     ui::GraphicsWindow* plotWindow = nullptr;  // open when variogram or map plots are on
+    EnginePlots plots;                         // what the plots keep between calls
 
     std::vector<std::string> arguments;  // the command line, without the program's name
     Settings settings;
