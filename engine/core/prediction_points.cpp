@@ -9,13 +9,16 @@ namespace kestro::engine {
 
 namespace {
 
-// Largest count we convert from a float; anything larger is no usable grid.
-constexpr float kLargestCount = 1.0e15f;
+// Largest quotient we convert to a count; anything larger is no usable grid.
+constexpr double kLargestCount = 1.0e15;
 
+// The quotient of the 32-bit span and spacing is kept in 64 bits: rounded to
+// 32 bits, 10 / 0.1 would become exactly 100 and add a column at 10, beyond
+// the limit the spacing never quite reaches.
 std::int64_t countFromQuotient(float low, float high, float step) {
     if (!(step > 0.0f)) return 0;
-    const float quotient = (high - low) / step;
-    if (!(quotient >= 0.0f)) return 0;  // reversed limits or not a number
+    const double quotient = static_cast<double>(high - low) / static_cast<double>(step);
+    if (!(quotient >= 0.0)) return 0;  // reversed limits or not a number
     return static_cast<std::int64_t>(std::min(quotient, kLargestCount)) + 1;
 }
 

@@ -19,9 +19,9 @@ struct GridCounts {
     std::int64_t points() const { return rows * columns; }
 };
 
-// Columns: integer part of (XHINT - XLINT)/DSTINC in 32-bit arithmetic, plus 1
-// (so 0 to 10 by 0.1 gives 100 columns); rows likewise. A reversed rectangle
-// or a spacing that is not positive gives no points.
+// Columns: integer part of (XHINT - XLINT)/DSTINC, the 32-bit span divided
+// in 64 bits, plus 1 (so 0 to 10 by 0.1 gives 100 columns); rows likewise.
+// A reversed rectangle or a spacing that is not positive gives no points.
 GridCounts regularGridCounts(const Rectangle& rectangle, float DSTINC);
 
 // The point of a regular grid, row by row from the top.
