@@ -207,12 +207,11 @@ KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<co
     }
     // Ordinary: V = sum - BVAR. Simple: V = (C(0) - BVAR) - sum, C(0) - BVAR
     // being the block's own average covariance (C(0) for a point).
-    const float blockCovariance = static_cast<float>(m_sill) - BVAR;
     const auto varianceWith = [&](float blockVariogram) {
         return options.ordinary ? weightedSum - blockVariogram
                                 : (static_cast<float>(m_sill) - blockVariogram) - weightedSum;
     };
-    float V = options.ordinary ? weightedSum - BVAR : blockCovariance - weightedSum;
+    float V = varianceWith(BVAR);
     if (!options.punctual && V < 0.0f && NEST < kFinestNest) {
         // A negative block variance means the block is discretised too coarsely.
         NEST = std::min(NEST + kNestGrowth, kFinestNest);
