@@ -61,6 +61,18 @@ VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isot
     return VariogramProblem::none;
 }
 
+std::string simpleKrigingModelMessage(const Settings& settings) {
+    const bool isotropic = settings.ISOMOD == 1;
+    // An undefined model has its own message from checkVariogramChoice.
+    if (settings.JORDKRG == 1 || !variogramDefined(settings.MODTYP, isotropic) ||
+        variogramHasSill(settings.MODTYP, isotropic)) {
+        return {};
+    }
+    return "MODTYP = " + std::to_string(settings.MODTYP) +
+           " with ISOMOD = 0 has no sill, so simple kriging cannot use it; set JORDKRG = 1,"
+           " ISOMOD = 1, or MODTYP to 1, 2, 3 or 7 in the control file";
+}
+
 std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSettings& model) {
     const std::string code = std::to_string(model.MODTYP);
     switch (problem) {

@@ -49,6 +49,11 @@ VariogramProblem checkVariogramChoice(const Settings& settings);
 // models 8 and 9 and ALFA for 5-7 when isotropic.
 VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isotropic);
 
+// Simple kriging (JORDKRG not 1) works with covariances C(h) = sill - gamma(h),
+// so its variogram must have a sill. A message naming what to change, or
+// empty when the run can use the model.
+std::string simpleKrigingModelMessage(const Settings& settings);
+
 // A message that names the setting and what to do; empty for none.
 std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSettings& model);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/kriging_estimator.hpp"
+#include "core/variogram_settings.hpp"
 #include "fit/variogram_parameters.hpp"
 #include "kriging_test_support.hpp"
 
@@ -476,6 +477,23 @@ TEST(KrigePoint, SimpleKrigingNeedsAVariogramWithASill) {
         options.ordinary = true;
         EXPECT_EQ(krige(estimator, field, {0.5, 0.5}, options).INFO, 0) << MODTYP;
         options.ordinary = false;
+    }
+}
+
+TEST(SimpleKrigingModel, RunRejectsAnisotropicModelsWithoutASill) {
+    struct Case {
+        std::int32_t JORDKRG, ISOMOD, MODTYP;
+        bool rejected;
+    };
+    for (const Case c : {Case{0, 0, 4, true}, Case{0, 0, 6, true}, Case{0, 0, 8, true},
+                         Case{1, 0, 4, false}, Case{0, 0, 1, false}, Case{0, 0, 7, false},
+                         Case{0, 1, 4, false}, Case{0, 1, 9, false}, Case{0, 0, 9, false}}) {
+        Settings settings;
+        settings.JORDKRG = c.JORDKRG;
+        settings.ISOMOD = c.ISOMOD;
+        settings.MODTYP = c.MODTYP;
+        EXPECT_EQ(!simpleKrigingModelMessage(settings).empty(), c.rejected)
+            << c.JORDKRG << " " << c.ISOMOD << " " << c.MODTYP;
     }
 }
 
