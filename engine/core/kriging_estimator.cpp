@@ -1,6 +1,7 @@
 #include "core/kriging_estimator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -19,6 +20,23 @@ std::size_t sizeOf(std::int32_t count) { return static_cast<std::size_t>(count);
 // and rounded back, so the total carries 32-bit rounding.
 float addRounded(float sum, double term) {
     return static_cast<float>(static_cast<double>(sum) + term);
+}
+
+// The local trend at (XP, YP) added to the kriged residual, and the variance
+// of the fitted trend there, F' C F, added to the kriging variance.
+void addTrend(const LocalTrend& trend, float XP, float YP, float& ZEST, float& V) {
+    const std::array<float, kTrendTerms> terms{1.0f, XP, YP, XP * YP, XP * XP, YP * YP};
+    double value = 0.0;
+    double variance = 0.0;
+    for (std::size_t k = 0; k < kTrendTerms; ++k) {
+        value += trend.coefficients[k] * static_cast<double>(terms[k]);
+        for (std::size_t j = 0; j < kTrendTerms; ++j) {
+            variance += static_cast<double>(terms[j]) * trend.covariance[j + k * kTrendTerms] *
+                        static_cast<double>(terms[k]);
+        }
+    }
+    ZEST = addRounded(ZEST, value);
+    V = addRounded(V, variance);
 }
 
 }  // namespace
@@ -226,19 +244,7 @@ KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<co
         ZEST = addRounded(ZEST, m_weights[i] * static_cast<double>(value));
     }
     if (localTrend) {
-        const std::array<float, kTrendTerms> terms{1.0f, XP, YP, XP * YP, XP * XP, YP * YP};
-        double trend = 0.0;
-        double trendVariance = 0.0;
-        for (std::size_t k = 0; k < kTrendTerms; ++k) {
-            trend += m_trend.coefficients[k] * static_cast<double>(terms[k]);
-            for (std::size_t j = 0; j < kTrendTerms; ++j) {
-                trendVariance += static_cast<double>(terms[j]) *
-                                 m_trend.covariance[j + k * kTrendTerms] *
-                                 static_cast<double>(terms[k]);
-            }
-        }
-        ZEST = addRounded(ZEST, trend);
-        V = addRounded(V, trendVariance);
+        addTrend(m_trend, XP, YP, ZEST, V);
     }
     if (!options.ordinary) {
         ZEST = ZEST + options.MEAN;
