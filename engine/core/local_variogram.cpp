@@ -22,7 +22,7 @@ LocalVariogram::LocalVariogram(const VariogramOptions& options, float& lastRmse)
     m_options.local = true;
 }
 
-LocalFit LocalVariogram::fit(const NeighbourhoodCopy& neighbours, LocalTrend* trend) {
+LocalFit LocalVariogram::fitLocalVariogram(const NeighbourhoodCopy& neighbours, LocalTrend* trend) {
     ++m_fits;
     VariogramEstimate estimate;
     if (trend != nullptr) {

@@ -17,7 +17,9 @@ namespace kestro::engine {
 // the plot's gamma range); `plot` is set when variogram plots are on.
 VariogramOptions localVariogramOptions(const RunContext& run, VariogramPlot* plot);
 
-class LocalVariogram {
+// The local fit as the estimator's hooks: it draws nothing itself (the run's
+// hooks draw the neighbourhood and pass the fit on to this object).
+class LocalVariogram final : public NeighbourhoodHooks {
 public:
     // `lastRmse` takes the RMSE of every successful fit (32-bit, as the
     // parameter file writes it); it must outlive this object.
@@ -27,7 +29,8 @@ public:
     // variogram could not be estimated (fewer than four lag classes, or a
     // fitter stop): that point fails and the run goes on. With `trend`, the
     // trend is fitted first and the variogram is that of its residuals.
-    LocalFit fit(const NeighbourhoodCopy& neighbours, LocalTrend* trend);
+    LocalFit fitLocalVariogram(const NeighbourhoodCopy& neighbours, LocalTrend* trend) override;
+    void plotNeighbourhood(float, float, const NeighbourhoodCopy&) override {}
 
     // The outcome of the last fit, for a caller that reports more than the failure.
     VariogramStatus lastStatus() const { return m_lastStatus; }
