@@ -1,8 +1,10 @@
 #include "core/kriging_passes.hpp"
 
 #include <cmath>
+#include <memory>
 
 #include "core/kriging_estimator.hpp"
+#include "core/local_variogram.hpp"
 #include "core/parameter_file.hpp"
 #include "core/plot_colours.hpp"
 #include "core/run_plots.hpp"
@@ -68,7 +70,12 @@ public:
         m_options.convex = sw.convex;
         m_options.map = sw.map;
         m_options.SIGSQR = run.settings.SIGSQR;
-        if (sw.map) m_hooks = &m_plotHooks;
+        if (sw.localVariogram) {
+            m_localFit = std::make_unique<LocalVariogram>(localVariogramOptions(run, nullptr),
+                                                          run.prediction.lastRmse);
+            m_plotHooks.setLocalFit(m_localFit.get());
+        }
+        if (sw.map || sw.localVariogram) m_hooks = &m_plotHooks;
     }
 
     Flow run() {
@@ -242,6 +249,7 @@ private:
     ProgressOutput m_progress;
     KrigingOptions m_options;
     RunNeighbourhoodHooks m_plotHooks;
+    std::unique_ptr<LocalVariogram> m_localFit;  // local variogram only
     NeighbourhoodHooks* m_hooks = nullptr;
     bool m_scratchOk = true;
 };
