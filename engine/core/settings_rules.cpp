@@ -43,6 +43,7 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
                    std::to_string(s.NUMCOL) + ")" + check;
     if (const auto problem = checkVariogramChoice(s); problem != VariogramProblem::none)
         return variogramProblemMessage(problem, modelSettingsFrom(s));
+    if (std::string message = simpleKrigingModelMessage(s); !message.empty()) return message;
     if (!switches.gridFile && !(s.DSTINC > 0))
         return keyValue("DSTINC", double(s.DSTINC)) + ": the grid spacing must be positive" + check;
     if (switches.setRadius && !(s.RADIUS > 0))
