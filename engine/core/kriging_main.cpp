@@ -7,6 +7,7 @@
 #include "core/kriging_passes.hpp"
 #include "core/prediction_setup.hpp"
 #include "core/run_end.hpp"
+#include "core/variogram_stage.hpp"
 #include "core/run_files.hpp"
 #include "core/run_start.hpp"
 #include "core/settings_rules.hpp"
@@ -35,7 +36,7 @@ constexpr std::array kStages{
     Stage{"prediction points", setUpPredictionPoints},
     Stage{"statistics", STATISTICS},
     Stage{"graphics window", openGraphicsWindow},
-    // The variogram fit comes here.
+    Stage{"variogram", estimateGlobalVariogram},
     Stage{"kriging settings", reportKrigingSettings},
     Stage{"kriging passes", KRIGING_PASSES},
     Stage{"end", endRun},
