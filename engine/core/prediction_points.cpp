@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/cell_index.hpp"
 #include "numeric/free_format_reader.hpp"
 
 namespace kestro::engine {
@@ -44,9 +45,7 @@ float defaultRadius(std::int32_t MAXPTS, const Rectangle& data, std::int64_t poi
 }
 
 std::int32_t cellCount(float range, float RADIUS) {
-    const float cells = 4.0f * range * 1.00001f / (2.0f * RADIUS);
-    if (!(cells >= 1.0f)) return 1;  // below one, or not a number (no range and no radius)
-    return static_cast<std::int32_t>(std::min(cells, static_cast<float>(kMaxCellsPerSide)));
+    return truncateWithin(4.0f * range * 1.00001f / (2.0f * RADIUS), 1, kMaxCellIndexSide);
 }
 
 PointScratch::PointScratch() : m_fileOwner(std::tmpfile()), m_file(m_fileOwner.get()) {}

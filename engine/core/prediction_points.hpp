@@ -11,9 +11,6 @@
 
 namespace kestro::engine {
 
-// Most cells of the search index per direction.
-inline constexpr std::int32_t kMaxCellsPerSide = 500;
-
 struct GridCounts {
     std::int64_t rows = 0, columns = 0;
     std::int64_t points() const { return rows * columns; }
