@@ -16,7 +16,7 @@ constexpr std::size_t kLeading = static_cast<std::size_t>(kGaussJordanLeading);
 // The covariance divides by N - 6, so a trend needs at least one neighbour more than its terms.
 constexpr std::size_t kFewestNeighboursForTrend = kTerms + 1;
 // Smallest pivot of the normal matrix scaled to a unit diagonal that still
-// counts as regular: a term whose part not explained by the others is below
+// counts as regular: a term whose share not explained by the others is below
 // about 1e-6 of its size is lost in the 32-bit rounding of the terms (about 6e-8).
 constexpr double kSmallestScaledPivot = 1e-12;
 
