@@ -12,6 +12,7 @@
 #include "core/run_start.hpp"
 #include "core/settings_rules.hpp"
 #include "core/statistics.hpp"
+#include "core/variogram_plotter.hpp"
 
 namespace kestro::engine {
 
@@ -36,7 +37,7 @@ constexpr std::array kStages{
     Stage{"prediction points", setUpPredictionPoints},
     Stage{"statistics", STATISTICS},
     Stage{"graphics window", openGraphicsWindow},
-    Stage{"variogram", estimateGlobalVariogram},
+    Stage{"variogram", plottedGlobalVariogram},
     Stage{"kriging settings", reportKrigingSettings},
     Stage{"kriging passes", KRIGING_PASSES},
     Stage{"end", endRun},

@@ -8,6 +8,7 @@
 #include "core/parameter_file.hpp"
 #include "core/plot_colours.hpp"
 #include "core/run_plots.hpp"
+#include "core/variogram_plotter.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 
@@ -57,7 +58,7 @@ class Passes {
 public:
     explicit Passes(RunContext& run)
         : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
-          m_progress(run), m_plotHooks(run) {
+          m_progress(run), m_plotHooks(run), m_variogramPlotter(variogramPlotter(run)) {
         const Switches& sw = run.switches;
         m_options.ordinary = sw.ordinary;
         m_options.punctual = sw.punctual;
@@ -71,7 +72,8 @@ public:
         m_options.map = sw.map;
         m_options.SIGSQR = run.settings.SIGSQR;
         if (sw.localVariogram) {
-            m_localFit = std::make_unique<LocalVariogram>(localVariogramOptions(run, nullptr),
+            m_localFit = std::make_unique<LocalVariogram>(localVariogramOptions(
+                run, m_variogramPlotter ? &*m_variogramPlotter : nullptr),
                                                           run.prediction.lastRmse);
             m_plotHooks.setLocalFit(m_localFit.get());
         }
@@ -249,6 +251,7 @@ private:
     ProgressOutput m_progress;
     KrigingOptions m_options;
     RunNeighbourhoodHooks m_plotHooks;
+    std::optional<VariogramPlotter> m_variogramPlotter;  // each local fit drawn, with variogram plots on
     std::unique_ptr<LocalVariogram> m_localFit;  // local variogram only
     NeighbourhoodHooks* m_hooks = nullptr;
     bool m_scratchOk = true;

@@ -505,15 +505,31 @@ std::string chequerData() {
     return text;
 }
 
-std::string plotControl() {
+std::string plotControl(const std::string& variogramKeys = "jcomvar= 0 \r\nnlag= 10 \r\nhmax= 0 \r\n") {
     return "$kcf\r\ntitle= 'Plots'\r\ndatfil= 'data.txt'\r\noutdir= ''\r\nrepfil= 'report.txt'\r\n"
            "outfil= 'kriged.txt'\r\nparfil= 'parameter.txt'\r\nnumcol= 3 \r\nicol_x= 1 \r\n"
            "icol_y= 2 \r\nicol_z= 3 \r\njordkrg= 1 \r\njpntkrg= 1 \r\njlockrg= 0 \r\nnest= 10 \r\n"
            "dstinc= 2.5 \r\nvalmis= -9999 \r\njsetint= 0 \r\njsetrad= 1 \r\nradius= 6 \r\n"
-           "minpts= 2 \r\nmaxpts= 20 \r\nsigsqr= 0 \r\nisomod= 1 \r\nmodtyp= 1 \r\njcomvar= 0 \r\n"
-           "nlag= 10 \r\ntolag= 50 \r\niwei= 1 \r\njigraph= 1 \r\njimap= 1 \r\nCO= 0 \r\n"
+           "minpts= 2 \r\nmaxpts= 20 \r\nsigsqr= 0 \r\nisomod= 1 \r\nmodtyp= 1 \r\n" + variogramKeys +
+           "tolag= 50 \r\niwei= 1 \r\njigraph= 1 \r\njimap= 1 \r\nCO= 0 \r\n"
            "C1= 25 \r\nA1= 10 \r\nAlfa= 1 \r\nxside= 10 \r\nyside= 10 \r\nlognorm= 0 \r\n"
            "itrend= 0 \r\niconvex= 0 \r\nigrids= 0 \r\ngridfile=''\r\n$end\r\n";
+}
+
+// Runs the engine headless in `folder` and loads the picture it saved.
+QImage headlessPicture(const kestro::test::TemporaryFolder& folder, const std::string& control) {
+    kestro::test::writeFile(folder.file("data.txt"), chequerData());
+    kestro::test::writeFile(folder.file("control.txt"), control);
+    const std::string picture = folder.file("plots.png");
+    const std::string command = "cd '" + folder.path().string() + "' && KESTRO_HEADLESS=1 KESTRO_PLOT_PNG='" +
+                                picture + "' '" + kEngine + "' control.txt < /dev/null > stdout.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << kestro::test::readFile(folder.file("stdout.txt"));
+    guiApplication();
+    QImage image;
+    EXPECT_TRUE(image.load(QString::fromStdString(picture)));
+    return image;
 }
 
 }  // namespace
@@ -524,20 +540,10 @@ std::string plotControl() {
 TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
     if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
     kestro::test::TemporaryFolder folder;
-    kestro::test::writeFile(folder.file("data.txt"), chequerData());
-    kestro::test::writeFile(folder.file("control.txt"), plotControl());
-    const std::string picture = folder.file("plots.png");
-    const std::string command = "cd '" + folder.path().string() + "' && KESTRO_HEADLESS=1 KESTRO_PLOT_PNG='" +
-                                picture + "' '" + kEngine + "' control.txt < /dev/null > stdout.txt 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << kestro::test::readFile(folder.file("stdout.txt"));
-    std::filesystem::copy_file(picture, std::filesystem::temp_directory_path() / "kestro_engine_plots.png",
-                               std::filesystem::copy_options::overwrite_existing);
-
-    guiApplication();
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(picture)));
+    const QImage image = headlessPicture(folder, plotControl());
+    ASSERT_FALSE(image.isNull());
+    image.save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / "kestro_engine_plots.png").string()));
     EXPECT_GE(image.width(), 767);
     EXPECT_GE(image.height(), 557);
 
@@ -556,4 +562,24 @@ TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
     EXPECT_TRUE(anyPixel(image, 757, 540, 760, 552, QColor(0, 0, 255)));
     // No variogram is fitted here, so the variogram area stays empty.
     EXPECT_EQ(countPixels(image, 100, 100, 400, 400, kWhitePixel), 0);
+}
+
+// With the variogram fitted, its plot fills the left of the window: whatever
+// the data, the frame's corners fall on the same pixels (10 intervals with a
+// step's margin each side), x = 0 at 98, the axes' ends at 427 and 54, y = 0 at 437.
+TEST(PlotPictures, HeadlessRunWithAFitDrawsTheVariogram) {
+    if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+    kestro::test::TemporaryFolder folder;
+    const QImage image = headlessPicture(folder, plotControl("jcomvar= 1 \r\nnlag= 4 \r\nhmax= 15 \r\n"));
+    ASSERT_FALSE(image.isNull());
+    image.save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / "kestro_engine_variogram.png").string()));
+
+    EXPECT_TRUE(anyPixel(image, 260, 436, 260, 438, kWhitePixel));  // bottom axis
+    EXPECT_TRUE(anyPixel(image, 260, 53, 260, 55, kWhitePixel));    // top of the frame
+    EXPECT_TRUE(anyPixel(image, 97, 250, 99, 250, kWhitePixel));    // left axis
+    EXPECT_TRUE(anyPixel(image, 426, 250, 428, 250, kWhitePixel));  // right of the frame
+    EXPECT_GT(countPixels(image, 100, 56, 425, 435, kGreenPixel), 50);  // the model curve
+    EXPECT_GT(countPixels(image, 100, 56, 425, 435, kWhitePixel), 0);   // the lag classes
+    EXPECT_TRUE(anyPixel(image, 623, 274, 623, 276, kYellowPixel));  // and the map as before
 }
