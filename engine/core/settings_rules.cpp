@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/control_file.hpp"
+#include "core/empirical_variogram.hpp"
 #include "core/variogram_settings.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
@@ -44,6 +45,10 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
     if (const auto problem = checkVariogramChoice(s); problem != VariogramProblem::none)
         return variogramProblemMessage(problem, modelSettingsFrom(s));
     if (std::string message = simpleKrigingModelMessage(s); !message.empty()) return message;
+    // Checked here, not at the fit, because a local variogram fits at every point.
+    if (s.NLAG > kMaxLagCount)
+        return keyValue("NLAG", s.NLAG) + ": at most " + std::to_string(kMaxLagCount) +
+               " lags can be formed" + check;
     if (!switches.gridFile && !(s.DSTINC > 0))
         return keyValue("DSTINC", double(s.DSTINC)) + ": the grid spacing must be positive" + check;
     if (switches.setRadius && !(s.RADIUS > 0))

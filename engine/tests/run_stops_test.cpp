@@ -51,6 +51,7 @@ TEST_F(RunStops, SettingStopsShowTheirLinesAndCreateNoOutputFile) {
         {"simple kriging with a model that has no sill",
          {{"jordkrg", "0"}, {"isomod", "0"}, {"psin", "1"}, {"pcos", "2"}, {"modtyp", "6"}}, {},
          " ERROR - MODTYP = 6 with ISOMOD = 0 has no sill"},
+        {"more lags than can be formed", {{"nlag", "100001"}}, {}, " ERROR - NLAG = 100001"},
         {"report over the data file", {{"repfil", "'data.txt'"}}, {}, " ERROR - REPFIL and DATFIL"},
         {"kriged output over the report", {{"outfil", "'./report.txt'"}}, {}, " ERROR - REPFIL and OUTFIL"},
         {"parameter file over the data", {{"parfil", "'sub/../data.txt'"}}, {}, " ERROR - PARFIL and DATFIL"},
