@@ -7,7 +7,6 @@
 #include "core/kriging_passes.hpp"
 #include "core/prediction_setup.hpp"
 #include "core/run_end.hpp"
-#include "core/variogram_stage.hpp"
 #include "core/run_files.hpp"
 #include "core/run_start.hpp"
 #include "core/settings_rules.hpp"
