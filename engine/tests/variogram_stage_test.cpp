@@ -18,6 +18,7 @@
 #include "core/variogram_report.hpp"
 #include "core/variogram_stage.hpp"
 #include "fake_session.hpp"
+#include "simulated_spherical.hpp"
 #include "test_files.hpp"
 
 namespace kestro::engine {
@@ -167,56 +168,8 @@ TEST_F(StageFixture, LocalVariogramGetsOnlyTheStartValues) {
 
 // Points on a jittered 30 x 30 grid 4 apart, with values simulated from a
 // spherical model through the Cholesky factor of their covariance.
-struct Simulated {
-    std::vector<float> X, Y, Z;
-};
-
-Simulated simulateSpherical(double C0, double C1, double A1, unsigned seed) {
-    std::mt19937_64 engine(seed);
-    const auto uniform = [&engine] { return std::ldexp(static_cast<double>(engine() >> 11), -53); };
-    Simulated points;
-    for (int row = 0; row < 30; ++row)
-        for (int column = 0; column < 30; ++column) {
-            points.X.push_back(static_cast<float>(4.0 * column + 2.0 * uniform()));
-            points.Y.push_back(static_cast<float>(4.0 * row + 2.0 * uniform()));
-        }
-    const std::size_t n = points.X.size();
-    std::vector<double> L(n * n, 0.0);  // lower factor, row-major
-    const auto covariance = [&](std::size_t i, std::size_t j) {
-        if (i == j) return C0 + C1;
-        const double dx = double(points.X[i]) - points.X[j], dy = double(points.Y[i]) - points.Y[j];
-        const double h = std::sqrt(dx * dx + dy * dy);
-        if (h >= A1) return 0.0;
-        const double r = h / A1;
-        return C1 * (1.0 - 1.5 * r + 0.5 * r * r * r);
-    };
-    for (std::size_t j = 0; j < n; ++j) {
-        double diagonal = covariance(j, j);
-        for (std::size_t k = 0; k < j; ++k) diagonal -= L[j * n + k] * L[j * n + k];
-        L[j * n + j] = std::sqrt(diagonal);
-        for (std::size_t i = j + 1; i < n; ++i) {
-            double sum = covariance(i, j);
-            for (std::size_t k = 0; k < j; ++k) sum -= L[i * n + k] * L[j * n + k];
-            L[i * n + j] = sum / L[j * n + j];
-        }
-    }
-    std::vector<double> normal(n);
-    for (std::size_t k = 0; k < n; k += 2) {  // Box-Muller pairs
-        const double radius = std::sqrt(-2.0 * std::log(1.0 - uniform()));
-        const double angle = 2.0 * 3.141592653589793 * uniform();
-        normal[k] = radius * std::cos(angle);
-        if (k + 1 < n) normal[k + 1] = radius * std::sin(angle);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        double value = 10.0;
-        for (std::size_t k = 0; k <= i; ++k) value += L[i * n + k] * normal[k];
-        points.Z.push_back(static_cast<float>(value));
-    }
-    return points;
-}
-
 // The stage on a fresh run over one simulated realisation; the fitted CO, C1, A1.
-std::array<double, 3> fitRealisation(const Simulated& points, const Settings& settings, const std::string& report) {
+std::array<double, 3> fitRealisation(const test::Simulated& points, const Settings& settings, const std::string& report) {
     test::FakeSession session;
     RunContext run(session);
     run.settings = settings;
@@ -235,12 +188,12 @@ TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
     // realisation's fit scatters widely (about 0.15, 0.4 and 8 in the three
     // parameters), so each fit gets a loose band and the mean of eight a
     // narrower one.
-    const Simulated points = simulateSpherical(0.3, 1.2, 30.0, 1u);
+    const test::Simulated points = test::simulateSpherical(0.3, 1.2, 30.0, 1u);
     setData(points.X, points.Y, points.Z);
     ASSERT_EQ(runStage(), Flow::Continue);
     std::array<double, 3> sum{run.settings.CO, run.settings.C1, run.settings.A1};
     for (unsigned seed = 2; seed <= 8; ++seed) {
-        const auto fitted = fitRealisation(simulateSpherical(0.3, 1.2, 30.0, seed), run.settings,
+        const auto fitted = fitRealisation(test::simulateSpherical(0.3, 1.2, 30.0, seed), run.settings,
                                            folder.file("report" + std::to_string(seed) + ".txt"));
         EXPECT_NEAR(fitted[0], 0.3, 0.25) << "seed " << seed;
         EXPECT_NEAR(fitted[1], 1.2, 0.6) << "seed " << seed;
@@ -304,7 +257,7 @@ TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
 }
 
 TEST_F(StageFixture, LargeDataAreEstimatedOnTheRunsSubset) {
-    Simulated points;
+    test::Simulated points;
     for (int k = 0; k < 10050; ++k) {
         points.X.push_back(static_cast<float>(k % 101));
         points.Y.push_back(static_cast<float>(k / 101));
