@@ -1,0 +1,91 @@
+// Kriging a point allocates nothing: the search state and the estimator are
+// sized once, so a run of many points does not touch the heap per point.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "core/cell_index.hpp"
+#include "core/kriging_estimator.hpp"
+#include "core/neighbour_search.hpp"
+#include "core/search_shape.hpp"
+#include "kriging_test_support.hpp"
+
+namespace {
+bool g_countAllocations = false;
+std::size_t g_allocations = 0;
+}  // namespace
+
+// The replacements pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
+
+namespace kestro::engine {
+namespace {
+
+TEST(KrigingAllocations, NoneWhileKrigingPoints) {
+    struct Case {
+        const char* name;
+        bool punctual;
+        float step;  // between prediction points: small steps keep neighbourhoods unchanged
+    };
+    const Case cases[] = {
+        {"punctual, new neighbourhoods", true, 7.0f},
+        {"punctual, repeated neighbourhoods", true, 0.01f},
+        {"block, new neighbourhoods", false, 7.0f},
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(0.0f, 100.0f);
+    std::vector<float> X(400), Y(400), Z(400);
+    for (std::size_t k = 0; k < X.size(); ++k) {
+        X[k] = coordinate(random);
+        Y[k] = coordinate(random);
+        Z[k] = X[k] * 0.1f + Y[k] * 0.05f;
+    }
+    CellIndex index;
+    BUILD_CELL_INDEX(X, Y, Z, CellBounds{0.0f, 100.0f, 0.0f, 100.0f}, 8, 8, index);
+    const SearchShape shape;
+    constexpr std::int32_t kMaxNeighbours = 30;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchState search(X.size(), kMaxNeighbours);
+        KrigingEstimator estimator(kMaxNeighbours, testing::isotropicModel(fit::kSpherical, 0.1f, 1.0f, 40.0f));
+        KrigingOptions options;
+        options.punctual = c.punctual;
+        options.XSIDE = 2.0f;
+        options.YSIDE = 2.0f;
+        float BVAR = 0.0f;
+        std::int32_t NEST = 8;
+        std::int64_t kriged = 0;
+        g_allocations = 0;
+        g_countAllocations = true;
+        for (int k = 0; k < 100; ++k) {
+            const float px = 20.0f + c.step * static_cast<float>(k % 10);
+            const float py = 20.0f + c.step * static_cast<float>(k / 10);
+            const RadiusSearchResult found =
+                SEARCH_RADIUS(X, Y, px, py, index, 25.0f, shape, c.punctual, search);
+            if (found.EXACT || found.NUM < 3) continue;
+            const KrigeResult result =
+                estimator.KRIGE_POINT(X, Y, Z, px, py, found.CHANGED, std::min(found.NUM, kMaxNeighbours),
+                                      search.LIST(), options, BVAR, NEST);
+            if (result.INFO == 0) ++kriged;
+        }
+        g_countAllocations = false;
+        EXPECT_EQ(g_allocations, 0u);
+        EXPECT_GT(kriged, 90);
+    }
+}
+
+}  // namespace
+}  // namespace kestro::engine
