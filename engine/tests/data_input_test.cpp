@@ -5,7 +5,7 @@
 
 #include "core/data_input.hpp"
 #include "core/statistics.hpp"
-#include "fake_session.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
 
 using namespace kestro::engine;

@@ -18,7 +18,7 @@
 #include "core/plot_map_point.hpp"
 #include "core/plot_neighbourhood.hpp"
 #include "core/run_plots.hpp"
-#include "fake_session.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "recording_graphics.hpp"
 #include "test_files.hpp"
 #include "window/graphics_canvas.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/kriging_main.hpp"
-#include "fake_session.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
 
 namespace kestro::test {

@@ -17,7 +17,7 @@
 #include "core/subsample_variogram.hpp"
 #include "core/variogram_report.hpp"
 #include "core/variogram_stage.hpp"
-#include "fake_session.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "simulated_spherical.hpp"
 #include "test_files.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fake_session.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "lib/pairstat_main.hpp"
 #include "test_folder.hpp"
 
@@ -24,12 +24,12 @@ protected:
 
     int run() { return PAIRSTAT_MAIN(session); }
     bool shown(const std::string& line) const {
-        const auto& lines = session.window.lines;
+        const auto& lines = session.text.lines;
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     testing::TestFolder folder;
-    testing::FakeSession session;
+    test::FakeSession session;
 
 private:
     std::filesystem::path m_previous;
@@ -53,10 +53,10 @@ TEST_F(PairstatRun, SamplingMessageAboveTenThousandRecords) {
         SCOPED_TRACE(c.records);
         folder.write("variogen", "field.dat\n3 1 2 3\n-1\n300 10\n50\n");
         folder.write("field.dat", dataRecords(c.records));
-        session.window.lines.clear();
+        session.text.lines.clear();
         EXPECT_EQ(run(), kSuccessExitCode);
         const bool sampled = std::any_of(
-            session.window.lines.begin(), session.window.lines.end(),
+            session.text.lines.begin(), session.text.lines.end(),
             [](const std::string& line) { return line.find("Sampling") != std::string::npos; });
         EXPECT_EQ(sampled, c.message != nullptr);
         if (c.message) {
@@ -65,7 +65,7 @@ TEST_F(PairstatRun, SamplingMessageAboveTenThousandRecords) {
         EXPECT_TRUE(shown(" Reading data ..."));
         EXPECT_FALSE(shown(" Finding  max. distance ..."));
     }
-    EXPECT_EQ(session.reads, 0);
+    EXPECT_EQ(session.valuesAsked, 0);
     EXPECT_EQ(session.exitMode, ui::ExitMode::CloseAtOnce);
 }
 
