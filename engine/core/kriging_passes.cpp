@@ -185,9 +185,10 @@ private:
         }
     }
 
-    void pass2(PointScratch& deferred, PointScratch& next) {
-        m_settings.RADIUS *= kWiderRadiusFactor;
-        rebuildIndex();
+    // Reads the points a pass left behind, in the order it left them, and
+    // hands each to `visit` with its position i = 1..count.
+    template <typename Visit>
+    void forEachDeferred(PointScratch& deferred, Visit visit) {
         if (!deferred.rewind()) m_scratchOk = false;
         const std::int64_t total = deferred.count();
         for (std::int64_t i = 1; i <= total; ++i) {
@@ -196,44 +197,43 @@ private:
                 m_scratchOk = false;
                 return;
             }
+            visit(i, total, *point);
+        }
+    }
+
+    void pass2(PointScratch& deferred, PointScratch& next) {
+        m_settings.RADIUS *= kWiderRadiusFactor;
+        rebuildIndex();
+        forEachDeferred(deferred, [&](std::int64_t i, std::int64_t total, const Record& point) {
             m_progress.at(2, 1, clearLine());
             m_progress.progress(3, 1, i, total);
             // This pass takes no exact hits: a point on a datum is kriged.
             const RadiusSearchResult found =
-                SEARCH_RADIUS(m_data.X, m_data.Y, point->reducedX, point->reducedY,
-                              m_prediction.index, m_settings.RADIUS, m_prediction.shape, false,
-                              *m_prediction.search);
+                SEARCH_RADIUS(m_data.X, m_data.Y, point.reducedX, point.reducedY, m_prediction.index,
+                              m_settings.RADIUS, m_prediction.shape, false, *m_prediction.search);
             const std::int32_t count = std::min(found.NUM, m_settings.MAXPTS);
-            if (count < m_settings.MINPTS) {
-                defer(next, *point);
-                continue;
-            }
-            krige(*point, found.CHANGED, count);
-        }
+            if (count < m_settings.MINPTS)
+                defer(next, point);
+            else
+                krige(point, found.CHANGED, count);
+        });
     }
 
     void pass3(PointScratch& deferred) {
-        if (!deferred.rewind()) m_scratchOk = false;
         m_progress.at(2, 1, clearLine());
-        const std::int64_t total = deferred.count();
-        for (std::int64_t i = 1; i <= total; ++i) {
-            const auto point = deferred.read();
-            if (!point) {
-                m_scratchOk = false;
-                return;
-            }
+        forEachDeferred(deferred, [&](std::int64_t i, std::int64_t total, const Record& point) {
             m_progress.progress(1, 2, i, total);
             const AdaptiveSearchResult found =
-                SEARCH_ADAPTIVE(m_data.X, m_data.Y, point->reducedX, point->reducedY,
-                                m_settings.MINPTS, m_prediction.shape, *m_prediction.search);
+                SEARCH_ADAPTIVE(m_data.X, m_data.Y, point.reducedX, point.reducedY, m_settings.MINPTS,
+                                m_prediction.shape, *m_prediction.search);
             if (found.NUM == 0) {
-                m_run.report << failedSearchLine(point->point, point->x, point->y);
-                m_run.output << krigedOutputRecord(point->point, point->x, point->y, kFailedValue,
+                m_run.report << failedSearchLine(point.point, point.x, point.y);
+                m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue,
                                                    kFailedValue);
-                continue;
+            } else {
+                krige(point, found.CHANGED, found.NUM);
             }
-            krige(*point, found.CHANGED, found.NUM);
-        }
+        });
     }
 
     void rebuildIndex() {

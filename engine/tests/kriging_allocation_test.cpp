@@ -7,28 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "allocation_counter.hpp"
 #include "core/cell_index.hpp"
 #include "core/kriging_estimator.hpp"
 #include "core/neighbour_search.hpp"
 #include "core/search_shape.hpp"
 #include "kriging_test_support.hpp"
-
-namespace {
-bool g_countAllocations = false;
-std::size_t g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace kestro::engine {
 namespace {
@@ -68,8 +52,8 @@ TEST(KrigingAllocations, NoneWhileKrigingPoints) {
         float BVAR = 0.0f;
         std::int32_t NEST = 8;
         std::int64_t kriged = 0;
-        g_allocations = 0;
-        g_countAllocations = true;
+        test::g_allocations = 0;
+        test::g_countAllocations = true;
         for (int k = 0; k < 100; ++k) {
             const float px = 20.0f + c.step * static_cast<float>(k % 10);
             const float py = 20.0f + c.step * static_cast<float>(k / 10);
@@ -81,8 +65,8 @@ TEST(KrigingAllocations, NoneWhileKrigingPoints) {
                                       search.LIST(), options, BVAR, NEST);
             if (result.INFO == 0) ++kriged;
         }
-        g_countAllocations = false;
-        EXPECT_EQ(g_allocations, 0u);
+        test::g_countAllocations = false;
+        EXPECT_EQ(test::g_allocations, 0u);
         EXPECT_GT(kriged, 90);
     }
 }

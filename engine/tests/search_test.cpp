@@ -14,26 +14,9 @@
 #include <tuple>
 #include <vector>
 
+#include "allocation_counter.hpp"
 #include "core/cell_index.hpp"
 #include "core/neighbour_search.hpp"
-
-// Counts allocations while a test asks for it, to show that searches allocate nothing.
-namespace {
-bool g_countAllocations = false;
-std::size_t g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace kestro::engine {
 namespace {
@@ -578,15 +561,15 @@ TEST(SearchState, SearchesAllocateNothing) {
     Data data = randomData(2000, 100.0f, 100.0f, 13);
     const CellIndex index = buildIndex(data, 8.0f);
     SearchState state(data.size(), 501);
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::g_allocations = 0;
+    test::g_countAllocations = true;
     for (int point = 0; point < 50; ++point) {
         const float p = static_cast<float>(point) * 2.0f;
         SEARCH_RADIUS(data.X, data.Y, p, 100.0f - p, index, 8.0f, kCircular, true, state);
         SEARCH_ADAPTIVE(data.X, data.Y, p, p, 20, kCircular, state);
     }
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0u);
+    test::g_countAllocations = false;
+    EXPECT_EQ(test::g_allocations, 0u);
 }
 
 }  // namespace
