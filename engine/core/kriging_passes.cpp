@@ -6,6 +6,7 @@
 #include "core/kriging_estimator.hpp"
 #include "core/local_variogram.hpp"
 #include "core/parameter_file.hpp"
+#include "core/variogram_stage.hpp"
 #include "core/plot_colours.hpp"
 #include "core/run_plots.hpp"
 #include "core/variogram_plotter.hpp"
@@ -72,8 +73,8 @@ public:
         m_options.map = sw.map;
         m_options.SIGSQR = run.settings.SIGSQR;
         if (sw.localVariogram) {
-            m_localFit = std::make_unique<LocalVariogram>(localVariogramOptions(
-                run, m_variogramPlotter ? &*m_variogramPlotter : nullptr),
+            VariogramPlot* plot = m_variogramPlotter ? &*m_variogramPlotter : nullptr;
+            m_localFit = std::make_unique<LocalVariogram>(variogramOptions(run, true, plot),
                                                           run.prediction.lastRmse);
             m_plotHooks.setLocalFit(m_localFit.get());
         }

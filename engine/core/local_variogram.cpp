@@ -6,17 +6,6 @@
 
 namespace kestro::engine {
 
-VariogramOptions localVariogramOptions(const RunContext& run, VariogramPlot* plot) {
-    const Settings& s = run.settings;
-    VariogramOptions options;
-    options.lags = {s.NLAG, s.HMAX, s.TOLAG, s.IWEI};
-    options.model = modelSettingsFrom(s);
-    options.local = true;
-    options.dataVariance = run.statistics.VAR;
-    options.plot = plot;
-    return options;
-}
-
 LocalVariogram::LocalVariogram(const VariogramOptions& options, float& lastRmse)
     : m_options(options), m_lastRmse(lastRmse) {
     m_options.local = true;

@@ -13,10 +13,6 @@
 
 namespace kestro::engine {
 
-// The lag settings, the run's model as it stands and the data variance (for
-// the plot's gamma range); `plot` is set when variogram plots are on.
-VariogramOptions localVariogramOptions(const RunContext& run, VariogramPlot* plot);
-
 // The local fit as the estimator's hooks: it draws nothing itself (the run's
 // hooks draw the neighbourhood and pass the fit on to this object).
 class LocalVariogram final : public NeighbourhoodHooks {

@@ -42,18 +42,24 @@ void setVariogramStartValues(Settings& settings, float dataVariance, float RADIU
     settings.A2 = RADIUS;
 }
 
+VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPlot* plot) {
+    const Settings& s = run.settings;
+    VariogramOptions options;
+    options.lags = {s.NLAG, s.HMAX, s.TOLAG, s.IWEI};
+    options.model = modelSettingsFrom(s);
+    options.local = local;
+    options.dataVariance = run.statistics.VAR;
+    options.plot = plot;
+    return options;
+}
+
 Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     if (!run.switches.computeVariogram) return Flow::Continue;
     Settings& settings = run.settings;
     setVariogramStartValues(settings, run.statistics.VAR, settings.RADIUS);
     if (run.switches.localVariogram) return Flow::Continue;
 
-    VariogramOptions options;
-    options.lags = {settings.NLAG, settings.HMAX, settings.TOLAG, settings.IWEI};
-    options.model = modelSettingsFrom(settings);
-    options.local = false;
-    options.dataVariance = run.statistics.VAR;
-    options.plot = plot;
+    const VariogramOptions options = variogramOptions(run, false, plot);
 
     VariogramFitState state;
     const DataSet& data = run.data;

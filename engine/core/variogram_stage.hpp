@@ -2,6 +2,7 @@
 // The run's variogram stage: start values of the model when the engine
 // computes the variogram, and with a global variogram its estimate and fit
 // for the whole run, reported before the model section.
+#include "core/estimate_variogram.hpp"
 #include "core/run_context.hpp"
 #include "core/variogram_plot.hpp"
 
@@ -10,6 +11,11 @@ namespace kestro::engine {
 // CO = 0, C1 = the data variance, A1 = RADIUS / 2, C2 = 1.2 x the variance,
 // A2 = RADIUS, in 32-bit arithmetic.
 void setVariogramStartValues(Settings& settings, float dataVariance, float RADIUS);
+
+// The lag settings, the run's model as it stands and the data variance (for
+// the plot's gamma range), for the global fit or a local one; `plot` is set
+// when variogram plots are on.
+VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPlot* plot);
 
 // Needs the data statistics and the search radius. With JCOMVAR on: the start
 // values; with a global variogram, the estimate (on a random subset of the
