@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/variogram_settings.hpp"
 
 namespace kestro::engine {
 
