@@ -1,7 +1,7 @@
 // Modified Bessel function of the second kind of real order: Temme's series
 // for small arguments, a continued fraction with the Wronskian or backward
 // recurrence above, and forward recurrence for the higher orders.
-#include "special_functions.hpp"
+#include "bessel_and_gamma.hpp"
 
 #include <algorithm>
 #include <array>

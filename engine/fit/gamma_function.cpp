@@ -1,7 +1,7 @@
 // Gamma function by a rational approximation on [1, 2], the recurrence
 // to reach it from below 12, Stirling's series above, and the reflection
 // formula for non-positive arguments.
-#include "special_functions.hpp"
+#include "bessel_and_gamma.hpp"
 
 #include "integer_conversion.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "integer_conversion.hpp"
-#include "special_functions.hpp"
+#include "bessel_and_gamma.hpp"
 
 namespace kestro::fit {
 namespace {

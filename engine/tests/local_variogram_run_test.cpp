@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "spectral_field.hpp"
+#include "cosine_field.hpp"
 #include "test_files.hpp"
 
 namespace {

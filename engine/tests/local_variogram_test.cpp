@@ -8,7 +8,7 @@
 
 #include "core/kriging_estimator.hpp"
 #include "core/local_variogram.hpp"
-#include "spectral_field.hpp"
+#include "cosine_field.hpp"
 
 namespace {
 

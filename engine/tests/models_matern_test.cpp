@@ -8,7 +8,7 @@
 
 #include "fit/matern.hpp"
 #include "fit/model_gamma.hpp"
-#include "fit/special_functions.hpp"
+#include "fit/bessel_and_gamma.hpp"
 
 namespace {
 

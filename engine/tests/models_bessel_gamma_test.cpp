@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "fit/special_functions.hpp"
+#include "fit/bessel_and_gamma.hpp"
 
 namespace {
 
