@@ -13,18 +13,6 @@ using namespace marq_test;
 using kestro::fit::MARQ_BLOCK;
 using kestro::fit::MarqTermination;
 
-Problem exponentialDecay() {
-    Problem problem;
-    for (int j = 0; j < 25; ++j) {
-        const double x = 0.4 * j;
-        problem.x.push_back(x);
-        problem.y.push_back(0.5 + 4.0 * std::exp(-x / 2.5) + 0.05 * std::sin(2.3 * j));
-        problem.sigma.push_back(0.1 + 0.01 * j);
-    }
-    problem.model = [](const Vector& p, double x) { return p[0] + p[1] * std::exp(-x / p[2]); };
-    return problem;
-}
-
 // With the decay length held at `a`, the model is linear in c0 and c1.
 Vector linearPartAt(const Problem& problem, double a) {
     Matrix normal(2, Vector(2, 0.0));

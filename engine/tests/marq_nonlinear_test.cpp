@@ -16,19 +16,6 @@ using namespace marq_test;
 // Allowed excess of the fitter's sum of squares over the reference minimum.
 constexpr double kPhiTolerance = 1e-6;
 
-// c0 + c1 exp(-x / a), observed with a fixed wobble.
-Problem exponentialDecay() {
-    Problem problem;
-    for (int j = 0; j < 25; ++j) {
-        const double x = 0.4 * j;
-        problem.x.push_back(x);
-        problem.y.push_back(0.5 + 4.0 * std::exp(-x / 2.5) + 0.05 * std::sin(2.3 * j));
-        problem.sigma.push_back(0.1 + 0.01 * j);
-    }
-    problem.model = [](const Vector& p, double x) { return p[0] + p[1] * std::exp(-x / p[2]); };
-    return problem;
-}
-
 Vector exponentialJacobian(const Vector& p, double x) {
     const double e = std::exp(-x / p[2]);
     return {1.0, e, p[1] * e * x / (p[2] * p[2])};

@@ -181,6 +181,19 @@ inline Vector nelderMead(const std::function<double(const Vector&)>& f, Vector s
 
 // Gauss-Newton with an analytic Jacobian and a halving line search, run
 // until a full cycle no longer lowers the sum.
+// c0 + c1 exp(-x / a), observed with a fixed wobble.
+inline Problem exponentialDecay() {
+    Problem problem;
+    for (int j = 0; j < 25; ++j) {
+        const double x = 0.4 * j;
+        problem.x.push_back(x);
+        problem.y.push_back(0.5 + 4.0 * std::exp(-x / 2.5) + 0.05 * std::sin(2.3 * j));
+        problem.sigma.push_back(0.1 + 0.01 * j);
+    }
+    problem.model = [](const Vector& p, double x) { return p[0] + p[1] * std::exp(-x / p[2]); };
+    return problem;
+}
+
 using Jacobian = std::function<Vector(const Vector& p, double x)>;
 inline Vector gaussNewton(const Problem& problem, const Jacobian& jacobian, Vector p) {
     const std::size_t n = p.size();
