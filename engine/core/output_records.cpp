@@ -2,7 +2,6 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "numeric/edit_format.hpp"
@@ -35,31 +34,34 @@ std::string padded(std::string_view text, std::size_t length) {
 }
 
 // The lines of "model.kpx" that belong to `name`'s block, as report lines.
+// Each key is the first free-format value from the next line that holds one,
+// so lines without a value (empty or blank) are passed over, also inside the
+// block; a block line is then copied from the line the key came from.
 std::string modelDescription(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file);
-    if (!in) return {};
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file, std::ios::in | std::ios::binary);
+        if (!in) return {};
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+        }
+    }
+    numeric::FreeFormatReader reader(file.string());
     std::string text;
     bool open = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream lineStream(line);
-        numeric::FreeFormatReader reader(lineStream);
-        std::string key;
-        if (reader.readText(key) == numeric::ReadStatus::Ok) {
-            key = padded(key, kModelNameLength);
-            if (key == name) {
-                text += numeric::FreeFormatLine().text("        Function : ").str() + "\n";
-                open = true;
-                continue;
-            }
-            if (key == padded("#", kModelNameLength)) {
-                open = false;
-                continue;
-            }
-        }
-        if (open) {
-            std::string shown = padded(line, kDescriptionLineLength);
+    std::string key;  // a line that starts with a slash leaves the last key as it was
+    while (reader.readText(key) == numeric::ReadStatus::Ok) {
+        const std::string padded20 = padded(key, kModelNameLength);
+        if (padded20 == name) {
+            text += numeric::FreeFormatLine().text("        Function : ").str() + "\n";
+            open = true;
+        } else if (padded20 == padded("#", kModelNameLength)) {
+            open = false;
+        } else if (open) {
+            const auto index = static_cast<std::size_t>(reader.lineNumber() - 1);
+            if (index >= lines.size()) break;
+            const std::string shown = padded(lines[index], kDescriptionLineLength);
             text += numeric::FreeFormatLine().text("          " + shown).str() + "\n";
         }
     }

@@ -91,9 +91,11 @@ Flow readControl(RunContext& run) {
     if (!fileExists(name)) {
         run.windowLine(numeric::FreeFormatLine().text("Please enter the name of a control file").str());
         run.session.setExitMode(ui::ExitMode::AskToClose);
-        std::optional<std::string> typed = run.session.readValue();
+        // A free-format read goes on past lines that hold no value.
         std::optional<std::string> typedName;
-        if (typed) {
+        while (!typedName) {
+            const std::optional<std::string> typed = run.session.readValue();
+            if (!typed) break;
             std::istringstream in(*typed);
             typedName = firstNameValue(in);
         }

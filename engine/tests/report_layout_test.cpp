@@ -125,6 +125,23 @@ TEST(ReportSections, ModelDescriptionBlockIsCopied) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(ReportSections, ModelDescriptionPassesOverLinesWithoutAValue) {
+    const auto folder = std::filesystem::temp_directory_path() / "kestro-model-description-blank";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "model.kpx");
+        out << "SPHERICAL\r\nfirst\r\n\r\n   \r\nsecond\r\n#\r\n";
+    }
+    Settings settings;
+    settings.MODTYP = 1;
+    const std::string text = REPORT_MODEL(settings, true, folder);
+    const std::string expected = " \n         Function : \n" + blanks(11) + "first" + blanks(55) + "\n" +
+                                 blanks(11) + "second" + blanks(54) + "\n";
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ReportSections, SettingsLines) {
     EXPECT_EQ(radiusSection(123.456f), blanks(10) + "SEARCH RADIUS      123.\n");
     EXPECT_EQ(regularGridSection(20.0f, 51, 50, 2550),

@@ -118,6 +118,16 @@ TEST_F(RunStart, AsksForTheNameWhenTheArgumentsGiveNone) {
     }
 }
 
+TEST_F(RunStart, TypedLinesWithoutAValueAreSkippedUntilANameComes) {
+    writeControl();
+    session.typedValues = {"", "   ", "control.txt"};
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(session.valuesAsked, 3);
+    int questions = 0;
+    for (const auto& line : session.text.lines) questions += line == " Please enter the name of a control file";
+    EXPECT_EQ(questions, 1);
+}
+
 TEST_F(RunStart, OutputDirectoryHoldsTheFilesAndTheDataFileIsFoundThere) {
     std::filesystem::create_directories(folder.file("out"));
     writeFile(folder.file("out/data.txt"), kestro::test::kSmallData);

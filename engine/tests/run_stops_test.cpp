@@ -156,6 +156,23 @@ TEST_F(RunStops, DataStopsLeaveTheHeadOfTheReportAndTheOutputHeader) {
     EXPECT_NE(readFile(folder.file("report.txt")).find("  Data File :one.txt"), std::string::npos);
 }
 
+TEST_F(RunStops, RelativeGridFileIsTestedInTheStartDirectoryAndOpenedInTheOutputDirectory) {
+    std::filesystem::create_directories(folder.file("out"));
+    writeFile(folder.file("out/data.txt"), kestro::test::kSmallData);
+    writeFile(folder.file("grid.txt"), "1 1\n2 2\n3 3\n");  // in the start directory only
+    writeFile(folder.file("out/out.kov"), "earlier run\n");
+    set("outdir", "'" + folder.file("out") + "'");
+    set("igrids", "1");
+    set("gridfile", "'grid.txt'");
+    writeControl();
+    EXPECT_NE(run(), 0);
+    EXPECT_FALSE(session.hasLineStarting(" ERROR - grid file"));
+    EXPECT_TRUE(session.hasLineStarting(" I/O error: grid.txt"));
+    // The run got as far as the grid file's line; no summary replaced the old one.
+    EXPECT_NE(readFile(folder.file("out/report.txt")).find("\n  Grid File :grid.txt"), std::string::npos);
+    EXPECT_EQ(readFile(folder.file("out/out.kov")), "earlier run\n");
+}
+
 TEST(SettingRules, AdjustmentsInTheirOrder) {
     struct Case {
         const char* name;
