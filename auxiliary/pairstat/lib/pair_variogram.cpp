@@ -12,7 +12,7 @@ namespace kestro::pairstat {
 namespace {
 
 // Pairs nearer than this count as coincident and go to the first class only.
-constexpr double kCoincidentDistance = 1e-20;
+constexpr float kCoincidentDistance = 1e-20f;
 
 struct LagClass {
     std::int32_t count = 0;
@@ -23,9 +23,9 @@ struct LagClass {
 
 // trunc(quotient) + 1, held within 1..lastClass; clamped in floating point so
 // that huge, infinite or undefined quotients never reach the conversion.
-std::int32_t classNumber(double quotient, std::int32_t lastClass) {
-    if (!(quotient >= 0.0)) return 1;
-    if (quotient >= static_cast<double>(lastClass)) return lastClass;
+std::int32_t classNumber(float quotient, std::int32_t lastClass) {
+    if (!(quotient >= 0.0f)) return 1;
+    if (quotient >= static_cast<float>(lastClass)) return lastClass;
     return static_cast<std::int32_t>(quotient) + 1;
 }
 
@@ -35,8 +35,6 @@ void binPairs(float maximumDistance, std::int32_t lagCount, float tolerancePerce
     const float cutOff = (static_cast<float>(lagCount) + 0.5f - 1e-20f) * lagWidth;
     const float cutOffSquared = cutOff * cutOff;
     const float tolerance = lagWidth * tolerancePercent / 100.0f;
-    const double width = lagWidth;
-    const double widen = tolerance;
     const std::int32_t lastClass = lagCount + 2;
 
     // The 101 possible progress lines, formatted once.
@@ -59,23 +57,25 @@ void binPairs(float maximumDistance, std::int32_t lagCount, float tolerancePerce
         window.writeLine(progress[std::min<std::size_t>(percent, 100)]);
         const double xi = x[i], yi = y[i], zi = z[i];
         for (std::size_t j = i + 1; j < n; ++j) {
+            // Once the differences are 32-bit, the distance and its class
+            // are formed in 32-bit arithmetic, as the engine's binning does.
             const auto dx = static_cast<float>(x[j] - xi);
             const auto dy = static_cast<float>(y[j] - yi);
-            const double d2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+            const float d2 = dx * dx + dy * dy;
             if (d2 > cutOffSquared) continue;
             const auto dz = static_cast<float>(z[j] - zi);
             const auto gamma = static_cast<float>(0.5 * (static_cast<double>(dz) * dz));
             const double gammaSquared = static_cast<double>(gamma) * gamma;
-            const double d = std::sqrt(d2);
+            const float d = std::sqrt(d2);
             std::int32_t low = 1, high = 1;
             if (d > kCoincidentDistance) {
-                low = classNumber((d - widen) / width, lastClass);
-                high = classNumber((d + widen) / width, lastClass);
+                low = classNumber((d - tolerance) / lagWidth, lastClass);
+                high = classNumber((d + tolerance) / lagWidth, lastClass);
             }
             for (std::int32_t k = low; k <= high; ++k) {
                 LagClass& c = lag[k - 1];
                 ++c.count;
-                c.distanceSum += d;
+                c.distanceSum += static_cast<double>(d);
                 c.gammaSum += gamma;
                 c.gammaSquaredSum += gammaSquared;
             }

@@ -76,6 +76,22 @@ TEST(PairVariogram, CoincidentPointsCountInTheFirstClassOnly) {
     expectRows(table, {{0.0, g, gSquared - g * g, 3}});
 }
 
+TEST(PairVariogram, PairDistancesAre32BitReals) {
+    // Four points on a diamond: four sides of length sqrt(2) in class 2 and
+    // two diagonals of length 2 in class 3 (too few pairs). The distance of
+    // each side is the 32-bit square root of 2, 1.41421353816986083984375,
+    // not the 64-bit 1.4142135623730951.
+    PointSet points;
+    points.x = {0, 1, 2, 1};
+    points.y = {1, 0, 1, 2};
+    points.value = {3, 3, 3, 3};
+    test::RecordingTextWindow window;
+    const LagTable table = PAIR_VARIOGRAM(4.0f, 3, 0.0f, points, window);
+    expectRows(table, {{1.41421353816986083984375, 0.0, 0.0, 4}});
+    EXPECT_EQ(table.h[0], 1.41421353816986083984375);
+    EXPECT_EQ(table.dmax, 1.41421353816986083984375);
+}
+
 TEST(PairVariogram, EmptyTableKeepsTheStartingExtremes) {
     test::RecordingTextWindow window;
     const LagTable table = PAIR_VARIOGRAM(0.0f, 10, 50.0f, line({1, 2}, {1, 1}), window);
@@ -100,15 +116,16 @@ LagTable referenceTable(float maximum, int lagCount, float tolerancePercent,
     std::map<int, Sums> classes;
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (std::size_t j = i + 1; j < points.size(); ++j) {
-            const double dx = static_cast<float>(points.x[j] - points.x[i]);
-            const double dy = static_cast<float>(points.y[j] - points.y[i]);
+            // Differences, squared distance and distance as 32-bit reals.
+            const float dx = static_cast<float>(points.x[j] - points.x[i]);
+            const float dy = static_cast<float>(points.y[j] - points.y[i]);
             const double dz = static_cast<float>(points.value[j] - points.value[i]);
-            const double d2 = dx * dx + dy * dy;
-            if (d2 > static_cast<double>(cutOffSquared)) continue;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 > cutOffSquared) continue;
             const double g = static_cast<float>(0.5 * dz * dz);
-            const double d = std::sqrt(d2);
+            const float d = std::sqrt(d2);
             int low = 1, high = 1;
-            if (d > 1e-20) {
+            if (d > 1e-20f) {
                 low = static_cast<int>(std::trunc((d - tolerance) / width)) + 1;
                 high = static_cast<int>(std::trunc((d + tolerance) / width)) + 1;
                 low = std::min(std::max(low, 1), lagCount + 2);
