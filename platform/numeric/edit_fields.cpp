@@ -147,12 +147,20 @@ void appendExponent(std::string& line, double value, int width, int digits, int 
         for (int i = 0; i < -scale; ++i) field[length++] = '0';
         for (int i = 0; i < significant; ++i) field[length++] = *digit++;
     }
-    // Three exponent digits take the place of the letter.
-    if (exponentMagnitude <= kLargestTwoDigitExponent) field[length++] = 'E';
+    const std::size_t letterAt = length;
+    field[length++] = 'E';
     field[length++] = exponent < 0 ? '-' : '+';
     if (exponentMagnitude > kLargestTwoDigitExponent) field[length++] = static_cast<char>('0' + exponentMagnitude / 100);
     field[length++] = static_cast<char>('0' + exponentMagnitude / 10 % 10);
     field[length++] = static_cast<char>('0' + exponentMagnitude % 10);
+    // Three exponent digits keep the letter where the field has room for it,
+    // so every reader takes the whole number ("0.32000E-104"); only a field
+    // too narrow for it gives the letter's place to the digits ("0.32000-104").
+    if (exponentMagnitude > kLargestTwoDigitExponent && width >= 0 &&
+        length > static_cast<std::size_t>(width)) {
+        std::copy(field.begin() + letterAt + 1, field.begin() + length, field.begin() + letterAt);
+        --length;
+    }
 
     std::string_view text(field.data(), length);
     if (optionalZero && width >= 0 && length == static_cast<std::size_t>(width) + 1) {
