@@ -97,8 +97,8 @@ public:
 
 private:
     Flow scratchFailure() {
-        return ioErrorStop(m_run, "cannot write the points left for a later pass to a temporary "
-                                  "file; check the free space of the temporary folder");
+        return ioErrorStop(m_run, "a temporary file of prediction points could not be written or "
+                                  "read back; check the free space of the temporary folder");
     }
 
     Record pointRecord(std::int64_t k, float px, float py) const {
@@ -159,7 +159,10 @@ private:
             Record point;
             if (m_prediction.fromGridFile) {
                 const auto record = m_prediction.gridPoints->read();
-                if (!record) break;
+                if (!record) {
+                    m_scratchOk = false;
+                    break;
+                }
                 point = *record;
             } else {
                 const std::int64_t columns = m_prediction.grid.columns;
