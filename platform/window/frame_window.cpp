@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,10 @@ namespace {
 constexpr int closedWhileRunningCode = 1;
 constexpr int cascadeStep = 24;
 constexpr int windowMargin = 6;
+// Narrower than this a text window shows too little to be worth keeping in sight.
+constexpr int minimumTextWidth = 320;
+// Used only when the frame has no screen yet.
+constexpr int fallbackScreenWidth = 1024;
 const QSize initialSize(640, 480);
 
 QMessageBox::Icon toQtIcon(ui::Icon icon) {
@@ -55,25 +60,39 @@ QMdiSubWindow* FrameWindow::addWindow(QWidget* widget, const QString& title) {
                            Qt::WindowMinMaxButtonsHint);
     window->setWindowTitle(title);
     window->resize(window->sizeHint());
-    QPoint place(0, 0);
-    if (!existing.isEmpty()) {
-        // Beside the last window when the screen is wide enough, else cascaded.
-        const QRect last = existing.back()->geometry();
-        const QScreen* screen = this->screen();
-        const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
-        const int chromeWidth = width() - m_area->viewport()->width();
-        if (last.right() + 1 + window->width() + chromeWidth <= screenWidth) {
-            place = QPoint(last.right() + 1, last.top());
-        } else {
-            place = last.topLeft() + QPoint(cascadeStep, cascadeStep);
-        }
-    }
+    const QPoint place = existing.isEmpty() ? QPoint(0, 0) : placeBeside(existing.back(), window->size());
     // The area must already hold the place, or it moves the window back inside.
     fitToWindows(QRect(place, window->size()));
     window->show();
     window->move(place);
     m_area->setActiveSubWindow(window);
     return window;
+}
+
+int FrameWindow::roomForWindows() const {
+    const QScreen* screen = this->screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : fallbackScreenWidth;
+    // What the frame adds around its area: menu, borders and, with a window
+    // manager, its decoration.
+    const int chrome = frameGeometry().width() - m_area->viewport()->width();
+    return screenWidth - chrome - windowMargin;
+}
+
+QPoint FrameWindow::placeBeside(QMdiSubWindow* last, QSize size) {
+    const int room = roomForWindows();
+    QRect lastPlace = last->geometry();
+    if (lastPlace.right() + 1 + size.width() > room) {
+        // A text window gives up columns (it scrolls) so that both stay in
+        // sight; a picture cannot.
+        const int narrowed = room - size.width() - lastPlace.left();
+        if (dynamic_cast<TextGridWidget*>(last->widget()) != nullptr && narrowed >= minimumTextWidth) {
+            last->resize(narrowed, lastPlace.height());
+            lastPlace = last->geometry();
+        }
+    }
+    if (lastPlace.right() + 1 + size.width() <= room) return {lastPlace.right() + 1, lastPlace.top()};
+    // A screen too small for both side by side: cascaded.
+    return lastPlace.topLeft() + QPoint(cascadeStep, cascadeStep);
 }
 
 void FrameWindow::fitToWindows(QRect needed) {
@@ -83,10 +102,19 @@ void FrameWindow::fitToWindows(QRect needed) {
     const QSize chrome = size() - m_area->viewport()->size();
     // A few pixels for the child windows' borders.
     QSize wanted = needed.size() + chrome + QSize(windowMargin, windowMargin);
-    if (const QScreen* screen = this->screen()) {
-        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        resize(wanted.expandedTo(initialSize));
+        return;
     }
-    resize(wanted.expandedTo(initialSize));
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    resize(wanted.expandedTo(initialSize).boundedTo(available.size() - decoration));
+    // Grown past the screen's edge, the frame moves back inside it.
+    const QRect outer = frameGeometry();
+    const int left = std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width());
+    const int top = std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height());
+    if (left != outer.left() || top != outer.top()) move(left, top);
 }
 
 TextGridWidget* FrameWindow::widgetOf(const std::shared_ptr<TextGrid>& grid) const {
@@ -109,7 +137,18 @@ void FrameWindow::updateTextWindow(const std::shared_ptr<TextGrid>& grid, const 
     if (window == nullptr) return;
     window->setWindowTitle(title);
     widget->refresh();
-    window->resize(window->sizeHint());
+    // A new size never reaches under a window placed beside this one.
+    QSize wanted = window->sizeHint();
+    const QRect place = window->geometry();
+    for (const QMdiSubWindow* other : m_area->subWindowList()) {
+        const QRect beside = other->geometry();
+        if (other == window || beside.left() <= place.left()) continue;
+        if (beside.top() < place.top() + wanted.height() && place.top() < beside.bottom() + 1) {
+            const int room = std::max(minimumTextWidth, beside.left() - place.left());
+            wanted.setWidth(std::min(wanted.width(), room));
+        }
+    }
+    window->resize(wanted);
     fitToWindows(window->geometry());
 }
 

@@ -38,6 +38,11 @@ protected:
 
 private:
     QMdiSubWindow* addWindow(QWidget* widget, const QString& title);
+    // Width of the area the child windows can use on this screen.
+    int roomForWindows() const;
+    // Where a new window of `size` goes: right of `last`, which a text window
+    // narrows for, else cascaded from it.
+    QPoint placeBeside(QMdiSubWindow* last, QSize size);
     // Grows the frame to show its windows and `needed`, within the screen.
     void fitToWindows(QRect needed);
     TextGridWidget* widgetOf(const std::shared_ptr<TextGrid>& grid) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "window/palette.hpp"
 
@@ -192,7 +193,10 @@ void GraphicsCanvas::lineTo(double x, double y) {
     } else {
         m_painter.drawLine(start, end);
     }
-    markDrawn(QRect(start, end).normalized());
+    // Built from the corners, not QRect::normalized(), which drops the end
+    // columns and rows of a line drawn leftward or upward.
+    markDrawn(QRect(QPoint(std::min(start.x(), end.x()), std::min(start.y(), end.y())),
+                    QPoint(std::max(start.x(), end.x()), std::max(start.y(), end.y()))));
 }
 
 void GraphicsCanvas::rectangle(double x1, double y1, double x2, double y2, bool filled) {
@@ -323,16 +327,16 @@ bool GraphicsCanvas::hasChanges() const {
 
 QRect GraphicsCanvas::copyChangesInto(QImage& target) {
     std::lock_guard lock(m_mutex);
-    if (m_dirty.isEmpty()) return {};
     if (target.size() != m_image.size()) {
+        // A new target holds nothing yet, so all of it has changed.
         target = m_image.copy();
-    } else {
-        QPainter copier(&target);
-        copier.drawImage(m_dirty.topLeft(), m_image, m_dirty);
+        m_dirty = QRect();
+        return target.rect();
     }
-    const QRect copied = m_dirty;
-    m_dirty = QRect();
-    return copied;
+    if (m_dirty.isEmpty()) return {};
+    QPainter copier(&target);
+    copier.drawImage(m_dirty.topLeft(), m_image, m_dirty);
+    return std::exchange(m_dirty, QRect());
 }
 
 QImage GraphicsCanvas::snapshot() {

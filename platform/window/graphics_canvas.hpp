@@ -50,8 +50,9 @@ public:
     int textRows() const { return m_textRows; }
     int textColumns() const { return m_textColumns; }
 
-    // Copies the part drawn since the last call into `target` (of this
-    // canvas's size) and returns that part; empty when nothing was drawn.
+    // Copies the part drawn since the last call into `target` and returns
+    // that part; empty when nothing was drawn. A target of another size
+    // (a null image at first) becomes a whole copy.
     QRect copyChangesInto(QImage& target);
     bool hasChanges() const;
     QImage snapshot();

@@ -1,5 +1,7 @@
 #pragma once
-// Shows a GraphicsCanvas, copying what was drawn a few dozen times a second.
+// Shows a GraphicsCanvas. A timer takes what was drawn a few dozen times a
+// second and repaints only that part, so a run that draws a million points
+// costs the window at most one small repaint per tick.
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +21,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Brings m_shown up to date and asks for a repaint of what changed
+    // outside `painting` (the part a paint under way already covers).
+    void takeChanges(const QRegion& painting);
+
     std::shared_ptr<GraphicsCanvas> m_canvas;
+    // What the window shows: every change copied here is also asked to be
+    // repainted, so the screen always ends showing the canvas.
     QImage m_shown;
     QTimer m_refreshTimer;
 };

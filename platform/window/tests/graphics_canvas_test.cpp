@@ -171,4 +171,47 @@ TEST(GraphicsCanvas, ChangesAreHandedOverOnce) {
     EXPECT_FALSE(canvas.hasChanges());
 }
 
+// Every pixel a line sets is handed over, whichever way the line runs; a
+// window that copied only the changes then shows the same picture.
+TEST(GraphicsCanvas, ChangesHoldBothEndsOfLinesInEveryDirection) {
+    const struct {
+        int dx;
+        int dy;
+    } directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    for (const int length : {1, 2, 17}) {
+        for (const auto& direction : directions) {
+            GraphicsCanvas canvas(40, 105);
+            QImage shown;
+            canvas.copyChangesInto(shown);
+            canvas.setColour(Colour::palette(14));
+            canvas.moveTo(400.0, 300.0);
+            canvas.lineTo(400.0 + direction.dx * length, 300.0 + direction.dy * length);
+            canvas.copyChangesInto(shown);
+            EXPECT_EQ(shown, canvas.snapshot())
+                << "length " << length << " direction " << direction.dx << ',' << direction.dy;
+        }
+    }
+}
+
+// A line that only ends in a text cell still makes text written there again
+// replace what the line left.
+TEST(GraphicsCanvas, TextRewrittenOverTheEndOfALineLeftwardCoversIt) {
+    GraphicsCanvas once(40, 105);
+    once.setColour(Colour::palette(15));
+    once.textAt(3, 3, "X");
+
+    GraphicsCanvas crossed(40, 105);
+    crossed.setColour(Colour::palette(15));
+    crossed.textAt(3, 3, "X");
+    // Row 3 covers pixel rows 32-47, column 3 pixels 16-23: the line starts
+    // in column 4 and ends on the last pixel of column 3.
+    crossed.setColour(Colour::palette(12));
+    crossed.moveTo(30.0, 40.0);
+    crossed.lineTo(23.0, 40.0);
+    crossed.setColour(Colour::palette(15));
+    crossed.textAt(3, 3, "X");
+    const QRect cell(16, 32, 8, 16);
+    EXPECT_EQ(crossed.snapshot().copy(cell), once.snapshot().copy(cell));
+}
+
 }  // namespace
