@@ -8,12 +8,21 @@ function(kestro_target_defaults target)
 endfunction()
 
 # Tests are compiled with the same floating-point rules, warnings a little looser.
-function(kestro_add_gtest name)
-  add_executable(${name} ${ARGN})
+# Tests that start a virtual display take turns: two xvfb-run started at once
+# may pick the same display number.
+function(kestro_add_gtest name source)
+  add_executable(${name} ${source} ${ARGN})
   target_compile_options(${name} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  file(READ ${source} text)
+  string(FIND "${text}" "xvfb-run" usesDisplay)
+  set(lock "")
+  if(NOT usesDisplay EQUAL -1)
+    set(lock RESOURCE_LOCK virtual_display)
+  endif()
+  # The offscreen platform also makes the window run time headless.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRO_HEADLESS=1")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()
 
 # Every *_test.cpp in `folder` becomes one test program linked with `libraries`.
