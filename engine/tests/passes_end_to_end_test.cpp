@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "dense_kriging.hpp"
+#include "kriged_output_records.hpp"
 #include "run_fixture.hpp"
 
 namespace {
 
 using kestro::reference::Datum;
+using kestro::test::OutputRecord;
+using kestro::test::parseRecords;
 using kestro::reference::Model;
 using kestro::reference::ordinaryKriging;
 using kestro::test::readFile;
@@ -46,29 +49,11 @@ const std::vector<Datum> kField = {
     {15, 60, 2.5}, {65, 75, 5.0}, {40, 5, 3.0},   {90, 45, 6.0},
 };
 
-struct OutputRecord {
-    long point = 0;
-    double x = 0, y = 0, prediction = 0, error = 0;
-};
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::vector<OutputRecord> parseRecords(const std::string& text) {
-    std::vector<OutputRecord> records;
-    const auto lines = linesOf(text);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::istringstream in(lines[i]);
-        OutputRecord r;
-        in >> r.point >> r.x >> r.y >> r.prediction >> r.error;
-        EXPECT_FALSE(in.fail()) << "unreadable record: " << lines[i];
-        records.push_back(r);
-    }
-    return records;
 }
 
 // The numbers of each of "out.kov"'s first five lines, and its sixth line.

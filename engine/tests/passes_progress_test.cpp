@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "dense_kriging.hpp"
+#include "kriged_output_records.hpp"
 #include "run_fixture.hpp"
 
 namespace {
 
 using kestro::reference::Datum;
+using kestro::test::OutputRecord;
+using kestro::test::parseRecords;
 using kestro::reference::Model;
 using kestro::reference::ordinaryKriging;
 using kestro::test::readFile;
@@ -75,26 +78,6 @@ const std::vector<Datum> kData = {
     {0, 0, 1.0},   {2, 0, 2.0},    {0, 2, 3.0},     {20, 0, 4.0},  {0, 20, 5.0},
     {100, 100, 6.0}, {100, 80, 7.0}, {30, 30, 8.0}, {32, 30, 9.0},
 };
-
-struct OutputRecord {
-    long point = 0;
-    double x = 0, y = 0, prediction = 0, error = 0;
-};
-
-std::vector<OutputRecord> parseRecords(const std::string& text) {
-    std::vector<OutputRecord> records;
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);  // the heading
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        OutputRecord r;
-        fields >> r.point >> r.x >> r.y >> r.prediction >> r.error;
-        EXPECT_FALSE(fields.fail()) << "unreadable record: " << line;
-        records.push_back(r);
-    }
-    return records;
-}
 
 class PassesProgress : public kestro::test::RunFixture {
 protected:
