@@ -9,8 +9,11 @@ packages=(
   libblas-dev                    # level-1 BLAS for the kriging matrix
   libgtest-dev                   # unit tests
   xvfb xauth                     # window tests under a virtual display
+  locales                        # a German locale: numbers must not follow it
 )
 sudo_cmd=""
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
 $sudo_cmd apt-get update
 DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${packages[@]}"
+# The front end's tests check that number texts ignore a decimal-comma locale.
+$sudo_cmd localedef -i de_DE -c -f UTF-8 de_DE.UTF-8

@@ -1,0 +1,26 @@
+// Kestro Interface: the forms program. It opens with the splash, which hands
+// over to the main window; closing the main window ends the program.
+#include <QApplication>
+
+#include "app/program_state.hpp"
+#include "program/register_windows.hpp"
+#include "program/screenshot_mode.hpp"
+#include "services/dialogs.hpp"
+#include "services/program_directory.hpp"
+
+int main(int argc, char** argv) {
+    using namespace kestro::frontend;
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestro"));
+    QApplication::setApplicationName(QStringLiteral("KestroInterface"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestro Interface"));
+    // The splash closes before the main window opens; only the main window ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtDialogs dialogs;
+    ProgramState state(dialogs, ProgramDirectory::forThisProgram());
+    registerWindows(state);
+    startScreenshotMode(state);
+    state.showWindow(form_name::About);
+    return QApplication::exec();
+}

@@ -1,0 +1,14 @@
+#include "program/register_windows.hpp"
+
+#include "app/about.hpp"
+#include "app/program_state.hpp"
+#include "main_window/kriging_form.hpp"
+
+namespace kestro::frontend {
+
+void registerWindows(ProgramState& state) {
+    state.registerWindow(form_name::About, [](ProgramState& s) { return new About(s); });
+    state.registerWindow(form_name::kriging_form, [](ProgramState& s) { return new kriging_form(s); });
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,42 @@
+#pragma once
+// The one way the forms program shows message boxes, questions and file
+// dialogs, so that tests can answer them instead of a person.
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+namespace kestro::frontend {
+
+// Title of every message box and question of the forms program.
+inline constexpr const char* kProgramTitle = "Kestro";
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box with an OK button.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool askOkCancel(QWidget* parent, const QString& text) = 0;
+    // File dialogs opening on `initialName`; nothing when the user cancels.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                                const QString& initialName) = 0;
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
+                                                const QString& initialName) = 0;
+};
+
+// The real dialogs: Qt's modal message boxes and file dialogs.
+class QtDialogs final : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askOkCancel(QWidget* parent, const QString& text) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& initialName) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& initialName) override;
+};
+
+}  // namespace kestro::frontend

@@ -1,0 +1,58 @@
+#include "services/program_directory.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <array>
+#include <utility>
+
+namespace kestro::frontend {
+
+namespace {
+
+// The names other programs are started by, and our programs they mean.
+constexpr std::array<std::pair<const char*, const char*>, 3> kOwnPrograms = {{
+    {"kestroengine.exe", "KestroEngine"},
+    {"pairstat.exe", "pairstat"},
+    {"gridfence.exe", "gridfence"},
+}};
+
+bool isWritableFolder(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath("kestro-write-test-XXXXXX"));
+    return probe.open();
+}
+
+QString ownProgramName(const QString& name) {
+    for (const auto& [startName, ours] : kOwnPrograms)
+        if (name.compare(QString::fromLatin1(startName), Qt::CaseInsensitive) == 0) return QString::fromLatin1(ours);
+    return name;
+}
+
+}  // namespace
+
+ProgramDirectory::ProgramDirectory(QString programs, QString work)
+    : m_programs(std::move(programs)), m_work(std::move(work)) {}
+
+ProgramDirectory ProgramDirectory::forThisProgram() {
+    const QString programs = QCoreApplication::applicationDirPath();
+    if (isWritableFolder(programs)) return {programs, programs};
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(perUser);
+    return {programs, perUser};
+}
+
+bool ProgramDirectory::makeCurrent() const { return QDir::setCurrent(m_work); }
+
+QString ProgramDirectory::resolveProgram(const QString& name) const {
+    if (name.contains(QLatin1Char('/'))) return name;
+    const QString ours = ownProgramName(name);
+    const QFileInfo inProgramsFolder(QDir(m_programs).filePath(ours));
+    if (inProgramsFolder.isFile() && inProgramsFolder.isExecutable()) return inProgramsFolder.filePath();
+    const QString onPath = QStandardPaths::findExecutable(ours);
+    return onPath.isEmpty() ? ours : onPath;
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,31 @@
+#pragma once
+// Starting another program and waiting until it has ended.
+#include <QString>
+
+namespace kestro::frontend {
+
+class Dialogs;
+class ProgramDirectory;
+
+// What became of a started program. Tests as true when the program was
+// started and has ended, whatever its exit code.
+struct RunOutcome {
+    bool started = false;
+    int exitCode = 0;
+    bool crashed = false;
+
+    explicit operator bool() const { return started; }
+    // Started, ended by itself and with exit code 0.
+    bool succeeded() const { return started && !crashed && exitCode == 0; }
+};
+
+// Runs `commandLine` from the current directory and returns once the program
+// has ended. The line is split into the program and its arguments as a
+// shell would split words (double quotes group), but no shell ever sees it.
+// The program is resolved by `programs`; it reads an empty standard input and
+// writes to ours. Meanwhile our windows drop all input (clicks, keys, close
+// boxes) but keep repainting.
+// A program that cannot be started: its reason in one message box, and false.
+RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs);
+
+}  // namespace kestro::frontend

@@ -1,0 +1,122 @@
+// Starting programs without a shell and waiting for them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "services/program_directory.hpp"
+#include "services/run_and_wait.hpp"
+#include "services/testing/scripted_dialogs.hpp"
+#include "services/testing/test_application.hpp"
+
+using namespace kestro::frontend;
+
+namespace {
+
+class RunAndWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::testApplication();
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    QTemporaryDir folder;
+    QString previous;
+    test_support::ScriptedDialogs dialogs;
+    ProgramDirectory programs{QStringLiteral(KESTRO_BIN_DIR), QDir::tempPath()};
+};
+
+TEST_F(RunAndWaitTest, AMissingProgramShowsOneMessageAndGivesFalse) {
+    const RunOutcome outcome = run_and_wait(QStringLiteral("kestro_no_such_program --help"), dialogs, programs);
+    EXPECT_FALSE(outcome);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].find("kestro_no_such_program"), std::string::npos) << dialogs.shown[0];
+}
+
+TEST_F(RunAndWaitTest, AnEmptyCommandLineStartsNothing) {
+    EXPECT_FALSE(run_and_wait(QStringLiteral("   "), dialogs, programs));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(RunAndWaitTest, AProgramEndingWithAnErrorStillCountsAsRun) {
+    const RunOutcome outcome = run_and_wait(QStringLiteral("false"), dialogs, programs);
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(run_and_wait(QStringLiteral("true"), dialogs, programs).succeeded());
+}
+
+// A quoted argument with a blank and a semicolon reaches the program as one
+// argument: no shell splits it or runs the second half.
+TEST_F(RunAndWaitTest, NoShellInterpretsTheCommandLine) {
+    const RunOutcome outcome =
+        run_and_wait(QStringLiteral("touch \"two words;touch injected\" $HOME_NOT_EXPANDED"), dialogs, programs);
+    ASSERT_TRUE(outcome.succeeded());
+    const std::filesystem::path here = folder.path().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(here / "two words;touch injected"));
+    EXPECT_TRUE(std::filesystem::exists(here / "$HOME_NOT_EXPANDED"));
+    EXPECT_FALSE(std::filesystem::exists(here / "injected"));
+    EXPECT_FALSE(std::filesystem::exists(here / "two words"));
+}
+
+// While the program runs, timers still tick (so windows repaint) but a click
+// is dropped, not delivered once the program has ended.
+TEST_F(RunAndWaitTest, OurWindowsRefuseInputWhileTheProgramRuns) {
+    QPushButton button(QStringLiteral("Run"));
+    button.show();
+    int clicks = 0;
+    int ticks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QTimer::singleShot(100, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    ASSERT_TRUE(run_and_wait(QStringLiteral("sleep 0.5"), dialogs, programs).succeeded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GE(ticks, 5);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+// The engine's start name finds our engine in the programs' folder; with an
+// empty standard input its question for a control file ends at once.
+TEST_F(RunAndWaitTest, TheEngineIsFoundUnderItsStartName) {
+    const RunOutcome outcome = run_and_wait(QStringLiteral("KestroEngine.exe"), dialogs, programs);
+    EXPECT_TRUE(outcome);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(ProgramDirectory, ResolvesOurProgramsAndLeavesOthersToTheSearchPath) {
+    const ProgramDirectory programs(QStringLiteral(KESTRO_BIN_DIR), QDir::tempPath());
+    const QString bin = QStringLiteral(KESTRO_BIN_DIR "/");
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("KestroEngine.exe")), bin + "KestroEngine");
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("pairstat.exe")), bin + "pairstat");
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("GRIDFENCE.EXE")), bin + "gridfence");
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("gridfence")), bin + "gridfence");
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("true")), QStringLiteral("/usr/bin/true"));
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("./local/tool")), QStringLiteral("./local/tool"));
+    EXPECT_EQ(programs.resolveProgram(QStringLiteral("kestro_no_such_program")),
+              QStringLiteral("kestro_no_such_program"));
+}
+
+TEST(ProgramDirectory, MakesTheWorkFolderCurrent) {
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    const ProgramDirectory programs(QStringLiteral(KESTRO_BIN_DIR), work.path());
+    EXPECT_TRUE(programs.makeCurrent());
+    EXPECT_EQ(QDir::currentPath(), QDir(work.path()).canonicalPath());
+    EXPECT_FALSE(ProgramDirectory(QString(), work.path() + "/missing").makeCurrent());
+    QDir::setCurrent(previous);
+}
+
+}  // namespace

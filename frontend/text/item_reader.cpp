@@ -1,0 +1,83 @@
+#include "text/item_reader.hpp"
+
+#include "text/number_text.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void ItemReader::skipBlanks() {
+    while (!atLineEnd() && isBlank(current())) ++m_position;
+}
+
+// After an item: blanks, then at most one comma.
+void ItemReader::skipSeparator() {
+    skipBlanks();
+    if (!atLineEnd() && current() == ',') ++m_position;
+}
+
+bool ItemReader::findItem() {
+    for (;;) {
+        if (m_haveLine) {
+            skipBlanks();
+            if (!atLineEnd()) return true;
+            m_haveLine = false;
+        }
+        if (!std::getline(m_in, m_line)) return false;
+        if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+        m_position = 0;
+        m_haveLine = true;
+    }
+}
+
+std::optional<double> ItemReader::number() {
+    if (!findItem()) return std::nullopt;
+    if (current() == '"') {
+        const std::optional<std::string> quoted = text();
+        return numberOfText(quoted.value_or(""));
+    }
+    const std::size_t start = m_position;
+    while (!atLineEnd() && !isBlank(current()) && current() != ',') ++m_position;
+    const double value = numberOfText(std::string_view(m_line).substr(start, m_position - start));
+    skipSeparator();
+    return value;
+}
+
+std::optional<std::string> ItemReader::text() {
+    if (!findItem()) return std::nullopt;
+    std::string value;
+    if (current() == '"') {
+        const std::size_t close = m_line.find('"', m_position + 1);
+        const std::size_t end = close == std::string::npos ? m_line.size() : close;
+        value = m_line.substr(m_position + 1, end - m_position - 1);
+        m_position = close == std::string::npos ? m_line.size() : close + 1;
+        // Anything between the closing quote and the next comma is not part of the item.
+        while (!atLineEnd() && current() != ',') ++m_position;
+        if (!atLineEnd()) ++m_position;
+        return value;
+    }
+    const std::size_t start = m_position;
+    while (!atLineEnd() && current() != ',') ++m_position;
+    value = m_line.substr(start, m_position - start);
+    const std::size_t last = value.find_last_not_of(" \t");
+    value.erase(last == std::string::npos ? 0 : last + 1);
+    if (!atLineEnd()) ++m_position;
+    return value;
+}
+
+std::optional<std::vector<double>> ItemReader::record(std::size_t count) {
+    std::vector<double> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<double> value = number();
+        if (!value) return std::nullopt;
+        values.push_back(*value);
+    }
+    return values;
+}
+
+}  // namespace kestro::frontend

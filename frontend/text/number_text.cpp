@@ -1,0 +1,109 @@
+#include "text/number_text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kestro::frontend {
+
+namespace {
+
+// Up to this many significant digits are written; the 16th and 17th digits of
+// a double are noise for values typed into a window.
+constexpr int kSignificantDigits = 15;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isIgnoredBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The leading number's characters, blanks removed, the exponent letter as 'e'.
+std::string leadingNumberText(std::string_view text) {
+    std::string compact;
+    for (char c : text)
+        if (!isIgnoredBlank(c)) compact += c;
+    std::string number;
+    std::size_t i = 0;
+    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number += compact[i++];
+    bool anyDigit = false;
+    while (i < compact.size() && isDigit(compact[i])) { number += compact[i++]; anyDigit = true; }
+    if (i < compact.size() && compact[i] == '.') {
+        number += compact[i++];
+        while (i < compact.size() && isDigit(compact[i])) { number += compact[i++]; anyDigit = true; }
+    }
+    if (!anyDigit) return {};
+    if (i < compact.size() && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent += compact[j++];
+        if (j < compact.size() && isDigit(compact[j])) {
+            while (j < compact.size() && isDigit(compact[j])) exponent += compact[j++];
+            number += exponent;
+        }
+    }
+    return number;
+}
+
+// Whether a number out of the double range is too large rather than too
+// small: the decimal exponent of its first non-zero digit decides.
+bool overflows(const std::string& number) {
+    const std::size_t exponentAt = number.find('e');
+    const std::string mantissa = number.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string::npos) {
+        std::size_t j = exponentAt + 1;
+        const bool negative = j < number.size() && number[j] == '-';
+        if (j < number.size() && (number[j] == '+' || number[j] == '-')) ++j;
+        // Far beyond any double's range either way once it has this many digits.
+        for (int digits = 0; j < number.size() && digits < 7; ++j, ++digits)
+            exponent = exponent * 10 + (number[j] - '0');
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::string whole = mantissa.substr(0, point);
+    const std::size_t firstWhole = whole.find_first_of("123456789");
+    if (firstWhole != std::string::npos)
+        return static_cast<long long>(whole.size() - firstWhole) - 1 + exponent > 0;
+    const std::string fraction = point == std::string::npos ? std::string() : mantissa.substr(point + 1);
+    const std::size_t firstFraction = fraction.find_first_not_of('0');
+    if (firstFraction == std::string::npos) return false;
+    return -static_cast<long long>(firstFraction) - 1 + exponent > 0;
+}
+
+}  // namespace
+
+double numberOfText(std::string_view text) {
+    std::string number = leadingNumberText(text);
+    if (number.empty()) return 0.0;
+    const bool negative = number.front() == '-';
+    const std::size_t start = (number.front() == '+' || negative) ? 1 : 0;
+    double value = 0.0;
+    const char* first = number.data() + start;
+    const char* last = number.data() + number.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range)
+        value = overflows(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (error != std::errc{} || end != last)
+        value = 0.0;
+    return negative ? -value : value;
+}
+
+std::string bareNumberText(double value) {
+    if (value == 0.0) return "0";  // also -0
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
+    std::string text(buffer, result.ptr);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    // No zero before the point: "0.25" -> ".25", "-0.5" -> "-.5".
+    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+    else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    return text;
+}
+
+std::string numberText(double value) {
+    std::string text = bareNumberText(value);
+    if (text.front() != '-') text.insert(text.begin(), ' ');
+    return text + ' ';
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,58 @@
+// Reading files item by item.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "text/item_reader.hpp"
+
+using namespace kestro::frontend;
+
+namespace {
+
+std::vector<double> allNumbers(const std::string& text) {
+    std::istringstream in(text);
+    ItemReader reader(in);
+    std::vector<double> values;
+    while (auto value = reader.number()) values.push_back(*value);
+    return values;
+}
+
+TEST(ItemReader, NumbersEndAtCommasBlanksAndLineEnds) {
+    struct Case {
+        const char* text;
+        std::vector<double> values;
+    };
+    const std::vector<Case> cases = {
+        {"1 2 3\n", {1, 2, 3}},
+        {"1,2,3", {1, 2, 3}},
+        {"1 , 2\t,3\r\n4", {1, 2, 3, 4}},
+        {"1,,2", {1, 0, 2}},          // an empty item between commas
+        {",5", {0, 5}},
+        {"\n\n  \n7\n", {7}},          // lines without items are passed over
+        {"x 2.5e1 -.5", {0, 25, -0.5}},  // a word counts as 0
+        {"\"3\",4", {3, 4}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(allNumbers(c.text), c.values) << c.text;
+}
+
+TEST(ItemReader, ARecordTakesItsItemsAcrossLineEnds) {
+    std::istringstream in("1 2\n3\n4 5 6\n7\n");
+    ItemReader reader(in);
+    EXPECT_EQ(reader.record(3), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(reader.record(3), (std::vector<double>{4, 5, 6}));
+    EXPECT_FALSE(reader.record(3));  // only 7 is left
+}
+
+TEST(ItemReader, TextsEndAtCommasOnly) {
+    std::istringstream in("first line, second  \n\"quoted, with comma\" , next\nlast");
+    ItemReader reader(in);
+    EXPECT_EQ(reader.text(), "first line");
+    EXPECT_EQ(reader.text(), "second");
+    EXPECT_EQ(reader.text(), "quoted, with comma");
+    EXPECT_EQ(reader.text(), "next");
+    EXPECT_EQ(reader.text(), "last");
+    EXPECT_FALSE(reader.text());
+}
+
+}  // namespace
