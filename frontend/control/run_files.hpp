@@ -1,0 +1,19 @@
+#pragma once
+// Writing the control file and then the pointer file "kestro.ini".
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "control/kriging_settings.hpp"
+#include "control/settings_check.hpp"
+
+namespace kestro::frontend {
+
+// Writes the control file under the name in `settings.Infile` (relative to
+// `folder` unless it carries its own) and then "kestro.ini" in `folder`.
+// Each is written whole or not at all; a message naming the file that could
+// not be written, and then the pointer file is left as it was.
+std::optional<std::string> writeRunFiles(const std::filesystem::path& folder, const KrigingSettings& settings,
+                                         const ControlValues& values);
+
+}  // namespace kestro::frontend
