@@ -1,9 +1,16 @@
 #pragma once
-// The main settings window. Closing it ends the program.
+// The main settings window: every setting of one engine run, Save and Run,
+// and the buttons that open the other windows. Closing it ends the program.
 #include <QMainWindow>
+
+#include "main_window/main_window_controls.hpp"
+
+class QAbstractButton;
+class QCheckBox;
 
 namespace kestro::frontend {
 
+class OptionButton;
 class ProgramState;
 
 class kriging_form : public QMainWindow {
@@ -11,11 +18,53 @@ class kriging_form : public QMainWindow {
 public:
     explicit kriging_form(ProgramState& state);
 
+    // The controls, for the windows that read and write them.
+    MainWindowControls& controls() { return c; }
+
+    // Setting a choice from code runs its rule, as the user's own choice
+    // does, also when the choice already stood.
+    void select(OptionButton* option);
+    void setTicked(QCheckBox* box, bool ticked);
+    void selectModel(int position);
+    void selectWeighting(int position);
+
+    // Checks the settings and writes the control file and "kestro.ini";
+    // true when a check or a write stopped it (the error flag).
+    bool saveall();
+    void Command1_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildWindow();
+    void connectRules();
+    void connectActions();
+    void loadStep();
+
+    // Rules of the choices.
+    void optionSelected(OptionButton* option);
+    void clearOthersInFrame(OptionButton* option);
+    void defineParametersRule();
+    void varmodelRule();
+    void boundaryRule();
+    void maxdisRule();
+
+    // Actions.
+    void Run_Click();
+    void Save_Command_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command6_Click();
+    void gen_bound_Click();
+    void File1_Click();
+    void File1_DblClick();
+    void Drive1_Change();
+    void Dir1_Change();
+    void reportRunFailure(const QString& reason);
+
     ProgramState& m_state;
+    MainWindowControls c;
 };
 
 }  // namespace kestro::frontend

@@ -1,0 +1,154 @@
+// Save and Run from the window: the files in the program directory, the
+// stops, and a real engine run started from the window.
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cmath>
+
+#include "main_window_fixture.hpp"
+
+using namespace kestro::frontend;
+
+namespace {
+
+class MainWindowRun : public test_support::MainWindowTest {
+protected:
+    // A small field: 7 x 7 points, a smooth surface in the third column.
+    QString writeDataFile() {
+        const QString path = workFile(QStringLiteral("soil carbon.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 7; ++column)
+                out << column << ' ' << row << ' ' << (10 + column + 2 * row + (column * row) % 3) << '\n';
+        return path;
+    }
+    QStringList workFiles() const { return QDir(work.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(MainWindowRun, SaveWritesTheDefaultControlFileInTheProgramFolder) {
+    setDataFile(QStringLiteral("soil.txt"));
+    c->Outdir->setText(QStringLiteral("/start"));
+    click(c->Save_Command);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(QDir::currentPath(), QDir(work.path()).canonicalPath());
+    const QByteArray control = read(workFile(QStringLiteral("control.txt")));
+    EXPECT_TRUE(control.startsWith("$kcf\r\ntitle= 'Kriging analysis'\r\ndatfil= 'soil.txt'\r\noutdir= '/start'\r\n"));
+    EXPECT_TRUE(control.contains("\r\nsigsqr= 0 \r\nisomod= 1 \r\nmodtyp= 2 \r\n"));
+    EXPECT_TRUE(control.endsWith("\r\nigrids= 0 \r\ngridfile=''\r\n$end\r\n"));
+    EXPECT_EQ(control.count("\r\n"), 56);
+    EXPECT_EQ(read(workFile(QStringLiteral("kestro.ini"))), QByteArray("control.txt\r\n"));
+    EXPECT_EQ(state->shared.weight_type, 1);
+    EXPECT_EQ(state->shared.model_no, 2);
+    EXPECT_EQ(state->shared.lag_count, 30);
+}
+
+TEST_F(MainWindowRun, AStoppedSaveShowsItsMessageAndWritesNothing) {
+    setDataFile(QStringLiteral("soil.txt"));
+    c->colz->setText(QStringLiteral("4"));
+    c->lags->setText(QStringLiteral("12"));
+    form->selectModel(5);
+    click(c->Save_Command);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data Column > No. column"});
+    EXPECT_TRUE(workFiles().isEmpty());
+    // Stopped late, it has still stored the model and the lags for the workbench.
+    EXPECT_EQ(state->shared.model_no, 6);
+    EXPECT_EQ(state->shared.lag_count, 12);
+
+    c->colz->setText(QStringLiteral("3"));
+    c->min_int->setText(QStringLiteral("19"));
+    dialogs.answers = {true};  // yes, increase them
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                  "? Warning too few interpolation points for local variogram, increase no. of points ?"});
+    EXPECT_TRUE(workFiles().isEmpty());
+}
+
+TEST_F(MainWindowRun, AControlFileThatCannotBeWrittenIsNamedAndRunStartsNothing) {
+    setDataFile(QStringLiteral("soil.txt"));
+    c->Infile->setText(QStringLiteral("no such folder/control.txt"));
+    click(c->Run);
+    const std::vector<std::string> shown = dialogs.take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("no such folder/control.txt"), std::string::npos) << shown[0];
+    EXPECT_TRUE(workFiles().isEmpty());
+}
+
+// Run writes the files, starts the built engine (headless: the offscreen
+// platform), which kriges, and then offers the maps.
+TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
+    setDataFile(writeDataFile());
+    c->Outdir->setText(work.path());
+    std::vector<QString> drawn;
+    state->registerWindow(form_name::View, [](ProgramState&) { return new QWidget; });
+    state->procedures.draw_result_maps = [&](const QString& folder, const QString& file, bool rescale) {
+        drawn.push_back(folder + "|" + file + "|" + (rescale ? "rescale" : "keep"));
+    };
+    dialogs.answers = {true};
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
+    EXPECT_EQ(drawn, std::vector<QString>{work.path() + "|kriged.txt|keep"});
+    EXPECT_TRUE(state->existingWindow(form_name::View)->isVisible());
+
+    // The data rectangle 0..6 at spacing 1: 49 points, the header line first.
+    const QList<QByteArray> lines = read(workFile(QStringLiteral("kriged.txt"))).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 50);
+    int estimates = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        ASSERT_EQ(fields.size(), 5) << lines[i].toStdString();
+        const double prediction = fields[3].toDouble();
+        if (prediction != -99) {
+            ++estimates;
+            EXPECT_GE(prediction, 9.0);
+            EXPECT_LE(prediction, 31.0);
+        }
+    }
+    EXPECT_GT(estimates, 0);
+    EXPECT_TRUE(QFile::exists(workFile(QStringLiteral("report.txt"))));
+    EXPECT_TRUE(QFile::exists(workFile(QStringLiteral("out.kov"))));
+
+    // Cancel ends Run there.
+    dialogs.answers = {false};
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
+    EXPECT_EQ(drawn.size(), 1u);
+}
+
+// An engine that fails: its own stand-in program in a folder of its own.
+class MainWindowFailingEngine : public MainWindowRun {
+protected:
+    QString programsFolder() const override { return programs.path(); }
+    void makeEngine(const QByteArray& script) {
+        QFile engine(QDir(programs.path()).filePath(QStringLiteral("KestroEngine")));
+        ASSERT_TRUE(engine.open(QIODevice::WriteOnly));
+        engine.write(script);
+        engine.close();
+        engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QTemporaryDir programs;
+};
+
+TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
+    setDataFile(QStringLiteral("soil.txt"));
+    c->Outdir->setText(QStringLiteral("/results"));
+    makeEngine("#!/bin/sh\nexit 3\n");
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                  "The kriging run failed: the kriging program ended with exit code 3. Its report, "
+                                  "if it wrote one, is /results/report.txt."});
+}
+
+TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferingMaps) {
+    if (!QStandardPaths::findExecutable(QStringLiteral("KestroEngine")).isEmpty())
+        GTEST_SKIP() << "an engine is installed on the search path";
+    setDataFile(QStringLiteral("soil.txt"));
+    click(c->Run);
+    const std::vector<std::string> shown = dialogs.take();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("KestroEngine"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1].rfind("The kriging run failed: the kriging program could not be started.", 0), 0u) << shown[1];
+}
+
+}  // namespace
