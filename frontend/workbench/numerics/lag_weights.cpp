@@ -1,0 +1,49 @@
+#include "numerics/lag_weights.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace kestro::workbench {
+namespace {
+
+constexpr std::int16_t kUnity = 0;
+constexpr std::int16_t kPairs = 1;
+constexpr std::int16_t kInverseVariance = 2;
+constexpr std::int16_t kPairsOverVariance = 3;
+
+}  // namespace
+
+void recompute_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type) {
+    if (table.pairs[0] == 0.0) return;
+    const auto count = static_cast<std::size_t>(std::clamp(rows, 0, kLagTableCapacity));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (table.pairs[i] == 0.0 || table.sd[i] == 0.0) code = kUnity;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (code) {
+        case kUnity:
+            table.w[i] = 1.0;
+            break;
+        case kPairs:
+            table.w[i] = std::sqrt(table.pairs[i]);
+            break;
+        case kInverseVariance:
+            table.w[i] = 1.0 / table.sd[i];
+            break;
+        case kPairsOverVariance:
+            table.w[i] = std::sqrt(table.pairs[i]) / table.sd[i];
+            break;
+        default:
+            break;
+        }
+    }
+    weight_type = code;
+}
+
+void set_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type) {
+    if (code == weight_type) return;
+    recompute_weights(table, rows, code, weight_type);
+}
+
+}  // namespace kestro::workbench

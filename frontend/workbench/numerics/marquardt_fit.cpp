@@ -1,0 +1,267 @@
+#include "numerics/marquardt_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "numerics/format_num.hpp"
+#include "numerics/gauss_jordan.hpp"
+#include "numerics/vario_model.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+constexpr double kInitialLambda = 0.01;
+constexpr double kLambdaPerIteration = 0.1;
+constexpr double kLambdaPerRejection = 1.5;
+// Central-difference step of a parameter: absolute part plus relative part.
+constexpr double kDerivativeStepAbsolute = 1e-6;
+constexpr double kDerivativeStepRelative = 1e-5;
+// A trial may raise the weighted sum of squares by this fraction and still be
+// taken, so that the fit does not stall on rounding.
+constexpr double kAcceptanceSlack = 1e-5;
+// A free parameter has converged when an accepted step moved it this little.
+constexpr double kConvergedChange = 1e-5;
+// Cosine between step and gradient above which halving the step must help.
+constexpr double kCosineLimit = 0.70711;
+constexpr double kStepHalving = 0.5;
+
+// Into the bounds, lower bound first (a value that is not a number stays so).
+double clampToBounds(double value, double lower, double upper) {
+    if (value <= lower) value = lower;
+    if (value >= upper) value = upper;
+    return value;
+}
+
+double rootMeanSquare(double sumOfSquares, std::size_t rows) {
+    return rows == 0 ? 0.0 : std::sqrt(sumOfSquares / static_cast<double>(rows));
+}
+
+// One call of the fit: the working vectors and the evaluation of a parameter set.
+class FitRun {
+public:
+    FitRun(LagTable& table, const FitSettings& settings, const FitObserver& observer)
+        : m_table(table), m_settings(settings), m_observer(observer),
+          m_rows(static_cast<std::size_t>(std::clamp(settings.rows, 0, kLagTableCapacity))),
+          m_count(static_cast<std::size_t>(std::clamp(settings.param_count, 0, static_cast<int>(kMaxParameters)))),
+          m_residual(m_rows), m_jacobian(m_rows * kMaxParameters) {
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (!settings.fixed[i]) m_free.push_back(i);
+    }
+
+    FitResult run(ParameterVector& p);
+
+private:
+    struct Sums {
+        double weighted = 0;
+        double plain = 0;
+    };
+
+    void report(double value);
+    Sums evaluate(const ParameterVector& parameters);
+    void derivatives(ParameterVector& b);
+    void solveScaledSystem(double lambda);
+    void reportStep(int iteration, double rmse, const ParameterVector& parameters, bool start);
+    double& jacobian(std::size_t row, std::size_t parameter) {
+        return m_jacobian[row * kMaxParameters + parameter];
+    }
+
+    LagTable& m_table;
+    const FitSettings& m_settings;
+    const FitObserver& m_observer;
+    const std::size_t m_rows;
+    const std::size_t m_count;
+    std::vector<std::size_t> m_free;
+    std::vector<double> m_residual;  // weighted residuals of the last evaluation
+    std::vector<double> m_jacobian;  // weighted model derivatives, row-major
+    ParameterVector m_gradient{};
+    ParameterVector m_scale{};
+    ParameterVector m_scaledGradient{};
+    ParameterVector m_step{};
+    SquareMatrix m_normal{};
+    int m_lastFault = kNoArithmeticError;
+};
+
+void FitRun::report(double value) {
+    const int fault = arithmetic_error_of(value);
+    if (fault == kNoArithmeticError || fault == m_lastFault) return;
+    m_lastFault = fault;
+    if (m_observer.warning) m_observer.warning(arithmetic_error_text(fault));
+}
+
+FitRun::Sums FitRun::evaluate(const ParameterVector& parameters) {
+    Sums sums;
+    for (std::size_t j = 0; j < m_rows; ++j) {
+        const double model = vario_model(parameters, m_table.h[j], m_settings.model_no);
+        report(model);
+        m_table.fitted[j] = model;
+        const double difference = m_table.gamma[j] - model;
+        m_residual[j] = difference * m_table.w[j];
+        sums.weighted += m_residual[j] * m_residual[j];
+        sums.plain += difference * difference;
+    }
+    report(sums.weighted);
+    report(sums.plain);
+    return sums;
+}
+
+// Central differences of the weighted model for every free parameter, the
+// gradient they give with the current residuals, and the normal matrix.
+void FitRun::derivatives(ParameterVector& b) {
+    for (std::size_t i : m_free) {
+        const double saved = b[i];
+        const double delta = kDerivativeStepAbsolute + kDerivativeStepRelative * std::fabs(saved);
+        m_gradient[i] = 0.0;
+        for (std::size_t j = 0; j < m_rows; ++j) {
+            b[i] = saved + delta;
+            const double above = vario_model(b, m_table.h[j], m_settings.model_no);
+            b[i] = saved - delta;
+            const double below = vario_model(b, m_table.h[j], m_settings.model_no);
+            const double derivative = (above - below) * m_table.w[j] / (2.0 * delta);
+            // A derivative that is not finite keeps the value of the last pass.
+            report(derivative);
+            if (std::isfinite(derivative)) jacobian(j, i) = derivative;
+            m_gradient[i] += m_residual[j] * jacobian(j, i);
+        }
+        b[i] = saved;
+    }
+    for (std::size_t i : m_free) {
+        for (std::size_t k = 0; k <= i; ++k) {
+            double sum = 0.0;
+            for (std::size_t j = 0; j < m_rows; ++j) sum += jacobian(j, i) * jacobian(j, k);
+            m_normal[i][k] = sum;
+            m_normal[k][i] = sum;
+        }
+        m_scale[i] = m_normal[i][i] > 0.0 ? std::sqrt(m_normal[i][i]) : 1.0;
+    }
+}
+
+// The scaled step (A + lambda I) s = D^-1 g with A = D^-1 N D^-1.
+void FitRun::solveScaledSystem(double lambda) {
+    SquareMatrix scaled{};
+    for (std::size_t i : m_free)
+        for (std::size_t k : m_free) scaled[i][k] = m_normal[i][k] / (m_scale[k] * m_scale[i]);
+    for (std::size_t i : m_free) {
+        m_scaledGradient[i] = m_gradient[i] / m_scale[i];
+        m_step[i] = m_scaledGradient[i];
+    }
+    for (std::size_t i = 0; i < m_count; ++i) scaled[i][i] = 1.0 + lambda;
+    solve_gauss_jordan(scaled, static_cast<int>(m_count), m_step);
+    for (std::size_t i : m_free) report(m_step[i]);
+}
+
+void FitRun::reportStep(int iteration, double rmse, const ParameterVector& parameters, bool start) {
+    if (!m_observer.step) return;
+    FitStep step;
+    step.iteration = iteration;
+    step.rmse = rmse;
+    step.parameters = parameters;
+    step.iterationText = std::to_string(iteration);
+    step.rmseText = start ? default_number_text(rmse) : format_num(rmse);
+    if (!start)
+        for (std::size_t i = 0; i < m_count; ++i) step.parameterTexts.push_back(format_num(parameters[i]));
+    m_observer.step(step);
+}
+
+FitResult FitRun::run(ParameterVector& p) {
+    const FitBounds& bounds = m_settings.bounds;
+    ParameterVector b = p;  // the last accepted parameters
+    for (std::size_t i : m_free) b[i] = clampToBounds(b[i], bounds.lower[i], bounds.upper[i]);
+
+    Sums current = evaluate(b);
+    reportStep(0, rootMeanSquare(current.plain, m_rows), b, true);
+
+    int iteration = 0;
+    int lastAccepted = 0;
+    bool rejectionLimit = false;
+    double lambda = kInitialLambda;
+    // An exact start leaves nothing to gain.
+    bool finished = current.weighted == 0.0;
+    while (!finished) {
+        ++iteration;
+        lambda *= kLambdaPerIteration;
+        int rejected = 0;
+        derivatives(b);
+        bool newSystem = true;
+        double stepFactor = 1.0;
+        for (;;) {
+            if (newSystem) {
+                solveScaledSystem(lambda);
+                stepFactor = 1.0;
+            }
+            ParameterVector trial = b;
+            for (std::size_t i : m_free) {
+                trial[i] = clampToBounds(b[i] + stepFactor * m_step[i] / m_scale[i],
+                                         bounds.lower[i], bounds.upper[i]);
+            }
+            const Sums sums = evaluate(trial);
+            // Written without a division, so that an exact or an infinite
+            // current sum needs no special case.
+            if (sums.weighted - current.weighted < kAcceptanceSlack * current.weighted) {
+                lastAccepted = iteration;
+                const double rmse = rootMeanSquare(sums.plain, m_rows);
+                reportStep(iteration, rmse, trial, false);
+                std::size_t converged = 0;
+                for (std::size_t i : m_free)
+                    if (std::fabs(trial[i] - b[i]) <= kConvergedChange) ++converged;
+                b = trial;
+                current = sums;
+                finished = converged == m_free.size() || iteration >= kIterationLimit ||
+                           current.weighted == 0.0;
+                break;
+            }
+            if (++rejected > kRejectionLimit) {
+                rejectionLimit = true;
+                finished = true;
+                break;
+            }
+            double gradientSquares = 0.0, stepSquares = 0.0, product = 0.0;
+            for (std::size_t i : m_free) {
+                gradientSquares += m_scaledGradient[i] * m_scaledGradient[i];
+                stepSquares += m_step[i] * m_step[i];
+                product += m_scaledGradient[i] * m_step[i];
+            }
+            const double magnitudes = gradientSquares * stepSquares;
+            const double cosine = product / std::sqrt(magnitudes);
+            lambda *= kLambdaPerRejection;
+            newSystem = !(magnitudes > 0.0) || !(cosine > kCosineLimit);
+            if (!newSystem) stepFactor *= kStepHalving;
+        }
+    }
+    // After the rejection limit the fitted column holds the last rejected
+    // trial: evaluate the accepted parameters again.
+    if (rejectionLimit) current = evaluate(b);
+
+    FitResult result;
+    if (iteration >= kIterationLimit) {
+        result.status = FitStatus::IterationLimit;
+    } else if (rejectionLimit) {
+        result.status = FitStatus::RejectionLimit;
+    } else {
+        result.status = FitStatus::Converged;
+    }
+    result.warning = fit_status_text(result.status);
+    result.iterations = lastAccepted;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        p[i] = b[i];
+        result.rowLabels[i] = row_status_label(m_settings.fixed[i], p[i], bounds.lower[i], bounds.upper[i]);
+    }
+    result.sse = current.plain;
+    result.rmse = rootMeanSquare(result.sse, m_rows);
+    // An exact fit has no logarithm: its AIC is 0, as everywhere in the workbench.
+    result.aic = result.sse > 0.0
+                     ? static_cast<double>(m_rows) * std::log(result.sse) + 2.0 * static_cast<double>(m_count)
+                     : 0.0;
+    result.rmseText = format_num(result.rmse);
+    result.aicText = format_num(result.aic);
+    return result;
+}
+
+}  // namespace
+
+FitResult marquardt_fit(LagTable& table, ParameterVector& p, const FitSettings& settings,
+                        const FitObserver& observer) {
+    return FitRun(table, settings, observer).run(p);
+}
+
+}  // namespace kestro::workbench

@@ -1,0 +1,142 @@
+// The Matern correlation, the gamma function and the Bessel function against
+// the standard library's, within the accuracy of their coefficient tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "numerics/bessel_k.hpp"
+#include "numerics/matern.hpp"
+
+namespace {
+
+using namespace kestro::workbench;
+
+// Lanczos' six coefficients give about 2e-10 relative. The gamma-term
+// expansions, cut after five coefficients, leave up to 3e-9 on K (worst just
+// below the switch point 2, where Temme's series leans on them most; with
+// all seven and eight coefficients it would be 2e-10).
+constexpr double kGammaAccuracy = 3e-10;
+constexpr double kBesselAccuracy = 4e-9;
+
+double relativeError(double value, double reference) {
+    return std::fabs(value - reference) / std::fabs(reference);
+}
+
+TEST(GammaFunction, AgainstTgamma) {
+    EXPECT_LT(relativeError(gamma_fn(1.0), 1.0), kGammaAccuracy);
+    EXPECT_LT(relativeError(gamma_fn(5.0), 24.0), kGammaAccuracy);
+    EXPECT_LT(relativeError(gamma_fn(0.5), std::sqrt(std::acos(-1.0))), kGammaAccuracy);
+    for (double x = 0.05; x < 60.0; x *= 1.13) {
+        EXPECT_LT(relativeError(gamma_fn(x), std::tgamma(x)), kGammaAccuracy) << x;
+        EXPECT_NEAR(gamma_ln(x), std::lgamma(x), kGammaAccuracy * std::max(1.0, std::fabs(std::lgamma(x)))) << x;
+    }
+}
+
+TEST(BesselK, AgainstCylBesselK) {
+    for (double nu : {0.0, 0.1, 0.25, 0.5, 0.75, 1.0, 1.3, 2.0, 3.7, 10.5, 25.2, 49.9}) {
+        for (double x : {1e-3, 0.05, 0.4, 1.0, 1.7, 1.999, 2.0, 2.5, 5.0, 20.0, 100.0, 600.0}) {
+            const double reference = std::cyl_bessel_k(nu, x);
+            if (!std::isfinite(reference) || reference < 1e-300) continue;
+            EXPECT_LT(relativeError(bessel_k(x, nu), reference), kBesselAccuracy) << "nu " << nu << " x " << x;
+        }
+    }
+}
+
+TEST(BesselK, BothSidesOfTheSwitchPointAgree) {
+    for (double nu : {0.2, 1.0, 2.6}) {
+        const double below = bessel_k(std::nextafter(2.0, 0.0), nu);
+        const double at = bessel_k(2.0, nu);
+        EXPECT_LT(relativeError(below, at), kBesselAccuracy) << nu;
+    }
+}
+
+TEST(BesselK, ArgumentsWithoutAValue) {
+    EXPECT_EQ(bessel_k(0.0, 1.0), 0.0);
+    EXPECT_EQ(bessel_k(-1.0, 1.0), 0.0);
+    EXPECT_EQ(bessel_k(1.0, -0.5), 0.0);
+    EXPECT_EQ(bessel_k(std::numeric_limits<double>::infinity(), 1.0), 0.0);
+    EXPECT_EQ(bessel_k(std::numeric_limits<double>::quiet_NaN(), 1.0), 0.0);
+    EXPECT_TRUE(std::isnan(bessel_k(1.0, 40000.0)));
+    EXPECT_EQ(bessel_k(800.0, 1.0), 0.0);  // underflows
+    EXPECT_TRUE(std::isinf(bessel_k(1e-8, 45.0)));  // overflows
+}
+
+TEST(ChebyshevEval, SeriesAndItsInterval) {
+    // T0/2 + T1 + T2 at y: the coefficients 2, 1, 1 give 1 + y + (2y^2 - 1).
+    const std::array<double, 3> c{2.0, 1.0, 1.0};
+    for (double y : {-1.0, -0.3, 0.0, 0.6, 1.0})
+        EXPECT_NEAR(chebyshev_eval(-1, 1, c, 3, y).value(), 1 + y + (2 * y * y - 1), 1e-15) << y;
+    // Another interval maps onto [-1, 1].
+    EXPECT_NEAR(chebyshev_eval(2, 6, c, 3, 5).value(), 1 + 0.5 + (2 * 0.25 - 1), 1e-15);
+    EXPECT_FALSE(chebyshev_eval(-1, 1, c, 3, 1.5).has_value());
+    EXPECT_EQ(std::string(kChebyshevOutOfRange), "X not in range.");
+}
+
+TEST(BesselGammaTerms, AgainstTgamma) {
+    for (double mu : {-0.5, -0.2, 0.001, 0.3, 0.5}) {
+        const BesselGammaTerms terms = bessel_gamma_terms(mu);
+        EXPECT_NEAR(terms.gampl, 1.0 / std::tgamma(1.0 + mu), 1e-9) << mu;
+        EXPECT_NEAR(terms.gammi, 1.0 / std::tgamma(1.0 - mu), 1e-9) << mu;
+        const double gam1 = (1.0 / std::tgamma(1.0 - mu) - 1.0 / std::tgamma(1.0 + mu)) / (2.0 * mu);
+        EXPECT_NEAR(terms.gam1, gam1, 1e-8) << mu;
+    }
+}
+
+double referenceCorrelation(double nu, double t) {
+    return std::pow(t, nu) * std::cyl_bessel_k(nu, t) / (std::pow(2.0, nu - 1.0) * std::tgamma(nu));
+}
+
+TEST(MaternTerm, AgainstTheStandardSpecialFunctions) {
+    for (double nu : {0.05, 0.3, 0.5, 0.999, 1.0, 1.5, 2.0, 2.7, 7.25, 15.0, 30.5, 49.9}) {
+        for (double t : {1e-3, 0.01, 0.3, 1.0, 1.999, 2.0, 4.0, 10.0, 40.0, 150.0}) {
+            const double reference = referenceCorrelation(nu, t);
+            if (reference < 1e-250) continue;
+            EXPECT_LT(relativeError(matern_term(nu, t), reference), kBesselAccuracy + kGammaAccuracy)
+                << "nu " << nu << " t " << t;
+        }
+    }
+}
+
+TEST(MaternTerm, ClosedFormsAndLimits) {
+    for (double t : {0.001, 0.2, 1.0, 3.7, 25.0}) {
+        EXPECT_LT(relativeError(matern_term(0.5, t), std::exp(-t)), kBesselAccuracy) << t;
+        EXPECT_LT(relativeError(matern_term(1.5, t), (1 + t) * std::exp(-t)), kBesselAccuracy) << t;
+    }
+    EXPECT_EQ(matern_term(1.3, 0.0), 1.0);
+    EXPECT_EQ(matern_term(0.7, -2.0), 1.0);
+    EXPECT_EQ(matern_term(1.3, 2000.0), 0.0);  // K underflows
+}
+
+TEST(MaternTerm, LargeSmoothnessIsTheGaussianForm) {
+    for (double nu : {50.0, 200.0, 1e6}) {
+        for (double t : {0.1, 1.0, 2.5}) EXPECT_EQ(matern_term(nu, t), std::exp(-t * t)) << nu;
+    }
+    // Just below the switch the Bessel form still holds.
+    EXPECT_LT(relativeError(matern_term(49.99, 3.0), referenceCorrelation(49.99, 3.0)), kBesselAccuracy);
+}
+
+TEST(MaternTerm, TinyDistanceWithLargeSmoothnessIsFullyCorrelated) {
+    // K of order 45 overflows at 1e-8; the correlation there is 1.
+    EXPECT_EQ(matern_term(45.0, 1e-8), 1.0);
+    EXPECT_NEAR(matern_term(45.0, 1e-4), 1.0, 1e-6);
+}
+
+TEST(MaternTerm, SmoothnessWithoutACorrelation) {
+    EXPECT_EQ(matern_term(0.0, 1.0), 0.0);
+    EXPECT_EQ(matern_term(-0.5, 1.0), 0.0);
+    EXPECT_EQ(matern_term(std::numeric_limits<double>::quiet_NaN(), 1.0), 0.0);
+}
+
+TEST(HyperbolicFunctions, Definitions) {
+    for (double x : {-3.0, -1e-9, 0.0, 1e-12, 0.5, 4.0}) {
+        EXPECT_NEAR(sinh_fn(x), (std::exp(x) - std::exp(-x)) / 2, 1e-15 * std::cosh(x)) << x;
+        EXPECT_NEAR(cosh_fn(x), (std::exp(x) + std::exp(-x)) / 2, 1e-15 * std::cosh(x)) << x;
+    }
+    EXPECT_DOUBLE_EQ(sinh_fn(1e-9) / 1e-9, 1.0);
+}
+
+}  // namespace

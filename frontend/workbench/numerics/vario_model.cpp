@@ -1,0 +1,65 @@
+#include "numerics/vario_model.hpp"
+
+#include <cmath>
+
+#include "numerics/matern.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+double sph(double x) {
+    return 1.5 * x - 0.5 * x * x * x;
+}
+
+double range(double value) {
+    return value <= kSmallestRange ? kRangeFloor : value;
+}
+
+}  // namespace
+
+int parameter_count(int model_no) {
+    if (model_no >= kStable && model_no <= kMatern) return 4;
+    if (model_no == kDoubleSpherical || model_no == kDoubleExponential) return 5;
+    return 3;
+}
+
+double vario_model(const ParameterVector& p, double h, int model_no) {
+    const double C0 = p[kC0];
+    const double C1 = p[kC1];
+    const double A1 = range(p[kA1]);
+    const double t = h / A1;
+    switch (model_no) {
+    case kSpherical:
+        return h >= A1 ? C0 + C1 : C0 + C1 * sph(t);
+    case kExponential:
+        return C0 + C1 * (1.0 - std::exp(-t));
+    case kGaussian:
+        return C0 + C1 * (1.0 - std::exp(-(t * t)));
+    case kLinearWithSill:
+        return h >= A1 ? C0 + C1 : C0 + C1 * t;
+    case kStable:
+        return C0 + C1 * (1.0 - std::exp(-std::pow(t, p[kAlfa])));
+    case kGeneralisedCauchy:
+        return C0 + C1 * (1.0 - std::pow(1.0 + t * t, -p[kAlfa]));
+    case kMatern:
+        return C0 + C1 * (1.0 - matern_term(p[kAlfa], t));
+    case kDoubleSpherical: {
+        const double C2 = p[kC2];
+        const double A2 = range(p[kA2]);
+        // Against A2 first: with A1 beyond A2 the distances between them
+        // already have the full sill.
+        if (h >= A2) return C0 + C1 + C2;
+        if (h >= A1) return C0 + C1 + C2 * sph(h / A2);
+        return C0 + C1 * sph(t) + C2 * sph(h / A2);
+    }
+    case kDoubleExponential: {
+        const double C2 = p[kC2];
+        const double A2 = range(p[kA2]);
+        return C0 + C1 * (1.0 - std::exp(-t)) + C2 * (1.0 - std::exp(-(h / A2)));
+    }
+    default:
+        return 0.0;
+    }
+}
+
+}  // namespace kestro::workbench
