@@ -60,6 +60,7 @@ private:
     void report(double value);
     Sums evaluate(const ParameterVector& parameters);
     void derivatives(ParameterVector& b);
+    void chooseMoving(const ParameterVector& b);
     void solveScaledSystem(double lambda);
     void reportStep(int iteration, double rmse, const ParameterVector& parameters, bool start);
     double& jacobian(std::size_t row, std::size_t parameter) {
@@ -72,6 +73,7 @@ private:
     const std::size_t m_rows;
     const std::size_t m_count;
     std::vector<std::size_t> m_free;
+    std::vector<std::size_t> m_moving;  // the free parameters this iteration's step moves
     std::vector<double> m_residual;  // weighted residuals of the last evaluation
     std::vector<double> m_jacobian;  // weighted model derivatives, row-major
     ParameterVector m_gradient{};
@@ -136,18 +138,34 @@ void FitRun::derivatives(ParameterVector& b) {
     }
 }
 
+// A free parameter on a bound whose gradient points out of the box is held
+// there for this iteration: left in the system, its step would be clamped
+// away while the others' steps still counted on it, and the fit would stop
+// short of the bounded minimum.
+void FitRun::chooseMoving(const ParameterVector& b) {
+    const FitBounds& bounds = m_settings.bounds;
+    m_moving.clear();
+    for (std::size_t i : m_free) {
+        const bool outOfLower = b[i] <= bounds.lower[i] && m_gradient[i] < 0.0;
+        const bool outOfUpper = b[i] >= bounds.upper[i] && m_gradient[i] > 0.0;
+        if (!outOfLower && !outOfUpper) m_moving.push_back(i);
+    }
+}
+
 // The scaled step (A + lambda I) s = D^-1 g with A = D^-1 N D^-1.
 void FitRun::solveScaledSystem(double lambda) {
     SquareMatrix scaled{};
-    for (std::size_t i : m_free)
-        for (std::size_t k : m_free) scaled[i][k] = m_normal[i][k] / (m_scale[k] * m_scale[i]);
-    for (std::size_t i : m_free) {
+    m_scaledGradient = {};
+    m_step = {};
+    for (std::size_t i : m_moving)
+        for (std::size_t k : m_moving) scaled[i][k] = m_normal[i][k] / (m_scale[k] * m_scale[i]);
+    for (std::size_t i : m_moving) {
         m_scaledGradient[i] = m_gradient[i] / m_scale[i];
         m_step[i] = m_scaledGradient[i];
     }
     for (std::size_t i = 0; i < m_count; ++i) scaled[i][i] = 1.0 + lambda;
     solve_gauss_jordan(scaled, static_cast<int>(m_count), m_step);
-    for (std::size_t i : m_free) report(m_step[i]);
+    for (std::size_t i : m_moving) report(m_step[i]);
 }
 
 void FitRun::reportStep(int iteration, double rmse, const ParameterVector& parameters, bool start) {
@@ -182,6 +200,7 @@ FitResult FitRun::run(ParameterVector& p) {
         lambda *= kLambdaPerIteration;
         int rejected = 0;
         derivatives(b);
+        chooseMoving(b);
         bool newSystem = true;
         double stepFactor = 1.0;
         for (;;) {
@@ -190,7 +209,7 @@ FitResult FitRun::run(ParameterVector& p) {
                 stepFactor = 1.0;
             }
             ParameterVector trial = b;
-            for (std::size_t i : m_free) {
+            for (std::size_t i : m_moving) {
                 trial[i] = clampToBounds(b[i] + stepFactor * m_step[i] / m_scale[i],
                                          bounds.lower[i], bounds.upper[i]);
             }
@@ -216,7 +235,7 @@ FitResult FitRun::run(ParameterVector& p) {
                 break;
             }
             double gradientSquares = 0.0, stepSquares = 0.0, product = 0.0;
-            for (std::size_t i : m_free) {
+            for (std::size_t i : m_moving) {
                 gradientSquares += m_scaledGradient[i] * m_scaledGradient[i];
                 stepSquares += m_step[i] * m_step[i];
                 product += m_scaledGradient[i] * m_step[i];

@@ -1,0 +1,43 @@
+// The texts of the workbench's `warning` label and parameter rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "numerics/fit_texts.hpp"
+
+namespace {
+
+using namespace kestro::workbench;
+
+TEST(FitTexts, Statuses) {
+    EXPECT_EQ(fit_status_text(FitStatus::Converged), "Solution converged");
+    EXPECT_EQ(fit_status_text(FitStatus::IterationLimit), "Iteration has reached maximum ");
+    EXPECT_EQ(fit_status_text(FitStatus::RejectionLimit), "SSE not decreased after 50 function evaluations");
+}
+
+TEST(FitTexts, ArithmeticFaults) {
+    EXPECT_EQ(arithmetic_error_text(kIllegalFunctionCall), "Illegal Function Call");
+    EXPECT_EQ(arithmetic_error_text(kOverflow), "Overflow");
+    EXPECT_EQ(arithmetic_error_text(kDivisionByZero), "Division by Zero");
+    EXPECT_EQ(arithmetic_error_text(9), "Error occured # 9");
+    EXPECT_EQ(arithmetic_error_text(13), "Error occured # 13");
+    EXPECT_EQ(arithmetic_error_of(1.5), kNoArithmeticError);
+    EXPECT_EQ(arithmetic_error_of(-1e308), kNoArithmeticError);
+    EXPECT_EQ(arithmetic_error_of(std::numeric_limits<double>::quiet_NaN()), kIllegalFunctionCall);
+    EXPECT_EQ(arithmetic_error_of(-std::numeric_limits<double>::infinity()), kOverflow);
+    EXPECT_EQ(arithmetic_error_of(1e308 * 10), kOverflow);
+}
+
+TEST(FitTexts, RowStatus) {
+    EXPECT_EQ(row_status_label(true, 5, 0, 10), "Fixed");
+    EXPECT_EQ(row_status_label(true, 12, 0, 10), "Fixed");  // whatever its value
+    EXPECT_EQ(row_status_label(false, 10, 0, 10), "Max");
+    EXPECT_EQ(row_status_label(false, 0, 0, 10), "Min");
+    EXPECT_EQ(row_status_label(false, -1, 0, 10), "Min");
+    EXPECT_EQ(row_status_label(false, 9.999, 0, 10), "");
+    // Upper first: a value on both of two equal bounds is "Max".
+    EXPECT_EQ(row_status_label(false, 2, 2, 2), "Max");
+}
+
+}  // namespace
