@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ const std::vector<RecoveryCase> kCases{
     {kDoubleSpherical, {0.1, 0.8, 60, 1.0, 300, }, {0.2, 0.5, 40, 1.5, 250}},
     {kDoubleExponential, {0.05, 0.7, 20, 1.2, 200}, {0.2, 1.0, 40, 0.8, 300}},
 };
+
+// Test names and messages show the model code, not the case's bytes.
+void PrintTo(const RecoveryCase& c, std::ostream* out) {
+    *out << "model " << c.model;
+}
 
 struct Outcome {
     FitResult result;
