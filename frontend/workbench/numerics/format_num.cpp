@@ -1,6 +1,5 @@
 #include "numerics/format_num.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -33,19 +32,14 @@ constexpr std::array<DecimalsRow, 9> kDecimalsRows{{
 constexpr double kExponentFormLargest = 9e-6;
 constexpr int kExponentFormDigits = 4;
 
-// Significant digits of the plain conversion, and where it turns to exponent form.
-constexpr int kDefaultDigits = 15;
-constexpr int kDefaultSmallestFixedExponent = -4;
-
 std::string nonFiniteText(double value) {
     if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
 // "d.ddd" without trailing zeros (and without the point when nothing follows
-// it), then "E", the exponent's sign ("-" only, or "+" when `plusSign`) and
-// at least two exponent digits.
-std::string exponentForm(double magnitude, int significantDigits, bool plusSign) {
+// it), then "E", "-" for a negative exponent and at least two exponent digits.
+std::string exponentForm(double magnitude, int significantDigits) {
     const auto rounded = numeric::detail::roundScientific(magnitude, significantDigits);
     std::string_view digits(rounded.digits.data(), static_cast<std::size_t>(rounded.count));
     while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
@@ -55,11 +49,7 @@ std::string exponentForm(double magnitude, int significantDigits, bool plusSign)
         text += digits.substr(1);
     }
     text += 'E';
-    if (rounded.exponent < 0) {
-        text += '-';
-    } else if (plusSign) {
-        text += '+';
-    }
+    if (rounded.exponent < 0) text += '-';
     const int exponent = std::abs(rounded.exponent);
     if (exponent < 10) text += '0';
     text += std::to_string(exponent);
@@ -79,27 +69,11 @@ std::string format_num(double value) {
     if (magnitude == 0.0) return "0";
     const std::string sign = value < 0 ? "-" : "";
     if (magnitude <= kExponentFormLargest)
-        return sign + exponentForm(magnitude, kExponentFormDigits, false);
+        return sign + exponentForm(magnitude, kExponentFormDigits);
     int decimals = 0;
     for (const DecimalsRow& row : kDecimalsRows)
         if (magnitude <= row.largest) decimals = row.decimals;
     return sign + fixedForm(magnitude, decimals);
-}
-
-std::string default_number_text(double value) {
-    if (!std::isfinite(value)) return nonFiniteText(value);
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) return "0";
-    const std::string sign = value < 0 ? "-" : "";
-    const auto rounded = numeric::detail::roundScientific(magnitude, kDefaultDigits);
-    if (rounded.exponent < kDefaultSmallestFixedExponent || rounded.exponent >= kDefaultDigits)
-        return sign + exponentForm(magnitude, kDefaultDigits, true);
-    std::string text = fixedForm(magnitude, std::max(0, kDefaultDigits - 1 - rounded.exponent));
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return sign + text;
 }
 
 }  // namespace kestro::workbench

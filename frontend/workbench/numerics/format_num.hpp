@@ -1,7 +1,7 @@
 #pragma once
-// The workbench's number texts. Both are built from the value's exact binary
-// digits, never through the C locale: the same bytes under any regional
-// settings, with "." as the decimal point.
+// The workbench's number text by magnitude. It is built from the value's
+// exact binary digits, never through the C locale: the same bytes under any
+// regional settings, with "." as the decimal point.
 #include <string>
 
 namespace kestro::workbench {
@@ -13,10 +13,5 @@ namespace kestro::workbench {
 // for zero. Halves are rounded away from zero. Not-a-number and infinities
 // give "NaN", "Infinity" and "-Infinity".
 std::string format_num(double value);
-
-// The plain conversion of a number to text (the fit's first RMSE): up to 15
-// significant digits without trailing zeros, in exponent form ("1E-05",
-// "1.5E+15") below 1e-4 and from 1e15 on.
-std::string default_number_text(double value);
 
 }  // namespace kestro::workbench

@@ -7,14 +7,14 @@
 namespace kestro::workbench {
 namespace {
 
-constexpr std::int16_t kUnity = 0;
-constexpr std::int16_t kPairs = 1;
-constexpr std::int16_t kInverseVariance = 2;
-constexpr std::int16_t kPairsOverVariance = 3;
+constexpr int kUnity = 0;
+constexpr int kPairs = 1;
+constexpr int kInverseVariance = 2;
+constexpr int kPairsOverVariance = 3;
 
 }  // namespace
 
-void recompute_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type) {
+void recompute_weights(LagTable& table, int rows, int& code, int& weight_type) {
     if (table.pairs[0] == 0.0) return;
     const auto count = static_cast<std::size_t>(std::clamp(rows, 0, kLagTableCapacity));
     for (std::size_t i = 0; i < count; ++i) {
@@ -41,7 +41,7 @@ void recompute_weights(LagTable& table, int rows, std::int16_t& code, std::int16
     weight_type = code;
 }
 
-void set_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type) {
+void set_weights(LagTable& table, int rows, int& code, int& weight_type) {
     if (code == weight_type) return;
     recompute_weights(table, rows, code, weight_type);
 }

@@ -4,8 +4,6 @@
 // 3 sqrt(n)/v, with n the class's number of pairs and v the variance of its
 // pairs' semivariances as read (the engine's fit takes the square root of v;
 // the workbench does not).
-#include <cstdint>
-
 #include "numerics/lag_table.hpp"
 
 namespace kestro::workbench {
@@ -15,10 +13,10 @@ namespace kestro::workbench {
 // been read (the first row has no pairs): then nothing changes. A row without
 // pairs or with a variance of 0 forces unity: `code` and `weight_type` both
 // become 0. A code outside 0..3 leaves the weights as they are.
-void set_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type);
+void set_weights(LagTable& table, int rows, int& code, int& weight_type);
 
 // The same without the test against `weight_type`: the fit always recomputes
 // the weights for the scheme the list shows.
-void recompute_weights(LagTable& table, int rows, std::int16_t& code, std::int16_t& weight_type);
+void recompute_weights(LagTable& table, int rows, int& code, int& weight_type);
 
 }  // namespace kestro::workbench

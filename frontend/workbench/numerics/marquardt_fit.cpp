@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "numerics/format_num.hpp"
+#include "text/number_text.hpp"
 #include "numerics/gauss_jordan.hpp"
 #include "numerics/vario_model.hpp"
 
@@ -175,7 +176,7 @@ void FitRun::reportStep(int iteration, double rmse, const ParameterVector& param
     step.rmse = rmse;
     step.parameters = parameters;
     step.iterationText = std::to_string(iteration);
-    step.rmseText = start ? default_number_text(rmse) : format_num(rmse);
+    step.rmseText = start ? frontend::bareNumberText(rmse) : format_num(rmse);
     if (!start)
         for (std::size_t i = 0; i < m_count; ++i) step.parameterTexts.push_back(format_num(parameters[i]));
     m_observer.step(step);

@@ -31,7 +31,7 @@ struct FitStep {
     double rmse = 0;                          // unweighted, over the rows in use
     ParameterVector parameters{};             // the start values, then each accepted step's
     std::string iterationText;                // for `iter_text`
-    std::string rmseText;                     // for `sse_text`: plain text at the start, format_num after
+    std::string rmseText;                     // for `sse_text`: the program's number text at the start, format_num after
     std::vector<std::string> parameterTexts;  // for the rows' value boxes; empty at the start
 };
 

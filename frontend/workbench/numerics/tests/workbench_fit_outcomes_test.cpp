@@ -11,6 +11,7 @@
 #include "numerics/format_num.hpp"
 #include "numerics/marquardt_fit.hpp"
 #include "numerics/vario_model.hpp"
+#include "text/number_text.hpp"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(FitOutcome, ProgressAtEveryAcceptedStep) {
     const FitStep& start = recorder.steps.front();
     EXPECT_EQ(start.iteration, 0);
     EXPECT_EQ(start.iterationText, "0");
-    EXPECT_EQ(start.rmseText, default_number_text(start.rmse));
+    EXPECT_EQ(start.rmseText, kestro::frontend::bareNumberText(start.rmse));
     EXPECT_TRUE(start.parameterTexts.empty());
     for (std::size_t k = 1; k < recorder.steps.size(); ++k) {
         const FitStep& step = recorder.steps[k];

@@ -1,5 +1,5 @@
-// Number texts by magnitude and the plain conversion: the worked cases, each
-// band's edges, rounding, and identical bytes under a comma-decimal locale.
+// Number texts by magnitude: the worked cases, each band's edges, rounding,
+// and identical bytes under a comma-decimal locale.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -14,7 +14,6 @@
 
 namespace {
 
-using kestro::workbench::default_number_text;
 using kestro::workbench::format_num;
 
 struct TextCase {
@@ -80,28 +79,7 @@ TEST(FormatNum, LargestDoubleHasAllItsDigits) {
     EXPECT_EQ(text.substr(0, 6), "179769");
 }
 
-const std::vector<TextCase> kDefaultCases{
-    {0.0, "0"},
-    {1.0, "1"},
-    {-2.5, "-2.5"},
-    {0.1, "0.1"},
-    {1.0 / 3.0, "0.333333333333333"},
-    {2.0 / 3.0, "0.666666666666667"},
-    {123456789012345.0, "123456789012345"},
-    {1e15, "1E+15"},
-    {1.5e15, "1.5E+15"},
-    {0.0001, "0.0001"},
-    {0.00012345, "0.00012345"},
-    {0.00001, "1E-05"},
-    {-3.25e-7, "-3.25E-07"},
-    {0.1 + 0.2, "0.3"},
-};
-
-TEST(DefaultNumberText, FifteenSignificantDigits) {
-    for (const TextCase& c : kDefaultCases) EXPECT_EQ(default_number_text(c.value), c.text) << c.value;
-}
-
-// Both texts must not follow the C or C++ locale: a German locale writes
+// The text must not follow the C or C++ locale: a German locale writes
 // decimal commas through printf and streams.
 TEST(FormatNum, SameBytesUnderACommaDecimalLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -111,7 +89,6 @@ TEST(FormatNum, SameBytesUnderACommaDecimalLocale) {
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     EXPECT_EQ(std::string(probe), "0,5");  // the locale is in force
     for (const TextCase& c : kFormatCases) EXPECT_EQ(format_num(c.value), c.text) << c.value;
-    for (const TextCase& c : kDefaultCases) EXPECT_EQ(default_number_text(c.value), c.text) << c.value;
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 
 #include "numerics/lag_weights.hpp"
 
@@ -25,10 +24,10 @@ LagTable tableOf(int rows) {
 }
 
 TEST(SetWeights, EachSchemeFromPairsAndVariance) {
-    for (std::int16_t scheme = 0; scheme <= 3; ++scheme) {
+    for (int scheme = 0; scheme <= 3; ++scheme) {
         LagTable table = tableOf(6);
-        std::int16_t code = scheme;
-        std::int16_t weightType = -1;
+        int code = scheme;
+        int weightType = -1;
         set_weights(table, 6, code, weightType);
         EXPECT_EQ(code, scheme);
         EXPECT_EQ(weightType, scheme);
@@ -45,7 +44,7 @@ TEST(SetWeights, TheVarianceItselfDivides) {
     LagTable table = tableOf(2);
     table.sd[0] = 4.0;
     table.sd[1] = 0.25;
-    std::int16_t code = 2, weightType = 0;
+    int code = 2, weightType = 0;
     set_weights(table, 2, code, weightType);
     EXPECT_EQ(table.w[0], 0.25);
     EXPECT_EQ(table.w[1], 4.0);
@@ -53,7 +52,7 @@ TEST(SetWeights, TheVarianceItselfDivides) {
 
 TEST(SetWeights, TheSchemeAlreadyHeldChangesNothing) {
     LagTable table = tableOf(5);
-    std::int16_t code = 1, weightType = 1;
+    int code = 1, weightType = 1;
     set_weights(table, 5, code, weightType);
     EXPECT_EQ(table.w[0], -1.0);
     // The fit recomputes whatever scheme is held.
@@ -64,7 +63,7 @@ TEST(SetWeights, TheSchemeAlreadyHeldChangesNothing) {
 
 TEST(SetWeights, NoTableChangesNothingNotEvenTheHeldScheme) {
     LagTable table;
-    std::int16_t code = 3, weightType = 1;
+    int code = 3, weightType = 1;
     set_weights(table, 20, code, weightType);
     recompute_weights(table, 20, code, weightType);
     EXPECT_EQ(weightType, 1);
@@ -80,7 +79,7 @@ TEST(SetWeights, AClassWithoutPairsOrVarianceForcesUnity) {
         } else {
             table.sd[12] = 0.0;
         }
-        std::int16_t code = 3, weightType = 2;
+        int code = 3, weightType = 2;
         set_weights(table, 20, code, weightType);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(weightType, 0);
@@ -90,7 +89,7 @@ TEST(SetWeights, AClassWithoutPairsOrVarianceForcesUnity) {
 
 TEST(SetWeights, AnUnknownSchemeKeepsTheWeights) {
     LagTable table = tableOf(4);
-    std::int16_t code = 7, weightType = 0;
+    int code = 7, weightType = 0;
     set_weights(table, 4, code, weightType);
     EXPECT_EQ(table.w[0], -1.0);
     EXPECT_EQ(weightType, 7);
@@ -106,7 +105,7 @@ TEST(RowsInUse, TheSharedCountWithinTheTable) {
     EXPECT_EQ(rows_in_use(std::nan("")), 0);
     // Far more rows than the table holds: the weights stop at its end.
     LagTable table = tableOf(3);
-    std::int16_t code = 0, weightType = 1;
+    int code = 0, weightType = 1;
     set_weights(table, 5000, code, weightType);
     EXPECT_EQ(table.w[kLagTableCapacity - 1], 1.0);
 }
