@@ -57,13 +57,17 @@ private:
         double weighted = 0;
         double plain = 0;
     };
+    enum class IterationEnd { Accepted, Converged, RejectionLimit };
 
     void report(double value);
     Sums evaluate(const ParameterVector& parameters);
     void derivatives(ParameterVector& b);
     void chooseMoving(const ParameterVector& b);
     void solveScaledSystem(double lambda);
+    bool stepFollowsGradient() const;
+    IterationEnd iterate(int iteration, double& lambda, ParameterVector& b, Sums& current);
     void reportStep(int iteration, double rmse, const ParameterVector& parameters, bool start);
+    void publish(ParameterVector& p, const ParameterVector& b, double sumOfSquares, FitResult& result) const;
     double& jacobian(std::size_t row, std::size_t parameter) {
         return m_jacobian[row * kMaxParameters + parameter];
     }
@@ -182,91 +186,99 @@ void FitRun::reportStep(int iteration, double rmse, const ParameterVector& param
     m_observer.step(step);
 }
 
-FitResult FitRun::run(ParameterVector& p) {
-    const FitBounds& bounds = m_settings.bounds;
-    ParameterVector b = p;  // the last accepted parameters
-    for (std::size_t i : m_free) b[i] = clampToBounds(b[i], bounds.lower[i], bounds.upper[i]);
+// Whether halving the current step can still help: the scaled step and the
+// scaled gradient point close enough to the same way.
+bool FitRun::stepFollowsGradient() const {
+    double gradientSquares = 0.0, stepSquares = 0.0, product = 0.0;
+    for (std::size_t i : m_moving) {
+        gradientSquares += m_scaledGradient[i] * m_scaledGradient[i];
+        stepSquares += m_step[i] * m_step[i];
+        product += m_scaledGradient[i] * m_step[i];
+    }
+    const double magnitudes = gradientSquares * stepSquares;
+    return magnitudes > 0.0 && product / std::sqrt(magnitudes) > kCosineLimit;
+}
 
+// One iteration: new derivatives, then trials with a growing lambda (a new
+// step) or a halved step until one is accepted or too many were rejected.
+FitRun::IterationEnd FitRun::iterate(int iteration, double& lambda, ParameterVector& b, Sums& current) {
+    const FitBounds& bounds = m_settings.bounds;
+    lambda *= kLambdaPerIteration;
+    derivatives(b);
+    chooseMoving(b);
+    bool newSystem = true;
+    double stepFactor = 1.0;
+    for (int rejected = 0;; ++rejected) {
+        if (rejected > kRejectionLimit) return IterationEnd::RejectionLimit;
+        if (newSystem) {
+            solveScaledSystem(lambda);
+            stepFactor = 1.0;
+        }
+        ParameterVector trial = b;
+        for (std::size_t i : m_moving) {
+            trial[i] = clampToBounds(b[i] + stepFactor * m_step[i] / m_scale[i], bounds.lower[i], bounds.upper[i]);
+        }
+        const Sums sums = evaluate(trial);
+        // Written without a division, so that an exact or an infinite
+        // current sum needs no special case.
+        if (sums.weighted - current.weighted < kAcceptanceSlack * current.weighted) {
+            reportStep(iteration, rootMeanSquare(sums.plain, m_rows), trial, false);
+            std::size_t converged = 0;
+            for (std::size_t i : m_free)
+                if (std::fabs(trial[i] - b[i]) <= kConvergedChange) ++converged;
+            b = trial;
+            current = sums;
+            const bool done = converged == m_free.size() || current.weighted == 0.0;
+            return done ? IterationEnd::Converged : IterationEnd::Accepted;
+        }
+        lambda *= kLambdaPerRejection;
+        newSystem = !stepFollowsGradient();
+        if (!newSystem) stepFactor *= kStepHalving;
+    }
+}
+
+FitResult FitRun::run(ParameterVector& p) {
+    ParameterVector b = p;  // the last accepted parameters
+    for (std::size_t i : m_free)
+        b[i] = clampToBounds(b[i], m_settings.bounds.lower[i], m_settings.bounds.upper[i]);
     Sums current = evaluate(b);
     reportStep(0, rootMeanSquare(current.plain, m_rows), b, true);
 
     int iteration = 0;
     int lastAccepted = 0;
-    bool rejectionLimit = false;
     double lambda = kInitialLambda;
     // An exact start leaves nothing to gain.
-    bool finished = current.weighted == 0.0;
-    while (!finished) {
+    IterationEnd end = current.weighted == 0.0 ? IterationEnd::Converged : IterationEnd::Accepted;
+    while (end == IterationEnd::Accepted && iteration < kIterationLimit) {
         ++iteration;
-        lambda *= kLambdaPerIteration;
-        int rejected = 0;
-        derivatives(b);
-        chooseMoving(b);
-        bool newSystem = true;
-        double stepFactor = 1.0;
-        for (;;) {
-            if (newSystem) {
-                solveScaledSystem(lambda);
-                stepFactor = 1.0;
-            }
-            ParameterVector trial = b;
-            for (std::size_t i : m_moving) {
-                trial[i] = clampToBounds(b[i] + stepFactor * m_step[i] / m_scale[i],
-                                         bounds.lower[i], bounds.upper[i]);
-            }
-            const Sums sums = evaluate(trial);
-            // Written without a division, so that an exact or an infinite
-            // current sum needs no special case.
-            if (sums.weighted - current.weighted < kAcceptanceSlack * current.weighted) {
-                lastAccepted = iteration;
-                const double rmse = rootMeanSquare(sums.plain, m_rows);
-                reportStep(iteration, rmse, trial, false);
-                std::size_t converged = 0;
-                for (std::size_t i : m_free)
-                    if (std::fabs(trial[i] - b[i]) <= kConvergedChange) ++converged;
-                b = trial;
-                current = sums;
-                finished = converged == m_free.size() || iteration >= kIterationLimit ||
-                           current.weighted == 0.0;
-                break;
-            }
-            if (++rejected > kRejectionLimit) {
-                rejectionLimit = true;
-                finished = true;
-                break;
-            }
-            double gradientSquares = 0.0, stepSquares = 0.0, product = 0.0;
-            for (std::size_t i : m_moving) {
-                gradientSquares += m_scaledGradient[i] * m_scaledGradient[i];
-                stepSquares += m_step[i] * m_step[i];
-                product += m_scaledGradient[i] * m_step[i];
-            }
-            const double magnitudes = gradientSquares * stepSquares;
-            const double cosine = product / std::sqrt(magnitudes);
-            lambda *= kLambdaPerRejection;
-            newSystem = !(magnitudes > 0.0) || !(cosine > kCosineLimit);
-            if (!newSystem) stepFactor *= kStepHalving;
-        }
+        end = iterate(iteration, lambda, b, current);
+        if (end != IterationEnd::RejectionLimit) lastAccepted = iteration;
     }
     // After the rejection limit the fitted column holds the last rejected
     // trial: evaluate the accepted parameters again.
-    if (rejectionLimit) current = evaluate(b);
+    if (end == IterationEnd::RejectionLimit) current = evaluate(b);
 
     FitResult result;
     if (iteration >= kIterationLimit) {
         result.status = FitStatus::IterationLimit;
-    } else if (rejectionLimit) {
+    } else if (end == IterationEnd::RejectionLimit) {
         result.status = FitStatus::RejectionLimit;
     } else {
         result.status = FitStatus::Converged;
     }
-    result.warning = fit_status_text(result.status);
     result.iterations = lastAccepted;
+    publish(p, b, current.plain, result);
+    return result;
+}
+
+void FitRun::publish(ParameterVector& p, const ParameterVector& b, double sumOfSquares, FitResult& result) const {
+    const FitBounds& bounds = m_settings.bounds;
+    result.warning = fit_status_text(result.status);
     for (std::size_t i = 0; i < m_count; ++i) {
         p[i] = b[i];
         result.rowLabels[i] = row_status_label(m_settings.fixed[i], p[i], bounds.lower[i], bounds.upper[i]);
     }
-    result.sse = current.plain;
+    result.sse = sumOfSquares;
     result.rmse = rootMeanSquare(result.sse, m_rows);
     // An exact fit has no logarithm: its AIC is 0, as everywhere in the workbench.
     result.aic = result.sse > 0.0
@@ -274,7 +286,6 @@ FitResult FitRun::run(ParameterVector& p) {
                      : 0.0;
     result.rmseText = format_num(result.rmse);
     result.aicText = format_num(result.aic);
-    return result;
 }
 
 }  // namespace
