@@ -23,8 +23,8 @@ ProgramState::~ProgramState() {
 
 QString ProgramState::webAddress() const { return QStringLiteral(KESTRO_WEB_ADDRESS); }
 
-RunOutcome ProgramState::runAndWait(const QString& commandLine) {
-    return run_and_wait(commandLine, m_dialogs, m_directory);
+RunOutcome ProgramState::runAndWait(const QString& commandLine, ProgramOutput output) {
+    return run_and_wait(commandLine, m_dialogs, m_directory, output);
 }
 
 void ProgramState::registerWindow(const QString& name, WindowFactory factory) {

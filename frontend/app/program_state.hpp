@@ -51,7 +51,7 @@ public:
     QString webAddress() const;
 
     // Starts a program of ours (or any other) and waits, see run_and_wait.
-    RunOutcome runAndWait(const QString& commandLine);
+    RunOutcome runAndWait(const QString& commandLine, ProgramOutput output = ProgramOutput::Forwarded);
 
     // Windows: each form has one default instance, created by its factory on
     // first use. A window with Qt::WA_DeleteOnClose is forgotten when it

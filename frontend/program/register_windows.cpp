@@ -2,6 +2,9 @@
 
 #include "app/about.hpp"
 #include "app/program_state.hpp"
+#include "boundary/draw.hpp"
+#include "column_scan/scan_file.hpp"
+#include "gridder/gridder.hpp"
 #include "main_window/kriging_form.hpp"
 
 namespace kestro::frontend {
@@ -9,6 +12,9 @@ namespace kestro::frontend {
 void registerWindows(ProgramState& state) {
     state.registerWindow(form_name::About, [](ProgramState& s) { return new About(s); });
     state.registerWindow(form_name::kriging_form, [](ProgramState& s) { return new kriging_form(s); });
+    registerColumnScan(state);
+    registerBoundary(state);
+    registerGridder(state);
 }
 
 }  // namespace kestro::frontend

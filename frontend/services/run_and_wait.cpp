@@ -52,7 +52,8 @@ protected:
 
 }  // namespace
 
-RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs) {
+RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
+                        ProgramOutput output) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
 
@@ -61,7 +62,8 @@ RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const Prog
     process.setArguments(words);
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(output == ProgramOutput::Captured ? QProcess::MergedChannels
+                                                                    : QProcess::ForwardedChannels);
 
     QEventLoop waiting;
     QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
@@ -84,6 +86,7 @@ RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const Prog
     outcome.started = true;
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
+    if (output == ProgramOutput::Captured) outcome.output = process.readAll();
     return outcome;
 }
 

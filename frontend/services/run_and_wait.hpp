@@ -1,5 +1,6 @@
 #pragma once
 // Starting another program and waiting until it has ended.
+#include <QByteArray>
 #include <QString>
 
 namespace kestro::frontend {
@@ -13,6 +14,8 @@ struct RunOutcome {
     bool started = false;
     int exitCode = 0;
     bool crashed = false;
+    // What the program printed (standard output and error), when captured.
+    QByteArray output;
 
     explicit operator bool() const { return started; }
     // Started, ended by itself and with exit code 0.
@@ -26,6 +29,9 @@ struct RunOutcome {
 // writes to ours. Meanwhile our windows drop all input (clicks, keys, close
 // boxes) but keep repainting.
 // A program that cannot be started: its reason in one message box, and false.
-RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs);
+// With `Captured`, what it prints is kept in the outcome instead of ours.
+enum class ProgramOutput { Forwarded, Captured };
+RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
+                        ProgramOutput output = ProgramOutput::Forwarded);
 
 }  // namespace kestro::frontend

@@ -86,11 +86,17 @@ double numberOfText(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string bareNumberText(double value) {
-    if (value == 0.0) return "0";  // also -0
+namespace {
+
+// Digits of a 32-bit value that are not noise.
+constexpr int kSingleSignificantDigits = 7;
+
+template <class Real>
+std::string bareText(Real value, int significantDigits) {
+    if (value == Real(0)) return "0";  // also -0
     char buffer[64];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
     std::string text(buffer, result.ptr);
     for (char& c : text)
         if (c == 'e') c = 'E';
@@ -100,10 +106,17 @@ std::string bareNumberText(double value) {
     return text;
 }
 
-std::string numberText(double value) {
-    std::string text = bareNumberText(value);
+std::string withSignBlank(std::string text) {
     if (text.front() != '-') text.insert(text.begin(), ' ');
     return text + ' ';
 }
+
+}  // namespace
+
+std::string bareNumberText(double value) { return bareText(value, kSignificantDigits); }
+
+std::string numberText(double value) { return withSignBlank(bareNumberText(value)); }
+
+std::string singleNumberText(float value) { return withSignBlank(bareText(value, kSingleSignificantDigits)); }
 
 }  // namespace kestro::frontend

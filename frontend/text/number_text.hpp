@@ -25,4 +25,9 @@ std::string numberText(double value);
 // shows ("10", "-.5", "1E+20").
 std::string bareNumberText(double value);
 
+// The number text of a 32-bit value: at most 7 significant digits, exponent
+// form when the decimal exponent is below -4 or 7 and above. 125.5f gives
+// " 125.5 ", 0.1f gives " .1 " (not its binary expansion).
+std::string singleNumberText(float value);
+
 }  // namespace kestro::frontend

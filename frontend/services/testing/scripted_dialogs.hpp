@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "services/dialogs.hpp"
@@ -27,6 +28,11 @@ public:
     std::vector<FileRequest> fileRequests;
     std::deque<bool> answers;                  // Yes or OK: true
     std::deque<std::optional<QString>> files;  // nothing: cancelled
+    // Print dialogs: nothing cancels, an empty name keeps the printer as it
+    // came (with no printer installed, printing then fails), a name prints
+    // into that PDF file.
+    std::deque<std::optional<QString>> printers;
+    int printDialogs = 0;
 
     void message(QWidget*, const QString& text) override { shown.push_back(text.toStdString()); }
     bool askYesNo(QWidget*, const QString& text) override { return answer(text); }
@@ -36,6 +42,22 @@ public:
     }
     std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& initialName) override {
         return file({title, initialName, true});
+    }
+
+    bool choosePrinter(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        if (printers.empty()) {
+            ADD_FAILURE() << "unanswered print dialog";
+            return false;
+        }
+        const std::optional<QString> choice = printers.front();
+        printers.pop_front();
+        if (!choice) return false;
+        if (!choice->isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(*choice);
+        }
+        return true;
     }
 
     // The messages and questions shown so far, then forgets them.

@@ -55,6 +55,17 @@ TEST_F(RunAndWaitTest, AProgramEndingWithAnErrorStillCountsAsRun) {
     EXPECT_TRUE(run_and_wait(QStringLiteral("true"), dialogs, programs).succeeded());
 }
 
+// Captured, both of the program's output channels are kept in the outcome.
+TEST_F(RunAndWaitTest, CapturedOutputIsKeptInTheOutcome) {
+    const RunOutcome outcome = run_and_wait(QStringLiteral("sh -c \"echo printed; echo complained >&2; exit 4\""),
+                                            dialogs, programs, ProgramOutput::Captured);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_TRUE(outcome.output.contains("printed\n"));
+    EXPECT_TRUE(outcome.output.contains("complained\n"));
+    EXPECT_TRUE(run_and_wait(QStringLiteral("echo forwarded"), dialogs, programs).output.isEmpty());
+}
+
 // A quoted argument with a blank and a semicolon reaches the program as one
 // argument: no shell splits it or runs the second half.
 TEST_F(RunAndWaitTest, NoShellInterpretsTheCommandLine) {

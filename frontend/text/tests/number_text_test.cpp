@@ -50,6 +50,28 @@ TEST(NumberText, BareTextDropsTheBlanks) {
     EXPECT_EQ(bareNumberText(1E+20), "1E+20");
 }
 
+// 32-bit values, as the digitiser's vertices are written: 7 digits at most,
+// so the float's binary expansion never shows.
+TEST(NumberText, SingleValuesKeepSevenDigits) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {125.5f, " 125.5 "},
+        {62.25f, " 62.25 "},
+        {0.1f, " .1 "},
+        {-0.3f, "-.3 "},
+        {0.0f, " 0 "},
+        {1234567.0f, " 1234567 "},
+        {12345678.0f, " 1.234568E+07 "},  // eight digits: exponent form
+        {512345.67f, " 512345.7 "},
+        {0.0001f, " .0001 "},
+        {0.00001f, " 1E-05 "},
+        {-2.5e20f, "-2.5E+20 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(singleNumberText(c.value), c.text) << c.value;
+}
+
 struct TextNumberCase {
     const char* text;
     double value;
