@@ -18,7 +18,7 @@ namespace kestro::frontend {
 namespace {
 
 // The name boxes show about this many characters.
-constexpr int kNameCharacters = 40;
+constexpr int kNameCharacters = 56;
 
 const QString kTxt = QStringLiteral("txt");
 
@@ -59,6 +59,8 @@ void gridder::buildWindow() {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setAccessibleName(QStringLiteral("Grid generation"));
     ProgressBar1->setValue(0);
+    // gridfence shows its own progress; the bar only marks a finished run.
+    ProgressBar1->setTextVisible(false);
     OKButton = button("OKButton", QStringLiteral("GO"), QStringLiteral("Generate grid"));
     CancelButton = button("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Finish"));
 
