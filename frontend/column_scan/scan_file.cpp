@@ -40,13 +40,6 @@ QPlainTextEdit* previewBox() {
     return preview;
 }
 
-QLabel* caption(const char* name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 scan_file::scan_file(ProgramState& state) : m_state(state) {
@@ -74,14 +67,14 @@ scan_file::scan_file(ProgramState& state) : m_state(state) {
     };
     int column = 0;
     for (const auto& [name, labelled] : boxes) {
-        columns->addWidget(caption(name, QString::fromLatin1(labelled.first), labelled.second), 0, column);
+        columns->addWidget(captionFor(name, QString::fromLatin1(labelled.first), labelled.second), 0, column);
         columns->addWidget(labelled.second, 1, column);
         ++column;
     }
     columns->addWidget(OKButton, 1, column);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption("Label1", QStringLiteral("File Preview:"), Picture1));
+    layout->addWidget(captionFor("Label1", QStringLiteral("File Preview:"), Picture1));
     layout->addWidget(Label2);
     layout->addWidget(Picture1);
     layout->addLayout(columns);

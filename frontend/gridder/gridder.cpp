@@ -26,13 +26,6 @@ QString withTxt(const QString& name) {
     return QString::fromStdString(withDefaultExtension(name.toStdString(), kTxt.toStdString()));
 }
 
-QLabel* caption(const char* name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 gridder::gridder(ProgramState& programState) : m_state(programState) {
@@ -65,12 +58,12 @@ void gridder::buildWindow() {
     CancelButton = button("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Finish"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(caption("Label1_1", QStringLiteral("Boundary File"), bound_fle), 0, 0);
+    fields->addWidget(captionFor("Label1_1", QStringLiteral("Boundary File"), bound_fle), 0, 0);
     fields->addWidget(bound_fle, 0, 1);
     fields->addWidget(Command2, 0, 2);
-    fields->addWidget(caption("Label2", QStringLiteral("Distance between interpolation"), Dist), 1, 0);
+    fields->addWidget(captionFor("Label2", QStringLiteral("Distance between interpolation"), Dist), 1, 0);
     fields->addWidget(Dist, 1, 1);
-    fields->addWidget(caption("Label1_0", QStringLiteral("Grid File"), grd_fle), 2, 0);
+    fields->addWidget(captionFor("Label1_0", QStringLiteral("Grid File"), grd_fle), 2, 0);
     fields->addWidget(grd_fle, 2, 1);
     fields->addWidget(Command1, 2, 2);
     fields->setColumnStretch(1, 1);

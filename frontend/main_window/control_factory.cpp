@@ -43,6 +43,13 @@ QPushButton* button(const char* name, const QString& caption, const QString& too
 
 QGroupBox* group(const QString& title) { return new QGroupBox(title); }
 
+QLabel* captionFor(const char* name, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
 void addLabelled(QGridLayout* grid, int row, int column, const QString& label, QWidget* box, int boxColumns) {
     auto* text = new QLabel(label);
     text->setBuddy(box);

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -20,6 +21,8 @@ QCheckBox* checkBox(const char* name, const QString& caption);
 QPushButton* button(const char* name, const QString& caption, const QString& toolTip = {});
 // A framed group; an empty title gives an untitled frame.
 QGroupBox* group(const QString& title);
+// A label with its own objectName, naming `buddy` for the screen reader.
+QLabel* captionFor(const char* name, const QString& text, QWidget* buddy);
 // Adds a label and its box to a grid row at `column` (label) and from
 // `column + 1` (box, over `boxColumns` columns).
 void addLabelled(QGridLayout* grid, int row, int column, const QString& label, QWidget* box, int boxColumns = 1);

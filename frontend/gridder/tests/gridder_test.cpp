@@ -183,11 +183,7 @@ class GridderWithStandIn : public GridderTest {
 protected:
     QString programsFolder() const override { return programs.path(); }
     void makeGridfence(const QByteArray& script) {
-        QFile program(QDir(programs.path()).filePath(QStringLiteral("gridfence")));
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\n" + script);
-        program.close();
-        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeStandIn(programs.path(), QStringLiteral("gridfence"), "#!/bin/sh\n" + script);
     }
     // Keeps the request it was given and writes the grid file it names.
     static constexpr const char* kKeepsRequest =

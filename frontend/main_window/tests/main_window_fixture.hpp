@@ -47,6 +47,14 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // A stand-in for one of our programs: a shell script in `folder`.
+    static void writeStandIn(const QString& folder, const QString& name, const QByteArray& script) {
+        QFile program(QDir(folder).filePath(name));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(script);
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     // Only the data file and its columns set, as after a fresh start.
     void setDataFile(const QString& name) {
         c->DatFile->setText(name);

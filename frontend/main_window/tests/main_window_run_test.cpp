@@ -120,13 +120,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
 class MainWindowFailingEngine : public MainWindowRun {
 protected:
     QString programsFolder() const override { return programs.path(); }
-    void makeEngine(const QByteArray& script) {
-        QFile engine(QDir(programs.path()).filePath(QStringLiteral("KestroEngine")));
-        ASSERT_TRUE(engine.open(QIODevice::WriteOnly));
-        engine.write(script);
-        engine.close();
-        engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void makeEngine(const QByteArray& script) { writeStandIn(programs.path(), QStringLiteral("KestroEngine"), script); }
     QTemporaryDir programs;
 };
 
