@@ -2,6 +2,7 @@
 // scale, the vertices with their closing-vertex rule and limit, and the
 // boundary file's bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -190,7 +191,8 @@ TEST(BoundaryFile, XInTheFirstZoneYFromColumnFifteen) {
 }
 
 TEST(BoundaryFile, WrittenWithCarriageReturnAndLineFeed) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kestro_boundary_file_test.txt";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kestro_boundary_file_test_" + std::to_string(::getpid()) + ".txt");
     ASSERT_EQ(writeBoundaryFile(path, {{10, 20}, {30.5f, -2}}), std::nullopt);
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

@@ -1,6 +1,7 @@
 // The column scan without a window: the count of lines 2 to 4, the columns
 // proposed, the checks of the chooser's OK, and the failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,8 @@ TEST(ColumnCount, FailuresAndTheirMessages) {
 }
 
 TEST(ColumnCount, AFileIsReadAndNothingIsWrittenBesideIt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestro_column_count_test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestro_column_count_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path data = folder / "soil.txt";
