@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace kestro::frontend {
 
@@ -34,6 +35,11 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& t
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& initialName) {
     return chosen(QFileDialog::getSaveFileName(parent, title, initialName));
+}
+
+bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace kestro::frontend

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace kestro::frontend {
@@ -27,6 +28,8 @@ public:
                                                 const QString& initialName) = 0;
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& initialName) = 0;
+    // The print dialog for `printer`; false when the user cancels.
+    virtual bool printSetup(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The real dialogs: Qt's modal message boxes and file dialogs.
@@ -37,6 +40,7 @@ public:
     bool askOkCancel(QWidget* parent, const QString& text) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& initialName) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& initialName) override;
+    bool printSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace kestro::frontend

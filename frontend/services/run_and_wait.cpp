@@ -55,10 +55,13 @@ protected:
 RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
+    return run_and_wait(program, words, dialogs);
+}
 
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs) {
     QProcess process;
     process.setProgram(program);
-    process.setArguments(words);
+    process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedChannels);

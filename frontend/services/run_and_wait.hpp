@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program and waiting until it has ended.
 #include <QString>
+#include <QStringList>
 
 namespace kestro::frontend {
 
@@ -27,5 +28,9 @@ struct RunOutcome {
 // boxes) but keep repainting.
 // A program that cannot be started: its reason in one message box, and false.
 RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs);
+
+// The same for a program named by its path, with its arguments as they are:
+// nothing is split and the program is looked up nowhere else.
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs);
 
 }  // namespace kestro::frontend

@@ -86,6 +86,16 @@ double numberOfText(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool isNumberText(std::string_view text) {
+    std::size_t nonBlank = 0;
+    for (char c : text)
+        if (!isIgnoredBlank(c)) ++nonBlank;
+    const std::string number = leadingNumberText(text);
+    if (number.empty()) return false;
+    // The leading number holds one character for each it took from the text.
+    return number.size() == nonBlank;
+}
+
 std::string bareNumberText(double value) {
     if (value == 0.0) return "0";  // also -0
     char buffer[64];

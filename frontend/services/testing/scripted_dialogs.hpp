@@ -37,6 +37,8 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& initialName) override {
         return file({title, initialName, true});
     }
+    // Recorded as "? [print dialog]"; a queued true prints.
+    bool printSetup(QWidget*, QPrinter&) override { return answer(QStringLiteral("[print dialog]")); }
 
     // The messages and questions shown so far, then forgets them.
     std::vector<std::string> take() { return std::exchange(shown, {}); }
