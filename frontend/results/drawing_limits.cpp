@@ -14,12 +14,15 @@ namespace {
 // bulk of the values, and the few beyond take the end colours.
 constexpr double kNarrowingShare = 0.1;
 
-// The scale's values are 32-bit, as its step table is: written out they read
-// "1.32", not "1.32000005245209".
+// The scale's values are 32-bit, as its step table is, and kept as a 32-bit
+// number prints (7 significant digits): 1.32, not 1.32000005245209.
+constexpr int kSingleDigits = 7;
+
 double asSinglePrecision(double value) {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return value;
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                       std::chars_format::general, kSingleDigits);
     double back = value;
     std::from_chars(buffer, written.ptr, back);
     return back;

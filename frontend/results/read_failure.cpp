@@ -13,7 +13,7 @@ std::string ReadFailure::describe() const {
     case ReadFault::NotANumber:
         return "The file " + name + " holds something that is not a number" + at + ".";
     case ReadFault::EndOfFile:
-        return "The file " + name + " ends in the middle of a record" + at + ".";
+        return "The file " + name + " ends early" + at + ".";
     case ReadFault::Unreadable:
         break;
     }
