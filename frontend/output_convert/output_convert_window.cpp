@@ -16,6 +16,8 @@ namespace kestro::frontend {
 
 namespace {
 
+constexpr int kNameBoxChars = 40;
+
 template <class Control>
 Control* named(Control* control, const char* name, const QString& accessibleName) {
     control->setObjectName(QLatin1String(name));
@@ -45,10 +47,12 @@ void output_convert::buildWindow() {
     c.krgfile = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
     c.Command6 = named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
     c.Command6->setToolTip(QStringLiteral("Browse directory"));
+    // Room for a folder of some depth; the boxes grow with the window.
+    c.Outdir->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
     auto* source = new QGridLayout;
     source->addWidget(new QLabel(QStringLiteral("Output directory"), this), 0, 0);
     source->addWidget(c.Outdir, 0, 1);
-    source->addWidget(c.Command6, 0, 2, 2, 1);
+    source->addWidget(c.Command6, 0, 2);
     source->addWidget(new QLabel(QStringLiteral("Kestro Output File"), this), 1, 0);
     source->addWidget(c.krgfile, 1, 1);
     source->setColumnStretch(1, 1);

@@ -45,8 +45,18 @@ protected:
         view().resize(view().size().boundedTo(QSize(1024, 600)));
         QTest::qWait(200);
         view().grab().save(QDir(folder).filePath(name + QStringLiteral("_1024x600.png")));
+        view().resize(view().sizeHint());
+        QTest::qWait(200);
+        view().grab().save(QDir(folder).filePath(name + QStringLiteral("_natural.png")));
         view().resize(size);
         QTest::qWait(200);
+        Reading* reading = state->form<Reading>(form_name::Reading);
+        reading->start(QStringLiteral("kriged.txt"));
+        reading->setTotal(2601);
+        reading->setDone(1300);
+        QTest::qWait(200);
+        reading->grab().save(QDir(folder).filePath(QStringLiteral("Reading.png")));
+        reading->hide();
         dialog().show();
         QTest::qWait(200);
         dialog().grab().save(QDir(folder).filePath(QStringLiteral("minimax.png")));
