@@ -20,6 +20,8 @@ int barValue(std::int64_t records) {
 Reading::Reading() {
     setObjectName(QLatin1String(form_name::Reading));
     setWindowTitle(QStringLiteral("Reading File"));
+    // The maps' window keeps the focus while this one comes and goes.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_label = new QLabel(QStringLiteral("File:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setWordWrap(true);

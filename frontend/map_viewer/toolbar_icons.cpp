@@ -2,7 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPixmap>
 
 namespace kestro::frontend::toolbar_icon {
@@ -34,24 +34,10 @@ void page(QPainter& painter, QRectF area, const QBrush& fill) {
 
 QIcon openFile() {
     return drawn([](QPainter& p) {
-        QPainterPath folder;
-        folder.moveTo(4, 12);
-        folder.lineTo(18, 12);
-        folder.lineTo(22, 16);
-        folder.lineTo(40, 16);
-        folder.lineTo(40, 38);
-        folder.lineTo(4, 38);
-        folder.closeSubpath();
         p.setBrush(QColor(240, 200, 90));
-        p.drawPath(folder);
-        QPainterPath flap;
-        flap.moveTo(4, 38);
-        flap.lineTo(12, 22);
-        flap.lineTo(46, 22);
-        flap.lineTo(40, 38);
-        flap.closeSubpath();
+        p.drawPolygon(QPolygonF({{4, 12}, {18, 12}, {22, 16}, {40, 16}, {40, 38}, {4, 38}}));
         p.setBrush(QColor(250, 220, 120));
-        p.drawPath(flap);
+        p.drawPolygon(QPolygonF({{4, 38}, {12, 22}, {46, 22}, {40, 38}}));
     });
 }
 

@@ -31,26 +31,22 @@ constexpr double kSide = 1.5;
 
 class MapDrawing : public test_support::MapViewerTest {
 protected:
+    template <class Control>
+    static std::vector<std::string> textsOf(std::initializer_list<Control*> controls) {
+        std::vector<std::string> texts;
+        for (Control* control : controls) texts.push_back(control->text().toStdString());
+        return texts;
+    }
+    // The dialog's text boxes, its labels of the values found, the legends.
     std::vector<std::string> boxTexts() {
         minimax::Controls& m = dialog().controls();
-        std::vector<std::string> texts;
-        for (QLineEdit* box : {m.dat_min, m.dat_max, m.var_min, m.var_max, m.xmintxt, m.xmaxtxt, m.ymintxt, m.ymaxtxt})
-            texts.push_back(box->text().toStdString());
-        return texts;
+        return textsOf({m.dat_min, m.dat_max, m.var_min, m.var_max, m.xmintxt, m.xmaxtxt, m.ymintxt, m.ymaxtxt});
     }
     std::vector<std::string> foundTexts() {
         minimax::Controls& m = dialog().controls();
-        std::vector<std::string> texts;
-        for (QLabel* label : {m.datmin, m.datmax, m.varmin, m.varmax, m.xmin, m.xmax, m.ymin, m.ymax})
-            texts.push_back(label->text().toStdString());
-        return texts;
+        return textsOf({m.datmin, m.datmax, m.varmin, m.varmax, m.xmin, m.xmax, m.ymin, m.ymax});
     }
-    std::vector<std::string> legendTexts() {
-        std::vector<std::string> texts;
-        for (QLabel* label : {c().Labelmin1, c().Labelmax1, c().Labelmin2, c().Labelmax2})
-            texts.push_back(label->text().toStdString());
-        return texts;
-    }
+    std::vector<std::string> legendTexts() { return textsOf({c().Labelmin1, c().Labelmax1, c().Labelmin2, c().Labelmax2}); }
     // Both maps at (x, y): prediction, then standard error.
     std::pair<Rgb, Rgb> coloursAt(double x, double y) {
         return {colourAt(c().Picture1, x, y, kSide), colourAt(c().Picture2, x, y, kSide)};
