@@ -71,9 +71,12 @@ void View::buildWindow() {
     for (QToolButton* button : {c.Command1, c.Command4, c.Copy[0], c.Copy[1], c.schange}) buttons->addWidget(button);
     buttons->addStretch();
 
-    auto mapColumn = [this](MapPicture*& picture, LegendStrip*& strip, QLabel*& minimum, QLabel*& maximum,
-                            const char* pictureName, const char* stripName, const char* minName, const char* maxName,
-                            const QString& caption) {
+    // One grid for both maps, so that their pictures, strips and end labels
+    // line up whatever the captions take.
+    auto* maps = new QGridLayout;
+    auto addMap = [this, maps](int column, MapPicture*& picture, LegendStrip*& strip, QLabel*& minimum,
+                               QLabel*& maximum, const char* pictureName, const char* stripName, const char* minName,
+                               const char* maxName, const QString& caption) {
         picture = new MapPicture(this);
         picture->setObjectName(QLatin1String(pictureName));
         picture->setAccessibleName(caption);
@@ -85,29 +88,23 @@ void View::buildWindow() {
         auto* title = new QLabel(caption, this);
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         title->setWordWrap(true);
-
-        auto* legend = new QGridLayout;
-        legend->addWidget(title, 0, 0);
-        legend->addWidget(strip, 0, 1);
         auto* ends = new QHBoxLayout;
         ends->addWidget(minimum);
         ends->addStretch();
         ends->addWidget(maximum);
-        legend->addLayout(ends, 1, 1);
-        legend->setColumnStretch(0, kCaptionStretch);
-        legend->setColumnStretch(1, kStripStretch);
-        legend->setVerticalSpacing(2);
-
-        auto* column = new QVBoxLayout;
-        column->addWidget(picture, 1);
-        column->addLayout(legend);
-        return column;
+        maps->addWidget(picture, 0, column, 1, 2);
+        maps->addWidget(title, 1, column);
+        maps->addWidget(strip, 1, column + 1);
+        maps->addLayout(ends, 2, column + 1);
+        maps->setColumnStretch(column, kCaptionStretch);
+        maps->setColumnStretch(column + 1, kStripStretch);
     };
-    auto* maps = new QHBoxLayout;
-    maps->addLayout(mapColumn(c.Picture1, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1",
-                              "Labelmin1", "Labelmax1", QStringLiteral("Predicted")));
-    maps->addLayout(mapColumn(c.Picture2, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2",
-                              "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction")));
+    addMap(0, c.Picture1, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
+           "Labelmax1", QStringLiteral("Predicted"));
+    addMap(2, c.Picture2, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2",
+           "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
+    maps->setRowStretch(0, 1);
+    maps->setVerticalSpacing(2);
 
     auto* window = new QVBoxLayout(this);
     window->addLayout(buttons);

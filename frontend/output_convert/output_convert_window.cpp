@@ -88,11 +88,10 @@ void output_convert::buildWindow() {
     textLayout->addWidget(c.Command1, 0, Qt::AlignRight);
 
     auto* grid = new QGroupBox(QStringLiteral("ASCII Grid"), this);
-    auto* note = new QLabel(QStringLiteral("A kriged output file of a regular grid (as made with the grid "
-                                           "generator) can be converted into grid files for Surfer or for "
-                                           "ArcView and other GIS."),
+    // Broken by hand: a wrapped label gets too little height in a tall window.
+    auto* note = new QLabel(QStringLiteral("A kriged output file of a regular grid (as made with the grid generator)\n"
+                                           "can be converted into grid files for Surfer or for ArcView and other GIS."),
                             grid);
-    note->setWordWrap(true);
     c.kfile = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
     c.vfile = textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
     c.Option1 = named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1",
