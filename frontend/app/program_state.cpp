@@ -27,6 +27,10 @@ RunOutcome ProgramState::runAndWait(const QString& commandLine, ProgramOutput ou
     return run_and_wait(commandLine, m_dialogs, m_directory, output);
 }
 
+RunOutcome ProgramState::runAndWait(const QString& program, const QStringList& arguments) {
+    return run_and_wait(program, arguments, m_dialogs);
+}
+
 void ProgramState::registerWindow(const QString& name, WindowFactory factory) {
     m_factories[name] = std::move(factory);
 }

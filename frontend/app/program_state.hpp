@@ -52,6 +52,8 @@ public:
 
     // Starts a program of ours (or any other) and waits, see run_and_wait.
     RunOutcome runAndWait(const QString& commandLine, ProgramOutput output = ProgramOutput::Forwarded);
+    // Starts the program at `program` as it stands and waits, see run_and_wait.
+    RunOutcome runAndWait(const QString& program, const QStringList& arguments);
 
     // Windows: each form has one default instance, created by its factory on
     // first use. A window with Qt::WA_DeleteOnClose is forgotten when it

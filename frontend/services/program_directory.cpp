@@ -55,4 +55,9 @@ QString ProgramDirectory::resolveProgram(const QString& name) const {
     return onPath.isEmpty() ? ours : onPath;
 }
 
+QString ProgramDirectory::inProgramsFolder(const QString& name) const {
+    // Always with a folder: a bare name would be looked up on the search path.
+    return QDir(m_programs).absoluteFilePath(name);
+}
+
 }  // namespace kestro::frontend

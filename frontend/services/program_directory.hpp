@@ -26,6 +26,9 @@ public:
     // ".exe" names, from the executables' folder; any other bare name from
     // the search path; a name with a folder as it stands.
     QString resolveProgram(const QString& name) const;
+    // The path `name` has in the executables' folder, whether or not such a
+    // program is there: for a program that must never come from elsewhere.
+    QString inProgramsFolder(const QString& name) const;
 
 private:
     QString m_programs;

@@ -56,10 +56,13 @@ RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const Prog
                         ProgramOutput output) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
+    return run_and_wait(program, words, dialogs);
+}
 
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs) {
     QProcess process;
     process.setProgram(program);
-    process.setArguments(words);
+    process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(output == ProgramOutput::Captured ? QProcess::MergedChannels

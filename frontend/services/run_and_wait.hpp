@@ -2,6 +2,7 @@
 // Starting another program and waiting until it has ended.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kestro::frontend {
 
@@ -33,5 +34,9 @@ struct RunOutcome {
 enum class ProgramOutput { Forwarded, Captured };
 RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
                         ProgramOutput output = ProgramOutput::Forwarded);
+
+// The same for a program named by its path, with its arguments as they are:
+// nothing is split and the program is looked up nowhere else.
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs);
 
 }  // namespace kestro::frontend

@@ -28,6 +28,7 @@ bool ItemReader::findItem() {
             m_haveLine = false;
         }
         if (!std::getline(m_in, m_line)) return false;
+        ++m_lineNumber;
         if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
         m_position = 0;
         m_haveLine = true;
@@ -35,16 +36,32 @@ bool ItemReader::findItem() {
 }
 
 std::optional<double> ItemReader::number() {
+    const std::optional<CheckedNumber> item = checkedNumber();
+    if (!item) return std::nullopt;
+    return item->value;
+}
+
+std::optional<ItemReader::CheckedNumber> ItemReader::checkedNumber() {
     if (!findItem()) return std::nullopt;
     if (current() == '"') {
-        const std::optional<std::string> quoted = text();
-        return numberOfText(quoted.value_or(""));
+        const std::string quoted = text().value_or("");
+        return CheckedNumber{numberOfText(quoted), isNumberText(quoted)};
     }
     const std::size_t start = m_position;
     while (!atLineEnd() && !isBlank(current()) && current() != ',') ++m_position;
-    const double value = numberOfText(std::string_view(m_line).substr(start, m_position - start));
+    const std::string_view item = std::string_view(m_line).substr(start, m_position - start);
+    const CheckedNumber checked{numberOfText(item), isNumberText(item)};
     skipSeparator();
-    return value;
+    return checked;
+}
+
+void ItemReader::skipLine() {
+    if (m_haveLine) {
+        m_haveLine = false;
+        return;
+    }
+    std::string ignored;
+    if (std::getline(m_in, ignored)) ++m_lineNumber;
 }
 
 std::optional<std::string> ItemReader::text() {

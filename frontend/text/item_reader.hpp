@@ -24,6 +24,19 @@ public:
     // The next `count` items as numbers; nothing when the input ends first.
     std::optional<std::vector<double>> record(std::size_t count);
 
+    // The next item as a number, and whether the whole item reads as one
+    // (a word or an empty item gives 0 and false); nothing at the end.
+    struct CheckedNumber {
+        double value = 0;
+        bool wellFormed = false;
+    };
+    std::optional<CheckedNumber> checkedNumber();
+    // Passes over the rest of the current line, or the next line when none
+    // has been started (a header line).
+    void skipLine();
+    // The line the last item came from, counting from 1.
+    std::size_t lineNumber() const { return m_lineNumber; }
+
 private:
     bool findItem();
     void skipBlanks();
@@ -34,6 +47,7 @@ private:
     std::istream& m_in;
     std::string m_line;
     std::size_t m_position = 0;
+    std::size_t m_lineNumber = 0;
     bool m_haveLine = false;
 };
 

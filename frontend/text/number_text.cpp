@@ -86,6 +86,16 @@ double numberOfText(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool isNumberText(std::string_view text) {
+    std::size_t nonBlank = 0;
+    for (char c : text)
+        if (!isIgnoredBlank(c)) ++nonBlank;
+    const std::string number = leadingNumberText(text);
+    if (number.empty()) return false;
+    // The leading number holds one character for each it took from the text.
+    return number.size() == nonBlank;
+}
+
 namespace {
 
 // Digits of a 32-bit value that are not noise.

@@ -14,6 +14,10 @@ namespace kestro::frontend {
 // infinity of its sign; one below it gives 0.
 double numberOfText(std::string_view text);
 
+// Whether the whole text (blanks ignored) is one number as numberOfText
+// reads it: false for an empty text, a word, or a number with text after it.
+bool isNumberText(std::string_view text);
+
 // The number text: a blank before a value that is not negative or the minus
 // before a negative one, at most 15 significant digits, "." as the point,
 // no zero before the point below 1 and no point for whole values, exponent

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,33 @@ TEST(ProgramDirectory, ResolvesOurProgramsAndLeavesOthersToTheSearchPath) {
     EXPECT_EQ(programs.resolveProgram(QStringLiteral("./local/tool")), QStringLiteral("./local/tool"));
     EXPECT_EQ(programs.resolveProgram(QStringLiteral("kestro_no_such_program")),
               QStringLiteral("kestro_no_such_program"));
+}
+
+// A program that must come from our programs' folder is started by its path
+// there, even when a program of that name is on the search path, and the
+// path is not split at blanks or quotes.
+TEST_F(RunAndWaitTest, AProgramNamedByItsPathComesFromThatFolderOnly) {
+    const QString programsFolder = folder.filePath(QStringLiteral("our \"programs\""));
+    ASSERT_TRUE(QDir().mkpath(programsFolder));
+    const ProgramDirectory ours(programsFolder, folder.path());
+    const QString converter = ours.inProgramsFolder(QStringLiteral("true"));
+    EXPECT_EQ(converter, programsFolder + QStringLiteral("/true"));
+
+    EXPECT_FALSE(run_and_wait(converter, {}, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].find(converter.toStdString()), std::string::npos) << dialogs.shown[0];
+
+    QFile script(converter);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$1\" > ran\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(run_and_wait(converter, {QStringLiteral("one argument")}, dialogs).succeeded());
+    QFile ran(folder.filePath(QStringLiteral("ran")));
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArray("one argument\n"));
+    EXPECT_EQ(ProgramDirectory(QString(), folder.path()).inProgramsFolder(QStringLiteral("convert")),
+              QDir::current().absoluteFilePath(QStringLiteral("convert")));
 }
 
 TEST(ProgramDirectory, MakesTheWorkFolderCurrent) {

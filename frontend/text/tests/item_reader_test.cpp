@@ -55,4 +55,35 @@ TEST(ItemReader, TextsEndAtCommasOnly) {
     EXPECT_FALSE(reader.text());
 }
 
+// A header line passed over; words told apart from numbers, with the line
+// each item came from.
+TEST(ItemReader, CheckedNumbersSayWhetherTheItemWasANumber) {
+    std::istringstream in("No X Y\r\n1 2.5\n\n x,\"7\", ****\n");
+    ItemReader reader(in);
+    reader.skipLine();
+    EXPECT_EQ(reader.lineNumber(), 1u);
+    struct Expected {
+        double value;
+        bool wellFormed;
+        std::size_t line;
+    };
+    const std::vector<Expected> expected = {{1, true, 2}, {2.5, true, 2}, {0, false, 4}, {7, true, 4}, {0, false, 4}};
+    for (const Expected& e : expected) {
+        const auto item = reader.checkedNumber();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->value, e.value);
+        EXPECT_EQ(item->wellFormed, e.wellFormed);
+        EXPECT_EQ(reader.lineNumber(), e.line);
+    }
+    EXPECT_FALSE(reader.checkedNumber());
+}
+
+TEST(ItemReader, SkippingALineDropsWhatIsLeftOfIt) {
+    std::istringstream in("1 2 3\n4\n");
+    ItemReader reader(in);
+    EXPECT_EQ(reader.number(), 1);
+    reader.skipLine();
+    EXPECT_EQ(reader.number(), 4);
+}
+
 }  // namespace

@@ -118,6 +118,15 @@ TEST(NumberOfText, ReadsBackEveryNumberText) {
     }
 }
 
+TEST(IsNumberText, OnlyAWholeNumberCounts) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"12", true},      {" -1.5E+03 ", true}, {".5", true},   {"1D2", true},  {"-9999.00000", true},
+        {"", false},       {"  ", false},        {"x", false},   {"12abc", false}, {"1E", false},
+        {"****", false},   {"-", false},         {".", false},   {"1.2.3", false},
+    };
+    for (const auto& [text, whole] : cases) EXPECT_EQ(isNumberText(text), whole) << '"' << text << '"';
+}
+
 // The program's C library locale follows the environment (Qt sets it at
 // start), so a German desktop must not turn the point into a comma.
 TEST(NumberText, SameBytesUnderAGermanLocale) {

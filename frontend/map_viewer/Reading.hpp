@@ -1,0 +1,34 @@
+#pragma once
+// "Reading File": the name of the kriged output file being drawn and how far
+// the drawing has got.
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace kestro::frontend {
+
+namespace form_name {
+inline constexpr const char* Reading = "Reading";
+}  // namespace form_name
+
+class Reading : public QWidget {
+    Q_OBJECT
+public:
+    Reading();
+
+    // Shown with the file's name and the bar at its start.
+    void start(const QString& fileName);
+    void setTotal(std::int64_t records);
+    // Records read so far; past the total the bar stays full.
+    void setDone(std::int64_t records);
+
+    QLabel* label() const { return m_label; }
+    QProgressBar* ProgressBar1() const { return m_bar; }
+
+private:
+    QLabel* m_label = nullptr;
+    QProgressBar* m_bar = nullptr;
+};
+
+}  // namespace kestro::frontend

@@ -1,0 +1,137 @@
+// The maps of real engine runs on the example field: on the regular grid,
+// and on a grid that gridfence generated inside a boundary. With
+// KESTRO_SCREENSHOTS set to a folder, the viewer is saved there as PNG (run
+// by hand under a virtual X server to look at it).
+#include <QFile>
+#include <QSet>
+
+#include "map_viewer_fixture.hpp"
+
+using namespace kestro::frontend;
+
+namespace {
+
+class EngineMaps : public test_support::MapViewerTest {
+protected:
+    void SetUp() override {
+        MapViewerTest::SetUp();
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRO_SOURCE_DIR "/examples/soil_carbon.txt"),
+                                QDir(work.path()).filePath(QStringLiteral("soil_carbon.txt"))));
+    }
+    // The example's control file with some keys replaced.
+    void writeControl(const std::map<QByteArray, QByteArray>& keys) {
+        QFile example(QStringLiteral(KESTRO_SOURCE_DIR "/examples/control.txt"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QByteArray text;
+        for (QByteArray line : example.readAll().split('\n')) {
+            const QByteArray key = line.left(line.indexOf('=')).trimmed();
+            if (keys.count(key) != 0) line = key + "= " + keys.at(key);
+            if (!line.isEmpty()) text += line + "\n";
+        }
+        write(QStringLiteral("control.txt"), text);
+    }
+    void runEngine() {
+        const RunOutcome outcome = state->runAndWait(QStringLiteral("KestroEngine.exe control.txt"));
+        ASSERT_TRUE(outcome.succeeded()) << outcome.exitCode;
+        ASSERT_TRUE(QFile::exists(QStringLiteral("out.kov")));
+    }
+    void saveScreenshot(const QString& name) {
+        const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        view().grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        const QSize size = view().size();
+        view().resize(view().size().boundedTo(QSize(1024, 600)));
+        QTest::qWait(200);
+        view().grab().save(QDir(folder).filePath(name + QStringLiteral("_1024x600.png")));
+        view().resize(view().sizeHint());
+        QTest::qWait(200);
+        view().grab().save(QDir(folder).filePath(name + QStringLiteral("_natural.png")));
+        view().resize(size);
+        QTest::qWait(200);
+        Reading* reading = state->form<Reading>(form_name::Reading);
+        reading->start(QStringLiteral("kriged.txt"));
+        reading->setTotal(2601);
+        reading->setDone(1300);
+        QTest::qWait(200);
+        reading->grab().save(QDir(folder).filePath(QStringLiteral("Reading.png")));
+        reading->hide();
+        dialog().show();
+        QTest::qWait(200);
+        dialog().grab().save(QDir(folder).filePath(QStringLiteral("minimax.png")));
+    }
+    // The kriged records with an estimate: x, y, prediction, standard error.
+    std::vector<std::array<double, 4>> estimates() const {
+        QFile file(QDir(work.path()).filePath(QStringLiteral("kriged.txt")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<std::array<double, 4>> records;
+        file.readLine();
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() != 5 || fields[3].toDouble() == -9999 || fields[3].toDouble() == -99) continue;
+            records.push_back({fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble()});
+        }
+        return records;
+    }
+    // The lowest prediction in the first colour, the highest in the last;
+    // many colours in between.
+    void expectColoursSpread(double side) {
+        const auto records = estimates();
+        ASSERT_GT(records.size(), 100u);
+        const auto byPrediction = [](const auto& a, const auto& b) { return a[2] < b[2]; };
+        const auto low = *std::min_element(records.begin(), records.end(), byPrediction);
+        const auto high = *std::max_element(records.begin(), records.end(), byPrediction);
+        EXPECT_EQ(colourAt(c().Picture1, low[0], low[1], side), test_support::kRed);
+        EXPECT_EQ(colourAt(c().Picture1, high[0], high[1], side), test_support::kBlue);
+        QSet<QRgb> colours;
+        const QImage& map = c().Picture1->image();
+        for (int y = 0; y < map.height(); y += 3)
+            for (int x = 0; x < map.width(); x += 3) colours.insert(map.pixel(x, y));
+        EXPECT_GT(colours.size(), 50);
+    }
+};
+
+TEST_F(EngineMaps, RegularGridOfTheExampleField) {
+    writeControl({});
+    runEngine();
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    EXPECT_TRUE(c().schange->isVisible());
+    // The ranges are "out.kov"'s: the interpolation rectangle 0..1000.
+    minimax::Controls& m = dialog().controls();
+    EXPECT_EQ(m.xmin->text(), QStringLiteral("0"));
+    EXPECT_EQ(m.xmax->text(), QStringLiteral("1000"));
+    EXPECT_FALSE(c().Labelmin1->text().isEmpty());
+    // 51 x 51 points: squares of 2 units, a unit a 120th of 1000.
+    const double side = 2 * 1000.0 / 120;
+    expectColoursSpread(side);
+    // In the margins the maps stay white.
+    EXPECT_EQ(colourAt(c().Picture1, 500, -40, 0), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().Picture2, -40, 500, 0), test_support::kWhite);
+    saveScreenshot(QStringLiteral("View_regular_grid"));
+}
+
+TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
+    write(QStringLiteral("boundary.txt"), "100,500\r\n300,150\r\n700,150\r\n900,500\r\n700,850\r\n300,850\r\n");
+    write(QStringLiteral("gengrid"), "20\r\ngrid.txt\r\nboundary.txt\r\n");
+    ASSERT_TRUE(state->runAndWait(QStringLiteral("gridfence.exe")).succeeded());
+    ASSERT_TRUE(QFile::exists(QStringLiteral("grid.txt")));
+    writeControl({{"igrids", "1 "}, {"gridfile", "'grid.txt'"}});
+    runEngine();
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    const auto records = estimates();
+    // 1000 to 1999 points: squares of 3 units.
+    ASSERT_GE(records.size(), 1000u);
+    ASSERT_LT(records.size(), 2000u);
+    const double side = 3 * 1000.0 / 120;
+    expectColoursSpread(side);
+    // Outside the boundary nothing is painted.
+    EXPECT_EQ(colourAt(c().Picture1, 120, 160, 0), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().Picture2, 880, 840, 0), test_support::kWhite);
+    EXPECT_NE(colourAt(c().Picture2, 500, 500, side), test_support::kWhite);
+    saveScreenshot(QStringLiteral("View_gridfence_grid"));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The viewer and the converter as the program hooks them in: the main
+// window's buttons open them, and Run's maps reach the viewer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/program_state.hpp"
+#include "main_window/kriging_form.hpp"
+#include "map_viewer/View.hpp"
+#include "output_convert/output_convert.hpp"
+#include "program/register_windows.hpp"
+#include "services/testing/scripted_dialogs.hpp"
+#include "services/testing/test_application.hpp"
+
+using namespace kestro::frontend;
+
+namespace {
+
+class ResultWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::testApplication();
+        ASSERT_TRUE(work.isValid());
+        state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(QStringLiteral(KESTRO_BIN_DIR), work.path()));
+        registerWindows(*state);
+        main = state->form<kriging_form>(form_name::kriging_form);
+        main->show();
+    }
+    void TearDown() override { state.reset(); }
+
+    QTemporaryDir work;
+    test_support::ScriptedDialogs dialogs;
+    std::unique_ptr<ProgramState> state;
+    kriging_form* main = nullptr;
+};
+
+TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
+    ASSERT_TRUE(state->procedures.draw_result_maps);
+    QTest::mouseClick(main->controls().Command7, Qt::LeftButton);
+    auto* view = qobject_cast<View*>(state->existingWindow(form_name::View));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->controls().schange->isHidden());
+    EXPECT_TRUE(view->controls().Labelmin1->text().isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ResultWindows, OutputFileConversionTakesTheMainWindowsFile) {
+    main->controls().Outdir->setText(work.path());
+    main->controls().krgfile->setText(QStringLiteral("field.txt"));
+    QTest::mouseClick(main->controls().Command5, Qt::LeftButton);
+    auto* converter = qobject_cast<output_convert*>(state->existingWindow(form_name::output_convert));
+    ASSERT_NE(converter, nullptr);
+    EXPECT_TRUE(converter->isVisible());
+    EXPECT_EQ(converter->controls().Outdir->text(), work.path());
+    EXPECT_EQ(converter->controls().krgfile->text(), QStringLiteral("field.txt"));
+}
+
+TEST_F(ResultWindows, TheHookDrawsIntoTheViewer) {
+    QFile kriged(QDir(work.path()).filePath(QStringLiteral("kriged.txt")));
+    ASSERT_TRUE(kriged.open(QIODevice::WriteOnly));
+    kriged.write("header\n1 0 0 1 0.2\n2 10 10 2 0.1\n");
+    kriged.close();
+    state->showWindow(form_name::View);
+    state->procedures.draw_result_maps(work.path(), QStringLiteral("kriged.txt"), false);
+    auto* view = qobject_cast<View*>(state->existingWindow(form_name::View));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(view->controls().schange->isVisible());
+    EXPECT_EQ(view->controls().Labelmax1->text(), QStringLiteral("1.9"));
+}
+
+}  // namespace
