@@ -65,7 +65,7 @@ public:
     bool askOkCancel(QWidget*, const QString&) override { return false; }
     std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printSetup(QWidget*, QPrinter&) override { return false; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 template <class Job>

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/program_state.hpp"
-#include "boundary/reading.hpp"
+#include "reading/reading.hpp"
 #include "main_window/kriging_form.hpp"
 #include "picture/user_scale_picture.hpp"
 #include "text/number_text.hpp"
@@ -56,7 +56,6 @@ Draw::Draw(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Boundary Definition"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    reading = new Reading(this);
     Command3->setEnabled(false);
 
     connect(Picture1, &UserScalePicture::mousePressed, this, &Draw::Picture1_MouseDown);
@@ -114,7 +113,7 @@ void Draw::buildWindow() {
 }
 
 bool Draw::read_xy_data(const QString& name) {
-    reading->start(name);
+    reading()->start(name);
     auto* main = m_state.form<kriging_form>(form_name::kriging_form);
     XyColumnChoice choice;
     if (main != nullptr) {
@@ -126,9 +125,11 @@ bool Draw::read_xy_data(const QString& name) {
     std::optional<DataPoints> points;
     if (!choice.error) {
         points = readXyFile(name.toStdString(), choice.columns,
-                            [this](std::size_t stored, std::size_t maximum) { reading->setProgress(stored, maximum); });
+                            [this](std::size_t stored, std::size_t maximum) {
+                                reading()->setProgress(std::int64_t(stored), std::int64_t(maximum));
+                            });
     }
-    reading->hide();
+    reading()->hide();
     Dialogs& dialogs = m_state.dialogs();
     if (choice.error) {
         dialogs.message(this, qText(*choice.error));
@@ -159,9 +160,9 @@ void Draw::plot_data() {
     Picture1->setUserScale(m_scale.left, m_scale.right, m_scale.top, m_scale.bottom);
     for (std::size_t i = 0; i < m_points.size(); ++i) {
         Picture1->drawCircle({m_points.x[i], m_points.y[i]}, m_scale.markerRadius, kPointColour);
-        reading->setProgress(i + 1, m_points.size());
+        reading()->setProgress(std::int64_t(i + 1), std::int64_t(m_points.size()));
     }
-    reading->hide();
+    reading()->hide();
 }
 
 void Draw::Picture1_MouseDown(Qt::MouseButton button, QPointF user) {
@@ -230,7 +231,10 @@ void digitise_boundary(ProgramState& state, const QString& name) {
 
 void registerBoundary(ProgramState& state) {
     state.registerWindow(form_name::Draw, [](ProgramState& s) { return new Draw(s); });
+    registerReading(state);
     state.procedures.digitise_boundary = [&state](const QString& name) { digitise_boundary(state, name); };
 }
+
+Reading* Draw::reading() const { return m_state.form<Reading>(form_name::Reading); }
 
 }  // namespace kestro::frontend

@@ -44,7 +44,8 @@ public:
     UserScalePicture* Picture1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     QToolButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Copy = nullptr, *Command4 = nullptr;
-    Reading* reading = nullptr;
+    // The progress window, shared with the map viewer.
+    Reading* reading() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "app/program_state.hpp"
-#include "map_viewer/Reading.hpp"
+#include "reading/reading.hpp"
 #include "map_viewer/View.hpp"
 #include "map_viewer/map_pictures.hpp"
 #include "map_viewer/minimax.hpp"
@@ -144,7 +144,7 @@ void registerMapViewer(ProgramState& state) {
     auto maps = std::make_shared<ResultMaps>(state);
     state.registerWindow(form_name::View, [](ProgramState& s) { return new View(s); });
     state.registerWindow(form_name::minimax, [](ProgramState& s) { return new minimax(s); });
-    state.registerWindow(form_name::Reading, [](ProgramState&) { return new Reading; });
+    registerReading(state);
     state.procedures.draw_result_maps = [maps](const QString& directory, const QString& file, bool rescale) {
         maps->draw_result_maps(directory, file, rescale);
     };

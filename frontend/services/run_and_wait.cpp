@@ -56,10 +56,11 @@ RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const Prog
                         ProgramOutput output) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
-    return run_and_wait(program, words, dialogs);
+    return run_and_wait(program, words, dialogs, output);
 }
 
-RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs) {
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
+                        ProgramOutput output) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);

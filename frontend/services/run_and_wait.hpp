@@ -37,6 +37,7 @@ RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const Prog
 
 // The same for a program named by its path, with its arguments as they are:
 // nothing is split and the program is looked up nowhere else.
-RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs);
+RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
+                        ProgramOutput output = ProgramOutput::Forwarded);
 
 }  // namespace kestro::frontend

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "boundary/draw.hpp"
-#include "boundary/reading.hpp"
+#include "reading/reading.hpp"
 #include "gridder/gridder.hpp"
 #include "main_window/tests/main_window_fixture.hpp"
 #include "picture/user_scale_picture.hpp"

@@ -19,7 +19,7 @@ TEST_F(DrawWindow, PlotsThePointsOnASquareScale) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Boundary Definition"));
     EXPECT_FALSE(window->Command3->isEnabled());
-    EXPECT_FALSE(window->reading->isVisible());
+    EXPECT_FALSE(window->reading()->isVisible());
     // The header and the record at (0, 0) are not plotted.
     EXPECT_EQ(window->points().size(), 5u);
     // 0..10 by 0..5 squared about the centre, a twelfth of 10 all round.

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "app/program_state.hpp"
-#include "map_viewer/Reading.hpp"
+#include "reading/reading.hpp"
 #include "map_viewer/View.hpp"
 #include "map_viewer/map_pictures.hpp"
 #include "map_viewer/minimax.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-// "Reading File": the name of the kriged output file being drawn and how far
-// the drawing has got.
+// "Reading File": the progress window of the digitiser and the map viewer,
+// with the name of the file being read and how far reading or drawing has got.
 #include <QWidget>
 
 class QLabel;
@@ -22,6 +22,10 @@ public:
     void setTotal(std::int64_t records);
     // Records read so far; past the total the bar stays full.
     void setDone(std::int64_t records);
+    void setProgress(std::int64_t records, std::int64_t total) {
+        setTotal(total);
+        setDone(records);
+    }
 
     QLabel* label() const { return m_label; }
     QProgressBar* ProgressBar1() const { return m_bar; }
@@ -30,5 +34,10 @@ private:
     QLabel* m_label = nullptr;
     QProgressBar* m_bar = nullptr;
 };
+
+class ProgramState;
+// Makes the one "Reading" window known to the program; every window that
+// shows it calls this when it is hooked in.
+void registerReading(ProgramState& state);
 
 }  // namespace kestro::frontend

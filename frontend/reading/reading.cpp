@@ -1,4 +1,6 @@
-#include "map_viewer/Reading.hpp"
+#include "reading/reading.hpp"
+
+#include "app/program_state.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -20,7 +22,7 @@ int barValue(std::int64_t records) {
 Reading::Reading() {
     setObjectName(QLatin1String(form_name::Reading));
     setWindowTitle(QStringLiteral("Reading File"));
-    // The maps' window keeps the focus while this one comes and goes.
+    // The window being drawn keeps the focus while this one comes and goes.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_label = new QLabel(QStringLiteral("File:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
@@ -48,5 +50,9 @@ void Reading::setTotal(std::int64_t records) {
 }
 
 void Reading::setDone(std::int64_t records) { m_bar->setValue(std::min(barValue(records), m_bar->maximum())); }
+
+void registerReading(ProgramState& state) {
+    state.registerWindow(form_name::Reading, [](ProgramState&) { return new Reading; });
+}
 
 }  // namespace kestro::frontend
