@@ -1,0 +1,38 @@
+#pragma once
+// What stands at the name of a file a program is about to write, with
+// symbolic links followed: only a regular file (or nothing) may be replaced,
+// a character device is written in place, and nothing else is touched.
+#include <filesystem>
+#include <string_view>
+
+namespace kestro::files {
+
+enum class TargetKind {
+    Absent,           // nothing yet: the file is created
+    RegularFile,
+    CharacterDevice,  // written in place, never replaced
+    BlockDevice,
+    Fifo,
+    Folder,
+    Socket,
+    LinkLoop,         // symbolic links that never reach a file
+};
+
+struct OutputTarget {
+    TargetKind kind = TargetKind::Absent;
+    // The name with every symbolic link followed: where the file is written.
+    std::filesystem::path path;
+};
+
+// Follows the links of `name` (relative to the current directory) and tells
+// what is at the end.
+OutputTarget inspectOutputTarget(const std::filesystem::path& name);
+
+// True for what a program may write: nothing, a regular file or a character
+// device.
+bool isWritableTarget(TargetKind kind);
+
+// What the kind is called in a message: "a folder", "a named pipe (FIFO)", ...
+std::string_view targetKindText(TargetKind kind);
+
+}  // namespace kestro::files

@@ -1,0 +1,116 @@
+#include "files/replacing_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace kestro::files {
+
+namespace {
+
+// Attempts at a free temporary name before giving up.
+constexpr int kTemporaryNameAttempts = 100;
+
+std::FILE* streamOver(int descriptor) {
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr) ::close(descriptor);
+    return file;
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspectOutputTarget(name)) {
+    if (!isWritableTarget(m_target.kind)) {
+        m_status = Status::Refused;
+        return;
+    }
+    if (m_target.kind == TargetKind::CharacterDevice) {
+        // A device is never renamed over: it is written as it stands.
+        m_file = streamOver(::open(m_target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    } else {
+        openTemporary();
+    }
+    m_status = m_file != nullptr ? Status::Open : Status::NotCreated;
+}
+
+void ReplacingFile::openTemporary() {
+    if (!m_target.path.has_filename()) return;
+    const std::filesystem::path folder = m_target.path.parent_path();
+    const std::string stem =
+        "." + m_target.path.filename().string() + ".part" + std::to_string(::getpid()) + "-";
+    // The replacement keeps the permissions of the file it replaces; a new
+    // file gets the usual ones (0666 less the umask).
+    struct stat existing {};
+    const bool replacing =
+        m_target.kind == TargetKind::RegularFile && ::stat(m_target.path.c_str(), &existing) == 0;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        std::filesystem::path candidate = folder / (stem + std::to_string(attempt));
+        // O_EXCL: never write through a file or link that is already there.
+        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            if (errno == EEXIST) continue;
+            return;
+        }
+        if (replacing) (void)::fchmod(descriptor, existing.st_mode & 07777);
+        m_file = streamOver(descriptor);
+        if (m_file == nullptr) {
+            std::error_code ignored;
+            std::filesystem::remove(candidate, ignored);
+            return;
+        }
+        m_temporary = std::move(candidate);
+        return;
+    }
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::write(std::string_view text) {
+    if (m_file == nullptr || m_failed) return;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) m_failed = true;
+}
+
+bool ReplacingFile::commit() {
+    if (m_file == nullptr) return false;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (m_failed || !closed) {
+        discard();
+        return false;
+    }
+    if (m_temporary.empty()) return true;  // a device, written in place
+    // Looked at again: something put at the name while the file was written
+    // is not replaced either.
+    const TargetKind now = inspectOutputTarget(m_target.path).kind;
+    if (now != TargetKind::Absent && now != TargetKind::RegularFile) {
+        discard();
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(m_temporary, m_target.path, error);
+    if (error) {
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacingFile::discard() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_temporary, ignored);
+        m_temporary.clear();
+    }
+}
+
+}  // namespace kestro::files

@@ -1,0 +1,51 @@
+#pragma once
+// Writes a file whole or not at all: the text goes to a temporary file beside
+// the final one, which a rename puts in place only when every byte is
+// written, so a failed run never leaves a half-written file under the name.
+// Only a regular file (or nothing) is replaced: a symbolic link is followed
+// and its target replaced, a character device is written in place, and a
+// folder, FIFO, block device or socket at the name is refused untouched.
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "files/output_target.hpp"
+
+namespace kestro::files {
+
+class ReplacingFile {
+public:
+    enum class Status {
+        Open,        // ready for writes
+        Refused,     // something other than a file stands at the name (see kind())
+        NotCreated,  // the temporary file or the device could not be opened
+    };
+
+    explicit ReplacingFile(const std::filesystem::path& name);
+    ~ReplacingFile();  // an uncommitted temporary file is removed
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    Status status() const { return m_status; }
+    bool isOpen() const { return m_status == Status::Open; }
+    // What stood at the name (links followed) when the file was opened.
+    TargetKind kind() const { return m_target.kind; }
+
+    void write(std::string_view text);
+
+    // Closes the file and puts it in place; false when a write, the close or
+    // the rename failed (the earlier file then stays as it was).
+    bool commit();
+
+private:
+    void openTemporary();
+    void discard();
+
+    OutputTarget m_target;
+    Status m_status = Status::NotCreated;
+    std::filesystem::path m_temporary;  // empty when writing in place
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+};
+
+}  // namespace kestro::files
