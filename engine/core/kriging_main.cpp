@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/data_input.hpp"
+#include "core/file_checks.hpp"
 #include "core/graphics_window_stage.hpp"
 #include "core/kriging_passes.hpp"
 #include "core/prediction_setup.hpp"
@@ -28,7 +29,7 @@ constexpr std::array kStages{
     Stage{"control file", readControl},
     Stage{"setting rules", applySettingRules},
     Stage{"output directory", changeToOutputDirectory},
-    Stage{"distinct files", checkDistinctFiles},
+    Stage{"output file checks", checkOutputFiles},
     Stage{"output files", openOutputFiles},
     Stage{"report head", writeReportHead},
     Stage{"seed", seedGenerator},

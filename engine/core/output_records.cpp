@@ -166,7 +166,7 @@ std::string REPORT_MODEL(const Settings& settings, bool local,
             break;
         }
     }
-    const auto descriptionFile = directory / "model.kpx";
+    const auto descriptionFile = directory / kModelDescriptionFileName;
     std::error_code error;
     if (std::filesystem::exists(descriptionFile, error)) {
         text += numeric::FreeFormatLine().str() + "\n";

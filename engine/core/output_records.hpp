@@ -35,6 +35,9 @@ struct Summary {
 // The six free-format records of "out.kov".
 std::string summaryFileText(const Summary& summary);
 
+// The optional model description file, read from the output directory.
+inline constexpr std::string_view kModelDescriptionFileName = "model.kpx";
+
 // The report's model section: sigma square, model name, parameters (global
 // variogram only) and the block of "model.kpx" in `directory` when present.
 std::string REPORT_MODEL(const Settings& settings, bool local,

@@ -10,27 +10,37 @@ namespace kestro::engine {
 
 namespace {
 
-// Largest quotient we convert to a count; anything larger is no usable grid.
-constexpr double kLargestCount = 1.0e15;
-
 // The quotient of the 32-bit span and spacing is kept in 64 bits: rounded to
 // 32 bits, 10 / 0.1 would become exactly 100 and add a column at 10, beyond
-// the limit the spacing never quite reaches.
-std::int64_t countFromQuotient(float low, float high, float step) {
-    if (!(step > 0.0f)) return 0;
+// the limit the spacing never quite reaches. A zero spacing or an infinite
+// span gives a count that is not finite.
+double countFromQuotient(float low, float high, float step) {
+    if (step < 0.0f) return 0.0;
     const double quotient = static_cast<double>(high - low) / static_cast<double>(step);
-    if (!(quotient >= 0.0)) return 0;  // reversed limits or not a number
-    return static_cast<std::int64_t>(std::min(quotient, kLargestCount)) + 1;
+    if (!std::isfinite(quotient)) return quotient;
+    if (quotient < 0.0) return 0.0;  // reversed limits
+    return std::floor(quotient) + 1.0;
 }
 
 }  // namespace
 
-GridCounts regularGridCounts(const Rectangle& rectangle, float DSTINC) {
-    GridCounts counts;
-    counts.columns = countFromQuotient(rectangle.xLow, rectangle.xHigh, DSTINC);
-    counts.rows = countFromQuotient(rectangle.yLow, rectangle.yHigh, DSTINC);
-    if (counts.columns == 0 || counts.rows == 0) counts = {};
-    return counts;
+RegularGrid regularGridCounts(const Rectangle& rectangle, float DSTINC) {
+    RegularGrid grid;
+    grid.columns = countFromQuotient(rectangle.xLow, rectangle.xHigh, DSTINC);
+    grid.rows = countFromQuotient(rectangle.yLow, rectangle.yHigh, DSTINC);
+    if (!std::isfinite(grid.columns) || !std::isfinite(grid.rows)) {
+        grid.fit = GridFit::NotFinite;
+        return grid;
+    }
+    grid.points = grid.columns * grid.rows;
+    if (grid.points > kMostGridPoints) {
+        grid.fit = GridFit::TooManyPoints;
+        return grid;
+    }
+    // Both counts are at most kMostGridPoints here, unless the other is 0.
+    if (grid.points > 0.0)
+        grid.counts = {static_cast<std::int64_t>(grid.rows), static_cast<std::int64_t>(grid.columns)};
+    return grid;
 }
 
 GridPoint regularGridPoint(const Rectangle& rectangle, float DSTINC, std::int64_t rowIndex,

@@ -13,13 +13,31 @@ namespace kestro::engine {
 
 struct GridCounts {
     std::int64_t rows = 0, columns = 0;
+    // Within range for every grid that fits (see RegularGrid).
     std::int64_t points() const { return rows * columns; }
+};
+
+// The kriged output numbers its points in 10 columns (I10).
+inline constexpr double kMostGridPoints = 9'999'999'999.0;
+
+enum class GridFit {
+    Fits,           // counts set; a reversed rectangle gives no points
+    NotFinite,      // a count is infinite or not a number
+    TooManyPoints,  // more points than the kriged output can number
+};
+
+struct RegularGrid {
+    GridFit fit = GridFit::Fits;
+    GridCounts counts;          // zero unless the grid fits
+    double columns = 0, rows = 0, points = 0;  // as computed, before any conversion
 };
 
 // Columns: integer part of (XHINT - XLINT)/DSTINC, the 32-bit span divided
 // in 64 bits, plus 1 (so 0 to 10 by 0.1 gives 100 columns); rows likewise.
-// A reversed rectangle or a spacing that is not positive gives no points.
-GridCounts regularGridCounts(const Rectangle& rectangle, float DSTINC);
+// Counted in floating point, so no count can overflow; converted to
+// integers only when the grid fits. A reversed rectangle or a negative
+// spacing gives no points.
+RegularGrid regularGridCounts(const Rectangle& rectangle, float DSTINC);
 
 // The point of a regular grid, row by row from the top.
 struct GridPoint {

@@ -1,7 +1,11 @@
 #include "core/prediction_setup.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "core/block_gamma.hpp"
 #include "core/control_file.hpp"
@@ -13,12 +17,47 @@ namespace kestro::engine {
 
 namespace {
 
+// The map plot takes its column count as a 32-bit integer.
+constexpr std::int64_t kMostMapColumns = 2147483647;
+
 Rectangle requestedRectangle(const Settings& s, const FalseOrigin& origin) {
     auto reduced = [](float value, double offset) {
         return static_cast<float>(static_cast<double>(value) - offset);
     };
     return {reduced(s.XLINT, origin.x), reduced(s.XHINT, origin.x), reduced(s.YLINT, origin.y),
             reduced(s.YHINT, origin.y)};
+}
+
+// The shortest text that reads back as the same value.
+std::string shortest(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A count as a whole number while it is one exactly, else in six digits.
+std::string countText(double count) {
+    constexpr double kLargestExactCount = 1e15;
+    if (count < kLargestExactCount) return std::to_string(static_cast<std::int64_t>(count));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", count);
+    return text;
+}
+
+std::string gridTooLargeMessage(const RunContext& run, const RegularGrid& grid) {
+    const Rectangle& r = run.prediction.interpolation;
+    const FalseOrigin& origin = run.data.origin;
+    std::string message = "DSTINC = " + shortest(run.settings.DSTINC) + " over the interpolation rectangle X " +
+                          shortest(withOrigin(r.xLow, origin.x)) + " to " + shortest(withOrigin(r.xHigh, origin.x)) +
+                          ", Y " + shortest(withOrigin(r.yLow, origin.y)) + " to " +
+                          shortest(withOrigin(r.yHigh, origin.y));
+    if (grid.fit == GridFit::NotFinite)
+        message += " gives no finite number of grid columns and rows";
+    else
+        message += " gives " + countText(grid.columns) + " columns x " + countText(grid.rows) + " rows = " +
+                   countText(grid.points) + " prediction points, more than the kriged output can number (" +
+                   countText(kMostGridPoints) + ")";
+    return message + "; choose a larger DSTINC or a smaller rectangle (JSETINT, XLINT, XHINT, YLINT, YHINT)";
 }
 
 Flow readPredictionGrid(RunContext& run) {
@@ -39,7 +78,7 @@ Flow readPredictionGrid(RunContext& run) {
     prediction.fromGridFile = true;
     prediction.pointCount = grid.points;
     const double root = std::sqrt(static_cast<double>(grid.points));
-    prediction.mapColumns = static_cast<std::int32_t>(std::min(root, 2147483647.0));
+    prediction.mapColumns = static_cast<std::int32_t>(std::min(root, static_cast<double>(kMostMapColumns)));
     // Too few points to span the field: keep the data rectangle for the report and the map.
     prediction.interpolation = grid.points < run.data.size() / 2 ? run.data.rectangle : grid.box;
     return Flow::Continue;
@@ -57,9 +96,12 @@ Flow setUpPredictionPoints(RunContext& run) {
     if (run.switches.gridFile) {
         if (readPredictionGrid(run) == Flow::Stop) return Flow::Stop;
     } else {
-        prediction.grid = regularGridCounts(prediction.interpolation, s.DSTINC);
+        const RegularGrid grid = regularGridCounts(prediction.interpolation, s.DSTINC);
+        if (grid.fit != GridFit::Fits) return settingStop(run, gridTooLargeMessage(run, grid));
+        prediction.grid = grid.counts;
         prediction.pointCount = prediction.grid.points();
-        prediction.mapColumns = static_cast<std::int32_t>(prediction.grid.columns);
+        prediction.mapColumns =
+            static_cast<std::int32_t>(std::min<std::int64_t>(prediction.grid.columns, kMostMapColumns));
     }
     run.report << rectanglesSection(data.rectangle, prediction.interpolation, data.origin);
 

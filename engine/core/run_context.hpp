@@ -61,6 +61,7 @@ struct RunContext {
     StartClock startClock;
     std::chrono::steady_clock::time_point startInstant;  // for the elapsed time
 
+    std::filesystem::path pointerFile;  // "kestro.ini" when the run was started with it
     std::filesystem::path controlFile;
     std::filesystem::path startDirectory;  // the current directory before the change to OUTDIR
 

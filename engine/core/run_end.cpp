@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <system_error>
+#include <optional>
+#include <string>
 
 #include "core/kriging_main.hpp"
+#include "files/replacing_file.hpp"
 
 namespace kestro::engine {
 
@@ -26,24 +28,16 @@ Flow writeFailure(RunContext& run, const std::string& name, const char* key) {
 
 // "out.kov" is written beside its final place and renamed into it, so a run
 // that fails never leaves a half-written summary for the map viewer.
-bool writeSummaryFile(const Summary& summary) {
-    const std::filesystem::path finalName{kSummaryFileName};
-    const std::filesystem::path partName = std::string(kSummaryFileName) + ".part";
-    {
-        std::ofstream out(partName, std::ios::out | std::ios::trunc);
-        out << summaryFileText(summary);
-        out.flush();
-        if (!out.good()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(partName, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partName, finalName, error);
-    if (error) std::filesystem::remove(partName, error);
-    return !error;
+// Nothing, or why it could not be written.
+std::optional<std::string> writeSummaryFile(const Summary& summary) {
+    files::ReplacingFile file{std::filesystem::path(kSummaryFileName)};
+    if (file.status() == files::ReplacingFile::Status::Refused)
+        return std::string(kSummaryFileName) + ": the name in the output directory is " +
+               std::string(files::targetKindText(file.kind())) + ", not a file; remove it or choose another OUTDIR";
+    file.write(summaryFileText(summary));
+    if (file.commit()) return std::nullopt;
+    return std::string(kSummaryFileName) +
+           ": cannot write the summary file; check the free space and permissions of the output directory";
 }
 
 }  // namespace
@@ -68,10 +62,7 @@ Flow endRun(RunContext& run) {
     summary.yHigh = withOrigin(area.yHigh, run.data.origin.y);
     summary.pointCount = run.prediction.pointCount;
     summary.outputFile = s.OUTFIL;
-    if (!writeSummaryFile(summary))
-        return ioErrorStop(run, std::string(kSummaryFileName) +
-                                    ": cannot write the summary file; check the free space and "
-                                    "permissions of the output directory");
+    if (const auto problem = writeSummaryFile(summary)) return ioErrorStop(run, *problem);
 
     run.session.setExitQuestion(kFinishedText);
     return Flow::Continue;

@@ -1,7 +1,6 @@
 #include "core/run_files.hpp"
 
 #include <system_error>
-#include <vector>
 
 #include "core/output_records.hpp"
 #include "core/report_head.hpp"
@@ -18,44 +17,6 @@ Flow changeToOutputDirectory(RunContext& run) {
     std::error_code error;
     run.startDirectory = fs::current_path(error);
     if (!run.settings.OUTDIR.empty()) fs::current_path(run.settings.OUTDIR, error);
-    return Flow::Continue;
-}
-
-bool sameFile(const std::string& first, const std::string& second) {
-    if (first.empty() || second.empty()) return false;
-    std::error_code error;
-    if (fs::exists(first, error) && fs::exists(second, error)) {
-        const bool equivalent = fs::equivalent(first, second, error);
-        if (!error) return equivalent;
-    }
-    const fs::path a = fs::weakly_canonical(fs::absolute(first, error), error);
-    const fs::path b = fs::weakly_canonical(fs::absolute(second, error), error);
-    return a == b;
-}
-
-std::optional<std::string> clashingFiles(const Settings& settings, const Switches& switches) {
-    struct Named {
-        const char* key;
-        std::string name;
-    };
-    const std::vector<Named> outputs = {
-        {"REPFIL", settings.REPFIL}, {"OUTFIL", settings.OUTFIL}, {"PARFIL", parameterFileName(settings)}};
-    std::vector<Named> others = {{"DATFIL", settings.DATFIL}};
-    if (switches.gridFile) others.push_back({"GRIDFILE", settings.GRIDFILE});
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        std::vector<Named> against = others;
-        against.insert(against.end(), outputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, outputs.end());
-        for (const Named& other : against)
-            if (sameFile(outputs[i].name, other.name))
-                return std::string(outputs[i].key) + " and " + other.key + " name the same file (" +
-                       outputs[i].name + "); writing it would destroy the other. Give them different "
-                                         "names in the control file";
-    }
-    return std::nullopt;
-}
-
-Flow checkDistinctFiles(RunContext& run) {
-    if (auto message = clashingFiles(run.settings, run.switches)) return settingStop(run, *message);
     return Flow::Continue;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The output directory and the output files of a run, the report's head and
 // the seeding of the generator.
-#include <optional>
 #include <string>
 
 #include "core/run_context.hpp"
@@ -17,11 +16,6 @@ std::string parameterFileName(const Settings& settings);
 // Makes OUTDIR the current directory; without a message when that fails.
 Flow changeToOutputDirectory(RunContext& run);
 
-// A message when an output file (report, kriged output, parameter file)
-// would overwrite the data file, the grid file or another output.
-std::optional<std::string> clashingFiles(const Settings& settings, const Switches& switches);
-Flow checkDistinctFiles(RunContext& run);
-
 // Creates the report and the kriged output file; the output file's header.
 Flow openOutputFiles(RunContext& run);
 
@@ -30,8 +24,5 @@ Flow writeReportHead(RunContext& run);
 
 // Seeds the run's generator from the start clock.
 Flow seedGenerator(RunContext& run);
-
-// True when both names lead to one file (existing or not yet created).
-bool sameFile(const std::string& first, const std::string& second);
 
 }  // namespace kestro::engine

@@ -74,6 +74,7 @@ Flow readControl(RunContext& run) {
         const std::string argument = withoutTrailingBlanks(arguments.front());
         if (argument == kPointerFileName) {
             run.session.setExitMode(ui::ExitMode::AskToClose);
+            run.pointerFile = kPointerFileName;
             std::ifstream pointer{std::string(kPointerFileName)};
             if (!pointer)
                 return ioErrorStop(run, std::string(kPointerFileName) +

@@ -534,29 +534,40 @@ TEST_F(EndToEnd, StoppedRunKeepsTheEarlierOutKov) {
     struct Case {
         const char* name;
         std::string data;
-        bool blockSummary;  // a folder with a file stands where the summary is first written
     };
     const Case cases[] = {
-        {"no data file", "", false},
-        {"one record", "x y v\n1 2 3\n", false},
-        {"summary cannot be written", dataText(kField), true},
+        {"no data file", ""},
+        {"one record", "x y v\n1 2 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(folder.file("out.kov.part"));
         std::filesystem::remove(folder.file("data.txt"));
         if (!c.data.empty()) writeFile(folder.file("data.txt"), c.data);
-        if (c.blockSummary) {
-            std::filesystem::create_directory(folder.file("out.kov.part"));
-            writeFile(folder.file("out.kov.part/keep"), "x");
-        }
         writeFile(folder.file("out.kov"), earlier);
         useModel({1, 0.2, 3.0, 70});
         useRadius(1000);
         EXPECT_NE(runWithControl(), 0);
         EXPECT_EQ(readFile(folder.file("out.kov")), earlier);
-        EXPECT_EQ(std::filesystem::is_regular_file(folder.file("out.kov.part")), false);
     }
+}
+
+TEST_F(EndToEnd, SummaryThatCannotBeWrittenStopsTheRunAndLeavesNothingBehind) {
+    // "out.kov" leads into a folder that does not exist: the run gets to its
+    // end, cannot create the summary there and says so.
+    std::filesystem::create_symlink("gone/out.kov", folder.file("out.kov"));
+    useData(kField);
+    useModel({1, 0.2, 3.0, 70});
+    useRadius(1000);
+    EXPECT_NE(runWithControl(), 0);
+    EXPECT_TRUE(session.hasLineStarting(" I/O error: out.kov: cannot write the summary file"));
+    EXPECT_FALSE(session.exitQuestion.has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("out.kov")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("gone")));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"control.txt", "data.txt", "kriged.txt", "out.kov", "report.txt"}));
 }
 
 // ---------------------------------------------------------------------------

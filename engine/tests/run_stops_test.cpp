@@ -52,11 +52,14 @@ TEST_F(RunStops, SettingStopsShowTheirLinesAndCreateNoOutputFile) {
          {{"jordkrg", "0"}, {"isomod", "0"}, {"psin", "1"}, {"pcos", "2"}, {"modtyp", "6"}}, {},
          " ERROR - MODTYP = 6 with ISOMOD = 0 has no sill"},
         {"more lags than can be formed", {{"nlag", "100001"}}, {}, " ERROR - NLAG = 100001"},
-        {"report over the data file", {{"repfil", "'data.txt'"}}, {}, " ERROR - REPFIL and DATFIL"},
-        {"kriged output over the report", {{"outfil", "'./report.txt'"}}, {}, " ERROR - REPFIL and OUTFIL"},
-        {"parameter file over the data", {{"parfil", "'sub/../data.txt'"}}, {}, " ERROR - PARFIL and DATFIL"},
+        {"report over the data file", {{"repfil", "'data.txt'"}}, {},
+         " ERROR - REPFIL names the data file data.txt (DATFIL); choose another report file name"},
+        {"kriged output over the report", {{"outfil", "'./report.txt'"}}, {},
+         " ERROR - REPFIL (report.txt) is the same file as the kriged output file ./report.txt (OUTFIL)"},
+        {"parameter file over the data", {{"parfil", "'sub/../data.txt'"}}, {},
+         " ERROR - PARFIL (sub/../data.txt) is the same file as the data file data.txt (DATFIL)"},
         {"default parameter file over the report", {{"parfil", "''"}, {"repfil", "'parameter.txt'"}}, {},
-         " ERROR - REPFIL and PARFIL"},
+         " ERROR - REPFIL names the parameter file parameter.txt (PARFIL)"},
     };
     std::filesystem::create_directories(folder.file("sub"));
     const auto initialKeys = keys;
