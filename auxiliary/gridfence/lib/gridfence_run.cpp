@@ -1,9 +1,12 @@
 #include "lib/gridfence_run.hpp"
 
 #include <string>
+#include <vector>
 
+#include "files/file_identity.hpp"
+#include "files/output_target.hpp"
+#include "files/replacing_file.hpp"
 #include "lib/boundary_file.hpp"
-#include "lib/grid_file_writer.hpp"
 #include "lib/grid_request.hpp"
 #include "lib/lattice.hpp"
 #include "lib/progress_record.hpp"
@@ -36,6 +39,32 @@ RunStatus requestFailure(RequestStatus status, ConsoleSink& console) {
     return RunStatus::RequestNamesMissing;
 }
 
+constexpr std::string_view kRenameAdvice = "; name another grid file on line 2 of gengrid";
+
+// The grid file may be neither of the files the run reads, under any name,
+// nor anything but a file: checked before it is opened.
+RunStatus checkGridFile(const std::filesystem::path& folder, const GridRequest& request,
+                        ConsoleSink& console) {
+    const std::filesystem::path gridPath = folder / request.gridFileName;
+    const std::vector<std::filesystem::path> read = {folder / kRequestFileName,
+                                                     folder / request.boundaryFileName};
+    if (const auto clash = files::findFileClash({gridPath}, read)) {
+        const std::string input = clash->other == 0 ? "the request file " + std::string(kRequestFileName)
+                                                    : "the boundary file " + request.boundaryFileName;
+        console.writeLine(record("Error, the grid file " + request.gridFileName + " is " + input +
+                                 std::string(kRenameAdvice)));
+        return RunStatus::GridFileIsInput;
+    }
+    const files::TargetKind kind = files::inspectOutputTarget(gridPath).kind;
+    if (!files::isWritableTarget(kind)) {
+        console.writeLine(record("Error, the grid file " + request.gridFileName + " is " +
+                                 std::string(files::targetKindText(kind)) + ", not a file" +
+                                 std::string(kRenameAdvice)));
+        return RunStatus::GridFileRefused;
+    }
+    return RunStatus::Ok;
+}
+
 }  // namespace
 
 RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console) {
@@ -54,6 +83,8 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
         console.writeLine(record("Error, boundary should be < 3000 points"));
         return RunStatus::TooManyVertices;
     }
+    if (const RunStatus status = checkGridFile(folder, request, console); status != RunStatus::Ok)
+        return status;
 
     console.writeLine(record("Generating grid"));
     console.writeLine(numeric::FreeFormatLine().str());
@@ -67,7 +98,9 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
     }
 
     const std::filesystem::path gridPath = folder / request.gridFileName;
-    GridFileWriter writer(gridPath);
+    // Written whole beside its final name and renamed into place, so a failed
+    // run never leaves a partial grid file under the requested name.
+    files::ReplacingFile writer(gridPath);
     if (!writer.isOpen()) {
         console.writeLine(numeric::FreeFormatLine()
                               .text("Error cannot create grid file ..")
@@ -78,7 +111,7 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
     visitInsideNodes(
         boundary, lattice,
         [&](std::int64_t row) { console.writeProgress(progressRecord(progressPercent(row, lattice.rows))); },
-        [&](double x, double y) { writer.writeNode(x, y); });
+        [&](double x, double y) { writer.write(numeric::FreeFormatLine().real64(x).real64(y).str() + '\n'); });
     if (!writer.commit()) {
         console.writeLine(numeric::FreeFormatLine()
                               .text("Error cannot write grid file ..")

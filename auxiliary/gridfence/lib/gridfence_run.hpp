@@ -24,6 +24,8 @@ enum class RunStatus {
     RequestNamesMissing,
     BoundaryNotFound,
     TooManyVertices,
+    GridFileIsInput,     // the grid file is "gengrid" or the boundary file
+    GridFileRefused,     // a folder, FIFO or other special file at its name
     LatticeTooLarge,
     GridFileNotCreated,
     GridFileNotWritten,

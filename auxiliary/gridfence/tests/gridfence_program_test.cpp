@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "files/testing/special_files.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -95,6 +98,137 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
         EXPECT_NE(run.output.find("Press Enter"), std::string::npos) << c.name << '\n' << run.output;
         EXPECT_EQ(folder.read("grid.txt"), "1 2\n") << c.name;
     }
+}
+
+// Every regular file in the folder and below with its bytes.
+std::map<std::string, std::string> regularFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_symlink() || !entry.is_regular_file()) continue;
+        files[std::filesystem::relative(entry.path(), folder).string()] = kestro::test::fileBytes(entry.path());
+    }
+    return files;
+}
+
+TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
+    namespace fs = std::filesystem;
+    const std::string advice = "; name another grid file on line 2 of gengrid\n";
+    struct Case {
+        std::string name;
+        std::string gridFile;  // line 2 of gengrid
+        std::function<void(const ScratchFolder&)> prepare;
+        std::string message;
+    };
+    const auto nothing = [](const ScratchFolder&) {};
+    const std::vector<Case> cases{
+        {"the request file", "gengrid", nothing, " Error, the grid file gengrid is the request file gengrid" + advice},
+        {"the request file by another path", "sub/../gengrid",
+         [](const ScratchFolder& f) { fs::create_directory(f / "sub"); },
+         " Error, the grid file sub/../gengrid is the request file gengrid" + advice},
+        {"the boundary file", "bound.txt", nothing,
+         " Error, the grid file bound.txt is the boundary file bound.txt" + advice},
+        {"the boundary file by an absolute name", "", nothing, ""},  // filled in below
+        {"a link to the boundary file", "link.txt",
+         [](const ScratchFolder& f) { fs::create_symlink("bound.txt", f / "link.txt"); },
+         " Error, the grid file link.txt is the boundary file bound.txt" + advice},
+        {"a hard link of the boundary file", "copy.txt",
+         [](const ScratchFolder& f) { fs::create_hard_link(f / "bound.txt", f / "copy.txt"); },
+         " Error, the grid file copy.txt is the boundary file bound.txt" + advice},
+        {"a folder", "results",
+         [](const ScratchFolder& f) {
+             fs::create_directory(f / "results");
+             f.write("results/keep.txt", "kept\n");
+         },
+         " Error, the grid file results is a folder, not a file" + advice},
+        {"a link loop", "loop",
+         [](const ScratchFolder& f) {
+             fs::create_symlink("loop-b", f / "loop");
+             fs::create_symlink("loop", f / "loop-b");
+         },
+         " Error, the grid file loop is a loop of symbolic links, not a file" + advice},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        if (c.gridFile.empty()) {
+            c.gridFile = (folder / "bound.txt").string();
+            c.message = " Error, the grid file " + c.gridFile + " is the boundary file bound.txt" + advice;
+        }
+        folder.write("gengrid", "5\n" + c.gridFile + "\nbound.txt\n");
+        folder.write("bound.txt", square(10));
+        c.prepare(folder);
+        const auto before = regularFiles(folder.path());
+        const std::vector<std::string> entries = folder.entries();
+        const ProgramRun run = runProgram(folder.path());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Press Enter"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Generating grid"), std::string::npos) << run.output;
+        EXPECT_EQ(regularFiles(folder.path()), before);
+        EXPECT_EQ(folder.entries(), entries);
+    }
+}
+
+TEST(GridfenceProgram, ANamedPipeAtTheGridFilesNameIsLeftAlone) {
+    for (const std::string name : {"pipe", "pipe-link"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        folder.write("gengrid", "5\n" + name + "\nbound.txt\n");
+        folder.write("bound.txt", square(10));
+        kestro::test::FifoWithReader fifo(folder / "pipe");
+        ASSERT_TRUE(fifo.made());
+        std::filesystem::create_symlink("pipe", folder / "pipe-link");
+        const ProgramRun run = runProgram(folder.path());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(" Error, the grid file " + name +
+                                  " is a named pipe (FIFO), not a file; name another grid file on line 2 of "
+                                  "gengrid\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(kestro::test::isFifo(folder / "pipe"));
+        EXPECT_TRUE(kestro::test::isSymlink(folder / "pipe-link"));
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "pipe", "pipe-link"}));
+    }
+}
+
+TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "grids");
+    folder.write("grids/field.txt", "stale 1 2\n");
+    std::filesystem::create_symlink("grids/field.txt", folder / "grid.txt");
+    folder.write("gengrid", "10\ngrid.txt\nbound.txt\n");
+    folder.write("bound.txt", square(10));
+    const ProgramRun run = runProgram(folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(kestro::test::isSymlink(folder / "grid.txt"));
+    bool wellFormed = false;
+    EXPECT_EQ(gridfence_test::parseGrid(folder.read("grids/field.txt"), wellFormed),
+              (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
+    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "grid.txt", "grids"}));
+}
+
+TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
+    ScratchFolder folder;
+    if (!kestro::test::makeDeviceNode(folder / "null", kestro::test::DeviceNode::Null) ||
+        !kestro::test::makeDeviceNode(folder / "full", kestro::test::DeviceNode::Full))
+        GTEST_SKIP() << "cannot make device nodes here";
+    folder.write("bound.txt", square(10));
+    struct Case {
+        const char* device;
+        int exitCode;
+        const char* message;
+    };
+    for (const Case& c : {Case{"null", 0, " Generating grid\n"},
+                          Case{"full", 1, " Error cannot write grid file ..full\n"}}) {
+        SCOPED_TRACE(c.device);
+        folder.write("gengrid", std::string("5\n") + c.device + "\nbound.txt\n");
+        const ProgramRun run = runProgram(folder.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_TRUE(kestro::test::isCharacterDevice(folder / c.device));
+    }
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "full", "gengrid", "null"}));
 }
 
 }  // namespace
