@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "data_intake.hpp"
+#include "files/file_identity.hpp"
+#include "files/output_target.hpp"
 #include "model_fits.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_reader.hpp"
@@ -60,6 +63,31 @@ bool isReadableFile(const std::string& name) {
     return std::filesystem::exists(name, error) && !std::filesystem::is_directory(name, error);
 }
 
+// Why the outputs cannot be written safely: one of them is an input, the
+// other output, or not a file at all. Empty when they can.
+std::string outputProblem(const std::string& dataFile) {
+    const std::vector<std::filesystem::path> written = {kLagTableFile, kFittedFile};
+    const char* const writtenNouns[] = {"the lag table", "the fitted models"};
+    if (const auto clash = files::findFileClash(written, {kRequestFile, dataFile})) {
+        const std::string output = std::string(writtenNouns[clash->written]) + " file " +
+                                   written[clash->written].string() + " that pairstat writes";
+        if (clash->otherWritten)
+            return std::string("Error, ") + kLagTableFile + " and " + kFittedFile +
+                   " are one file; remove them from the folder";
+        if (clash->other == 0)
+            return std::string("Error, the request file ") + kRequestFile + " is also " + output +
+                   "; remove " + written[clash->written].string() + " from the folder";
+        return "Error, the data file " + dataFile + " is also " + output + "; give the data file another name";
+    }
+    for (const auto& name : written) {
+        const files::TargetKind kind = files::inspectOutputTarget(name).kind;
+        if (!files::isWritableTarget(kind))
+            return "Error, " + name.string() + " in this folder is " + std::string(files::targetKindText(kind)) +
+                   ", not a file; remove it";
+    }
+    return {};
+}
+
 std::string writeProblem(const char* file) {
     return std::string("Error writing file ") + file + ": " + systemReason() +
            "; check the free disk space and the folder's permissions";
@@ -88,6 +116,9 @@ int PAIRSTAT_MAIN(ui::Session& session) {
 
     if (!isReadableFile(request.dataFile)) {
         return fail(session, window, "Error cannot find file " + request.dataFile);
+    }
+    if (const std::string problem = outputProblem(request.dataFile); !problem.empty()) {
+        return fail(session, window, problem);
     }
     numeric::FreeFormatReader data(request.dataFile);
     if (!data.isOpen()) {

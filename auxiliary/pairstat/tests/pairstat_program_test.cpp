@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "files/testing/special_files.hpp"
 #include "test_folder.hpp"
 
 namespace kestro::pairstat {
@@ -89,13 +92,15 @@ TEST(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails
 }
 
 TEST(PairstatProgram, AFullDiskIsReportedForEitherFile) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     for (const char* file : {"variogram", "variofitted"}) {
         SCOPED_TRACE(file);
         testing::TestFolder folder;
         folder.write("points.txt", kFivePoints);
         folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
-        std::filesystem::create_symlink("/dev/full", folder.file(file));
+        // A full device of our own, reached through a link: written in place.
+        if (!test::makeDeviceNode(folder.file("full"), test::DeviceNode::Full))
+            GTEST_SKIP() << "cannot make device nodes here";
+        std::filesystem::create_symlink("full", folder.file(file));
         const ProgramRun run = runPairstat(folder);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(std::string(" Error writing file ") + file + ": "),
@@ -119,6 +124,99 @@ TEST(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
     const auto fitted = testing::linesOf(folder.read("variofitted"));
     ASSERT_FALSE(fitted.empty());
     EXPECT_EQ(fitted.front(), "            1");
+}
+
+// Every regular file in the folder with its bytes, but the captured console.
+std::map<std::string, std::string> inputFiles(const testing::TestFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink() || !entry.is_regular_file() || name == "console.txt") continue;
+        files[name] = folder.read(name);
+    }
+    return files;
+}
+
+TEST(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
+    namespace fs = std::filesystem;
+    using Folder = testing::TestFolder;
+    struct Case {
+        const char* name;
+        std::string dataFile;  // line 1 of variogen
+        std::function<void(const Folder&)> prepare;
+        std::string message;
+    };
+    const auto dataAs = [](const char* name) {
+        return [name](const Folder& f) { f.write(name, kFivePoints); };
+    };
+    const std::string lagTable = " is also the lag table file variogram that pairstat writes; ";
+    const std::string fitted = " is also the fitted models file variofitted that pairstat writes; ";
+    const std::vector<Case> cases = {
+        {"data file named variogram", "variogram", dataAs("variogram"),
+         " Error, the data file variogram" + lagTable + "give the data file another name"},
+        {"data file named variofitted", "variofitted", dataAs("variofitted"),
+         " Error, the data file variofitted" + fitted + "give the data file another name"},
+        {"data file by another path", "./variogram", dataAs("variogram"),
+         " Error, the data file ./variogram" + lagTable + "give the data file another name"},
+        {"variofitted a link to the data", "points.txt",
+         [](const Folder& f) { fs::create_symlink("points.txt", f.file("variofitted")); },
+         " Error, the data file points.txt" + fitted + "give the data file another name"},
+        {"variogram a hard link of the data", "points.txt",
+         [](const Folder& f) { fs::create_hard_link(f.file("points.txt"), f.file("variogram")); },
+         " Error, the data file points.txt" + lagTable + "give the data file another name"},
+        {"variogram a link to the request", "points.txt",
+         [](const Folder& f) { fs::create_symlink("variogen", f.file("variogram")); },
+         " Error, the request file variogen" + lagTable + "remove variogram from the folder"},
+        {"both outputs one file", "points.txt",
+         [](const Folder& f) {
+             f.write("variogram", "an earlier table\n");
+             fs::create_symlink("variogram", f.file("variofitted"));
+         },
+         " Error, variogram and variofitted are one file; remove them from the folder"},
+        {"variogram a folder", "points.txt",
+         [](const Folder& f) {
+             fs::create_directory(f.file("variogram"));
+             f.write("variogram/keep.txt", "kept\n");
+         },
+         " Error, variogram in this folder is a folder, not a file; remove it"},
+        {"variofitted a link loop", "points.txt",
+         [](const Folder& f) {
+             fs::create_symlink("loop", f.file("variofitted"));
+             fs::create_symlink("variofitted", f.file("loop"));
+         },
+         " Error, variofitted in this folder is a loop of symbolic links, not a file; remove it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        folder.write("points.txt", kFivePoints);
+        folder.write("variogen", c.dataFile + "\n3 1 2 3\n-99\n4 3\n0\n");
+        c.prepare(folder);
+        const auto before = inputFiles(folder);
+        const ProgramRun run = runPairstat(folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.message + "\n" + kPrompt), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Reading data"), std::string::npos) << run.output;
+        EXPECT_EQ(inputFiles(folder), before);
+    }
+}
+
+TEST(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
+    for (const char* name : {"variogram", "variofitted"}) {
+        SCOPED_TRACE(name);
+        testing::TestFolder folder;
+        folder.write("points.txt", kFivePoints);
+        folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+        test::FifoWithReader fifo(folder.file(name));
+        ASSERT_TRUE(fifo.made());
+        const ProgramRun run = runPairstat(folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(std::string(" Error, ") + name +
+                                  " in this folder is a named pipe (FIFO), not a file; remove it\n" + kPrompt),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(test::isFifo(folder.file(name)));
+    }
 }
 
 }  // namespace
