@@ -101,3 +101,37 @@ TEST_F(Program, StopsExitWithAFailureCode) {
     EXPECT_NE(syntax.exitCode, 0);
     EXPECT_NE(syntax.output.find("I/O error"), std::string::npos) << syntax.output;
 }
+
+TEST_F(Program, AnOutputOverAnInputOrARunawayGridExitsWithAFailureCode) {
+    struct Case {
+        const char* name;
+        std::string from, to;  // a change to the control file
+        std::string message;
+    };
+    const Case cases[] = {
+        {"kriged output over the control file", "outfil= 'kriged.txt'", "outfil= 'control.txt'",
+         " ERROR - OUTFIL names the control file control.txt; choose another kriged output file name"},
+        {"report over the pointer file", "repfil= 'report.txt'", "repfil= 'kestro.ini'",
+         " ERROR - REPFIL names the pointer file kestro.ini; choose another report file name"},
+        {"a grid spacing of 1E-30", "dstinc= 1 ", "dstinc= 1E-30 ",
+         " ERROR - DSTINC = 1e-30 over the interpolation rectangle X 0 to 99, Y 0 to 0 gives 9.9e+31 columns x "
+         "1 rows = 9.9e+31 prediction points, more than the kriged output can number (9999999999); choose a "
+         "larger DSTINC or a smaller rectangle (JSETINT, XLINT, XHINT, YLINT, YHINT)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string control = controlFile("data.txt", 3);
+        control.replace(control.find(c.from), c.from.size(), c.to);
+        writeFile(folder.file("data.txt"), records(100));
+        writeFile(folder.file("control.txt"), control);
+        writeFile(folder.file("kestro.ini"), "control.txt\r\n");
+        const Ran ran = runEngine(folder, "kestro.ini", "");
+        EXPECT_EQ(ran.exitCode, 1) << ran.output;
+        EXPECT_NE(ran.output.find(c.message + "\n"), std::string::npos) << ran.output;
+        EXPECT_EQ(readFile(folder.file("control.txt")), control);
+        EXPECT_EQ(readFile(folder.file("kestro.ini")), "control.txt\r\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.kov")));
+        std::filesystem::remove(folder.file("report.txt"));
+        std::filesystem::remove(folder.file("kriged.txt"));
+    }
+}
