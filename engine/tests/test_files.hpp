@@ -1,7 +1,9 @@
 #pragma once
 // A fresh temporary folder per test, and small file helpers.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,9 +18,14 @@ public:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        m_path = std::filesystem::temp_directory_path() / ("kestro_run_" + name);
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        // Unique per process too: two builds' suites (or two worktrees) may
+        // run the same test at the same time.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("kestro_run_" + name + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        m_path = pattern;
     }
     ~TemporaryFolder() {
         std::error_code error;
