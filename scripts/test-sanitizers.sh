@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Kestro with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ and runs the tests of the engine, pairstat, gridfence and
+# the file library there. Any sanitizer report aborts the process that made
+# it (a test, or a program a test started), so the test fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-sanitize"
+jobs="${KESTRO_JOBS:-$(nproc)}"
+# GCC's uninitialised-use analysis gives false alarms on sanitized library
+# code (std::regex), so that one warning is off here.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build "$build" --parallel "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1"
+status=0
+for folder in engine auxiliary platform/files; do
+    ctest --test-dir "$build/$folder" --output-on-failure --parallel "$jobs" --timeout 900 || status=1
+done
+exit $status
