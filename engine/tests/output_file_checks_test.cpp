@@ -19,12 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using KeyChanges = std::vector<std::pair<std::string, std::string>>;
+
 class OutputFileChecks : public RunFixture {
 protected:
-    // An empty folder, current again (a run changes to OUTDIR).
-    void fresh() {
+    // An empty folder, current again (a run changes to OUTDIR), with the
+    // small data file and a control file with `changes`.
+    void prepareRun(const KeyChanges& changes) {
         fs::current_path(folder.path());
         for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        writeFile(folder.file("data.txt"), kestro::test::kSmallData);
+        keys = m_initialKeys;
+        for (const auto& [key, value] : changes) set(key, value);
+        writeControl();
+    }
+
+    // Runs the engine, which must stop with `message` as a line of its text
+    // window, having created and changed no regular file.
+    void expectStopKeepingEveryFile(const std::vector<std::string>& arguments, const std::string& message) {
+        const auto before = regularFiles();
+        kestro::test::FakeSession stopped;
+        EXPECT_EQ(kestro::engine::runEngine(stopped, arguments, kestro::test::fixedClock()),
+                  kestro::engine::kStopExitCode);
+        EXPECT_TRUE(stopped.hasLine(message)) << stopped.text.lines.back();
+        EXPECT_FALSE(stopped.exitQuestion.has_value());
+        EXPECT_EQ(regularFiles(), before);
     }
 
     // Every regular file in the folder (and one level below) with its bytes.
@@ -36,11 +55,14 @@ protected:
         }
         return files;
     }
+
+private:
+    const decltype(keys) m_initialKeys = keys;
 };
 
 struct ClashCase {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> keys;
+    KeyChanges keys;
     // Files, links and special files made after the control file is written.
     std::function<void(const kestro::test::TemporaryFolder&)> prepare;
     std::vector<std::string> arguments;
@@ -94,31 +116,18 @@ TEST_F(OutputFileChecks, ClashesStopBeforeAnyOutputAndKeepEveryInput) {
         {"kriged output named out.kov", {{"outfil", "'out.kov'"}}, nothing, {"control.txt"},
          " ERROR - OUTFIL names the summary file out.kov; choose another kriged output file name"},
     };
-    const auto initialKeys = keys;
     for (const ClashCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh();
-        writeFile(folder.file("data.txt"), kestro::test::kSmallData);
-        keys = initialKeys;
-        for (const auto& [key, value] : c.keys) set(key, value);
-        writeControl();
+        prepareRun(c.keys);
         c.prepare(folder);
-        const auto before = regularFiles();
-
-        kestro::test::FakeSession stopped;
-        EXPECT_EQ(kestro::engine::runEngine(stopped, c.arguments, kestro::test::fixedClock()),
-                  kestro::engine::kStopExitCode);
-        EXPECT_TRUE(stopped.hasLine(c.message)) << stopped.text.lines.back();
-        EXPECT_FALSE(stopped.exitQuestion.has_value());
-        // Nothing created, nothing changed.
-        EXPECT_EQ(regularFiles(), before);
+        expectStopKeepingEveryFile(c.arguments, c.message);
     }
 }
 
 TEST_F(OutputFileChecks, SpecialFilesAtAnOutputsNameStopTheRunUntouched) {
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> keys;
+        KeyChanges keys;
         std::string special;  // made as a FIFO, a folder or a link loop
         enum { Fifo, Folder, Loop } kind;
         std::string message;
@@ -138,14 +147,9 @@ TEST_F(OutputFileChecks, SpecialFilesAtAnOutputsNameStopTheRunUntouched) {
         {"the kriged output is a folder", {{"outfil", "'results'"}}, "results", Case::Folder,
          " ERROR - OUTFIL names results, which is a folder, not a file; choose another kriged output file name"},
     };
-    const auto initialKeys = keys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh();
-        writeFile(folder.file("data.txt"), kestro::test::kSmallData);
-        keys = initialKeys;
-        for (const auto& [key, value] : c.keys) set(key, value);
-        writeControl();
+        prepareRun(c.keys);
         const fs::path special = folder.file(c.special);
         std::unique_ptr<kestro::test::FifoWithReader> fifo;
         if (c.kind == Case::Fifo) {
@@ -158,13 +162,7 @@ TEST_F(OutputFileChecks, SpecialFilesAtAnOutputsNameStopTheRunUntouched) {
             fs::create_symlink(c.special + "-loop", special);
             fs::create_symlink(c.special, folder.file(c.special + "-loop"));
         }
-        const auto before = regularFiles();
-
-        kestro::test::FakeSession stopped;
-        EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()),
-                  kestro::engine::kStopExitCode);
-        EXPECT_TRUE(stopped.hasLine(c.message)) << stopped.text.lines.back();
-        EXPECT_EQ(regularFiles(), before);
+        expectStopKeepingEveryFile({"control.txt"}, c.message);
         const bool kept = c.kind == Case::Fifo     ? kestro::test::isFifo(special)
                           : c.kind == Case::Folder ? fs::is_directory(special)
                                                    : kestro::test::isSymlink(special);
@@ -216,7 +214,7 @@ TEST_F(OutputFileChecks, RunawayGridsStopWithDstincAndTheRectangle) {
             square += std::to_string(i * 250) + " " + std::to_string(j * 250) + " " + std::to_string(i + j) + "\n";
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> keys;
+        KeyChanges keys;
         std::string message;
     };
     const std::string advice =
@@ -239,15 +237,10 @@ TEST_F(OutputFileChecks, RunawayGridsStopWithDstincAndTheRectangle) {
          " ERROR - DSTINC = 2 over the interpolation rectangle X -3e+38 to 3e+38, Y 0 to 10 gives no finite "
          "number of grid columns and rows" + advice},
     };
-    const auto initialKeys = keys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh();
+        prepareRun(c.keys);
         writeFile(folder.file("data.txt"), square);
-        keys = initialKeys;
-        set("numcol", "3");
-        for (const auto& [key, value] : c.keys) set(key, value);
-        writeControl();
         const std::string control = readFile(folder.file("control.txt"));
 
         kestro::test::FakeSession stopped;
@@ -257,7 +250,8 @@ TEST_F(OutputFileChecks, RunawayGridsStopWithDstincAndTheRectangle) {
         EXPECT_FALSE(stopped.exitQuestion.has_value());
         // Stopped at the prediction points: the kriged output holds its header only,
         // the report its head, and no summary is written.
-        EXPECT_EQ(readFile(folder.file("kriged.txt")).find('\n'), readFile(folder.file("kriged.txt")).size() - 1);
+        const std::string kriged = readFile(folder.file("kriged.txt"));
+        EXPECT_EQ(kriged.find('\n'), kriged.size() - 1);
         EXPECT_EQ(readFile(folder.file("report.txt")).find("INTERPOLATION RECTANGLE"), std::string::npos);
         EXPECT_FALSE(exists("out.kov"));
         EXPECT_EQ(readFile(folder.file("data.txt")), square);

@@ -35,6 +35,12 @@ ProgramRun runPairstat(const testing::TestFolder& folder) {
 const char* const kFivePoints = "0 0 0\n1 0 1\n2 0 3\n3 0 6\n4 0 10\n";
 const char* const kPrompt = " Press Enter to continue.";
 
+// The five points and a request for them that gives two lag classes.
+void writeFivePointRequest(const testing::TestFolder& folder) {
+    folder.write("points.txt", kFivePoints);
+    folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+}
+
 TEST(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     struct Case {
         const char* name;
@@ -95,8 +101,7 @@ TEST(PairstatProgram, AFullDiskIsReportedForEitherFile) {
     for (const char* file : {"variogram", "variofitted"}) {
         SCOPED_TRACE(file);
         testing::TestFolder folder;
-        folder.write("points.txt", kFivePoints);
-        folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+        writeFivePointRequest(folder);
         // A full device of our own, reached through a link: written in place.
         if (!test::makeDeviceNode(folder.file("full"), test::DeviceNode::Full))
             GTEST_SKIP() << "cannot make device nodes here";
@@ -205,8 +210,7 @@ TEST(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
     for (const char* name : {"variogram", "variofitted"}) {
         SCOPED_TRACE(name);
         testing::TestFolder folder;
-        folder.write("points.txt", kFivePoints);
-        folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+        writeFivePointRequest(folder);
         test::FifoWithReader fifo(folder.file(name));
         ASSERT_TRUE(fifo.made());
         const ProgramRun run = runPairstat(folder);
