@@ -63,7 +63,8 @@ std::string clashMessage(const RunFile& written, const RunFile& other) {
     if (written.key.empty())
         return described(other) + " is " + described(written) +
                ", which the run writes in the output directory; give the " + other.noun + " another name";
-    const std::string verb = written.name == other.name ? " names " : " (" + written.name + ") is the same file as ";
+    const std::string verb =
+        written.name == other.name ? " names " : " (" + written.name + ") is the same file as ";
     return written.key + verb + described(other) + "; choose another " + written.noun + " name";
 }
 

@@ -47,10 +47,11 @@ std::string countText(double count) {
 std::string gridTooLargeMessage(const RunContext& run, const RegularGrid& grid) {
     const Rectangle& r = run.prediction.interpolation;
     const FalseOrigin& origin = run.data.origin;
+    auto limits = [](float low, float high, double offset) {
+        return shortest(withOrigin(low, offset)) + " to " + shortest(withOrigin(high, offset));
+    };
     std::string message = "DSTINC = " + shortest(run.settings.DSTINC) + " over the interpolation rectangle X " +
-                          shortest(withOrigin(r.xLow, origin.x)) + " to " + shortest(withOrigin(r.xHigh, origin.x)) +
-                          ", Y " + shortest(withOrigin(r.yLow, origin.y)) + " to " +
-                          shortest(withOrigin(r.yHigh, origin.y));
+                          limits(r.xLow, r.xHigh, origin.x) + ", Y " + limits(r.yLow, r.yHigh, origin.y);
     if (grid.fit == GridFit::NotFinite)
         message += " gives no finite number of grid columns and rows";
     else

@@ -33,7 +33,8 @@ std::optional<std::string> writeSummaryFile(const Summary& summary) {
     files::ReplacingFile file{std::filesystem::path(kSummaryFileName)};
     if (file.status() == files::ReplacingFile::Status::Refused)
         return std::string(kSummaryFileName) + ": the name in the output directory is " +
-               std::string(files::targetKindText(file.kind())) + ", not a file; remove it or choose another OUTDIR";
+               std::string(files::targetKindText(file.kind())) +
+               ", not a file; remove it or choose another OUTDIR";
     file.write(summaryFileText(summary));
     if (file.commit()) return std::nullopt;
     return std::string(kSummaryFileName) +
