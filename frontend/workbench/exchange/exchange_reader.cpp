@@ -1,0 +1,39 @@
+#include "exchange/exchange_reader.hpp"
+
+#include <array>
+
+namespace kestro::workbench {
+
+std::string exchange_error(const std::filesystem::path& path, const std::string& problem) {
+    return "Error reading file " + path.string() + ": " + problem + "; press \"Calculate Variogram\" again";
+}
+
+ExchangeReader::ExchangeReader(const std::filesystem::path& path) : m_path(path), m_reader(path.string()) {
+    if (!m_reader.isOpen()) m_error = exchange_error(m_path, "it cannot be opened");
+}
+
+bool ExchangeReader::check(numeric::ReadStatus status, const char* expected) {
+    if (status == numeric::ReadStatus::Ok) return true;
+    const std::string where = "line " + std::to_string(m_reader.lineNumber() + (status == numeric::ReadStatus::EndOfFile ? 1 : 0));
+    fail(where + (status == numeric::ReadStatus::EndOfFile ? ": the file ends before " : ": expected ") + expected);
+    return false;
+}
+
+bool ExchangeReader::reals(std::span<double> values, const char* expected) {
+    if (!m_error.empty()) return false;
+    return check(m_reader.readReals(values), expected);
+}
+
+bool ExchangeReader::integer(std::int32_t& value, const char* expected) {
+    if (!m_error.empty()) return false;
+    std::array<std::int32_t, 1> read{};
+    if (!check(m_reader.readIntegers(read), expected)) return false;
+    value = read[0];
+    return true;
+}
+
+void ExchangeReader::fail(const std::string& problem) {
+    if (m_error.empty()) m_error = exchange_error(m_path, problem);
+}
+
+}  // namespace kestro::workbench

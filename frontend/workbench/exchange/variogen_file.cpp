@@ -1,0 +1,26 @@
+#include "exchange/variogen_file.hpp"
+
+#include "text/print_line.hpp"
+
+namespace kestro::workbench {
+
+std::vector<std::string> variogen_lines(const VariogramRequest& request) {
+    using frontend::PrintLine;
+    return {
+        request.dataFile,
+        PrintLine()
+            .number(request.columnCount)
+            .nextZone()
+            .number(request.xColumn)
+            .nextZone()
+            .number(request.yColumn)
+            .nextZone()
+            .number(request.valueColumn)
+            .str(),
+        PrintLine().number(request.missingValue).str(),
+        PrintLine().number(request.maxLagDistance).nextZone().number(request.lagCount).str(),
+        PrintLine().number(request.lagTolerance).str(),
+    };
+}
+
+}  // namespace kestro::workbench

@@ -1,0 +1,36 @@
+#pragma once
+// The fit report: the weighting, the number of lag rows and parameters, the
+// model and its parameters, the unweighted and weighted fit statistics, and
+// the lag table with the fitted values, as plain text lines.
+#include <string>
+#include <vector>
+
+#include "numerics/lag_table.hpp"
+#include "numerics/model_parameters.hpp"
+
+namespace kestro::workbench {
+
+inline constexpr const char* kDefaultReportName = "variogram.txt";
+
+struct FitReport {
+    int weight_type = 0;
+    int rows = 0;
+    int param_count = 0;
+    int model_no = 0;
+    ParameterVector p{};
+    double sse = 0, rmse = 0, aic = 0, weightedSse = 0;
+    // Lag rows 0..rows-1: h, gamma, fitted, pairs, sd.
+    const LagTable* table = nullptr;
+};
+
+// Evaluates the model over the rows in use (the `fitted` column is written),
+// with the lag weights of the table: the sums of squares, RMSE and AIC.
+// Values that fail (an overflow, or no rows at all) are named in
+// `warnings` as the workbench's status line words them.
+FitReport evaluate_fit_report(LagTable& table, int rows, const ParameterVector& p, int model_no, int param_count,
+                              int weight_type, std::vector<std::string>& warnings);
+
+// The report's lines, without line ends.
+std::vector<std::string> fit_report_lines(const FitReport& report);
+
+}  // namespace kestro::workbench

@@ -1,0 +1,34 @@
+#include "session/fit_statistics.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "numerics/vario_model.hpp"
+
+namespace kestro::workbench {
+
+FitStatistics fit_statistics(double sse, int rows, int param_count) {
+    FitStatistics statistics;
+    statistics.sse = sse;
+    if (sse > 0.0 && rows > 0) {
+        statistics.rmse = std::sqrt(sse / rows);
+        statistics.aic = rows * std::log(sse) + 2.0 * param_count;
+    } else if (!(sse == 0.0)) {
+        // Not a number or infinite: the statistics say so.
+        statistics.rmse = statistics.aic = sse;
+    }
+    return statistics;
+}
+
+double evaluate_model(LagTable& table, int rows, const ParameterVector& p, int model_no) {
+    double sse = 0.0;
+    for (int j = 0; j < rows; ++j) {
+        const auto row = static_cast<std::size_t>(j);
+        table.fitted[row] = vario_model(p, table.h[row], model_no);
+        const double difference = table.gamma[row] - table.fitted[row];
+        sse += difference * difference;
+    }
+    return sse;
+}
+
+}  // namespace kestro::workbench

@@ -1,0 +1,128 @@
+// Loading the chosen model's fitted block and taking the model from the rows.
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+#include "exchange/exchange_files.hpp"
+#include "exchange/variofitted_file.hpp"
+#include "numerics/format_num.hpp"
+#include "session/fit_module.hpp"
+#include "session/fit_statistics.hpp"
+#include "session/slider_arithmetic.hpp"
+#include "text/number_text.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+// Slider maxima after a load, from the table's largest distance and semivariance.
+constexpr double kRangeSliderFactor = 2.0;        // A1: x h2
+constexpr double kShapeSliderMaximum = 2.0;       // ALFA
+constexpr double kSecondSillSliderFactor = 1.5;   // C2: x g2
+constexpr double kSecondRangeSliderFactor = 4.0;  // A2: x h2
+
+void setLoadedSliderMaxima(ParameterVector& maximum, const TableExtremes& extremes, int model_no) {
+    maximum[kC0] = extremes.g2;
+    maximum[kC1] = extremes.g2;
+    maximum[kA1] = kRangeSliderFactor * extremes.h2;
+    if (model_no >= kStable && model_no <= kMatern) {
+        maximum[kAlfa] = kShapeSliderMaximum;
+    } else {
+        maximum[kC2] = kSecondSillSliderFactor * extremes.g2;
+        maximum[kA2] = kSecondRangeSliderFactor * extremes.h2;
+    }
+}
+
+}  // namespace
+
+bool FitModule::load_fitted() {
+    m_shared.model_no = m_controls.modelPosition() + 1;
+    if (m_shared.model_no < 1) return false;
+    const std::filesystem::path file = m_host.programFolder() / kFittedFileName;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        m_host.message("There are no fitted models yet (no file " + file.string() +
+                       "); press \"Calculate Variogram\" first");
+        return false;
+    }
+    const FileRead<FittedBlock> read = read_fitted_block(file, m_shared.model_no);
+    if (!read.value) {
+        m_host.message(read.error);
+        return false;
+    }
+    const FittedBlock& block = *read.value;
+    m_shared.param_count = block.parameterCount;
+    const auto count = static_cast<std::size_t>(block.parameterCount);
+    for (std::size_t j = 0; j < count; ++j) m_data.p[j] = block.p[j];
+    double sse = 0.0;
+    LagTable& table = m_data.table;
+    for (std::size_t i = 0; i < block.rows.size(); ++i) {
+        table.h[i] = block.rows[i].h;
+        table.gamma[i] = block.rows[i].gamma;
+        table.fitted[i] = block.rows[i].fitted;
+        table.w[i] = block.rows[i].w;
+        const double difference = table.gamma[i] - table.fitted[i];
+        sse += difference * difference;
+    }
+    m_data.rows = static_cast<int>(block.rows.size());
+    m_shared.lag_count = m_data.rows;
+    const FitStatistics statistics = fit_statistics(sse, m_data.rows, m_shared.param_count);
+
+    for (std::size_t j = 0; j < count; ++j) {
+        const int row = static_cast<int>(j);
+        m_controls.setValueText(row, format_num(m_data.p[j]));
+        m_controls.setStatusText(row, "");
+        m_data.sliderMinimum[j] = 0.0;
+        m_data.parameterSet[j] = true;
+    }
+    setLoadedSliderMaxima(m_data.sliderMaximum, m_data.extremes, m_shared.model_no);
+    for (std::size_t j = 0; j < count; ++j) m_data.fixed[j] = m_controls.fixedTicked(static_cast<int>(j));
+    for (int row = 0; row < kParameterRows; ++row) m_controls.setStatusText(row, "");
+    for (std::size_t j = 0; j < count; ++j) {
+        const int row = static_cast<int>(j);
+        writeRowRange(row);
+        placeSlider(row, m_data.p[j], m_data.sliderMinimum[j]);
+    }
+    m_controls.setAicText(format_num(statistics.aic));
+    m_controls.setRmseText(format_num(statistics.rmse));
+    m_controls.setIterationText("");
+    plot_variogram();
+    m_data.loaded = true;
+    return true;
+}
+
+// The row's range boxes show the module's minimum and maximum; each write
+// moves the slider as an edit of the box would.
+void FitModule::writeRowRange(int row) {
+    const auto j = static_cast<std::size_t>(row);
+    m_controls.setMinimumText(row, format_num(m_data.sliderMinimum[j]));
+    set_param_min(row);
+    m_controls.setMaximumText(row, format_num(m_data.sliderMaximum[j]));
+    set_param_max(row);
+}
+
+void FitModule::read_model_choice() {
+    m_shared.model_no = m_controls.modelPosition() + 1;
+    m_shared.param_count = parameter_count(m_shared.model_no);
+    const auto count = static_cast<std::size_t>(m_shared.param_count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const int row = static_cast<int>(j);
+        m_data.p[j] = frontend::numberOfText(m_controls.valueText(row));
+        m_data.fixed[j] = m_controls.fixedTicked(row);
+        m_data.parameterSet[j] = true;
+    }
+    for (int row = 0; row < kParameterRows; ++row) m_controls.setStatusText(row, "");
+    // Here the position counts from 0, not from the row's minimum.
+    for (std::size_t j = 0; j < count; ++j) placeSlider(static_cast<int>(j), m_data.p[j], 0.0);
+}
+
+// Moves the row's slider to `value`, counted from `origin`, when the row's
+// range is a range and the position fits the slider.
+void FitModule::placeSlider(int row, double value, double origin) {
+    const auto j = static_cast<std::size_t>(row);
+    const double maximum = m_data.sliderMaximum[j];
+    if (!(maximum > 0.0) || !(maximum > m_data.sliderMinimum[j])) return;
+    if (const std::optional<int> position = slider_position(value, origin, maximum))
+        m_controls.setSliderPosition(row, *position);
+}
+
+}  // namespace kestro::workbench

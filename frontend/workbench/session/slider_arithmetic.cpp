@@ -1,0 +1,18 @@
+#include "session/slider_arithmetic.hpp"
+
+#include <cmath>
+
+namespace kestro::workbench {
+
+double slider_value(double minimum, double maximum, int position) {
+    return minimum + (maximum - minimum) * (static_cast<double>(position) / kSliderPositions);
+}
+
+std::optional<int> slider_position(double value, double origin, double maximum) {
+    if (!(maximum > origin)) return std::nullopt;
+    const double position = std::floor(kSliderPositions * ((value - origin) / (maximum - origin)));
+    if (!(position >= 0.0 && position <= kSliderPositions)) return std::nullopt;
+    return static_cast<int>(position);
+}
+
+}  // namespace kestro::workbench

@@ -1,0 +1,85 @@
+// The `go` button's fit over the window's rows: the model and fixed flags
+// from the rows, the weights of the scheme the list shows, progress in the
+// boxes, and the result in the rows, statuses, statistics, plot and sliders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/shared_values.hpp"
+#include "session/fit_module.hpp"
+#include "testing/fake_fitvar.hpp"
+#include "testing/temp_folder.hpp"
+
+namespace {
+
+using namespace kestro::workbench;
+using kestro::workbench::test_support::FakeControls;
+using kestro::workbench::test_support::FakeHost;
+using kestro::workbench::test_support::TempFolder;
+
+class FitVariogram : public ::testing::Test {
+protected:
+    // Twelve classes of a spherical model C0 0.2, C1 1.5, A1 60, as a table
+    // already computed and loaded.
+    FitVariogram() : host(folder.path()), fit(data, shared, controls, host) {
+        data.rows = 12;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const double h = 8.0 * (i + 1), t = std::min(h / 60.0, 1.0);
+            data.table.h[i] = h;
+            data.table.gamma[i] = 0.2 + 1.5 * (1.5 * t - 0.5 * t * t * t);
+            data.table.pairs[i] = 50.0 + 10.0 * i;
+            data.table.sd[i] = 0.1;
+        }
+        data.extremes = {8, 96, 0.2 + 1.5 * (1.5 * 8 / 60. - 0.5 * std::pow(8 / 60., 3)), 1.7};
+        data.computed = data.loaded = true;
+        shared.lag_count = 30;  // the main window's; the rows read count
+        controls.model = 0;
+        controls.weighting = 1;
+        controls.value = {"0.5", "1", "40", "", ""};
+        data.sliderMaximum = {1.7, 1.7, 192, 0, 0};
+    }
+
+    TempFolder folder;
+    WorkbenchData data;
+    kestro::frontend::SharedValues shared;
+    FakeControls controls;
+    FakeHost host;
+    FitModule fit;
+};
+
+TEST_F(FitVariogram, RecoversTheModelAndShowsTheResult) {
+    fit.fit_variogram();
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(host.pairstatRuns, 0);
+    EXPECT_EQ(controls.warning, "Solution converged");
+    EXPECT_NEAR(data.p[0], 0.2, 1e-4);
+    EXPECT_NEAR(data.p[1], 1.5, 1e-4);
+    EXPECT_NEAR(data.p[2], 60.0, 1e-2);
+    EXPECT_EQ(shared.model_no, 1);
+    EXPECT_EQ(shared.param_count, 3);
+    EXPECT_EQ(shared.weight_type, 1);
+    EXPECT_DOUBLE_EQ(data.table.w[3], std::sqrt(80.0));
+    EXPECT_EQ(controls.status, (std::array<std::string, 5>{"", "", "", "", ""}));
+    EXPECT_EQ(controls.value[1], "1.500");
+    EXPECT_NE(controls.iteration, "");
+    EXPECT_NE(controls.iteration, "0");
+    // An all but exact fit: a tiny RMSE in the short exponent form.
+    EXPECT_TRUE(controls.rmse == "0" || controls.rmse.find("E-") != std::string::npos) << controls.rmse;
+    EXPECT_EQ(data.parameterSet, (std::array<bool, 5>{true, true, true, false, false}));
+    // Slider maxima from the bounds' set-up: g2, h2; positions from 0.
+    EXPECT_EQ(controls.slider[0], static_cast<int>(std::floor(1000 * data.p[0] / 1.7)));
+    EXPECT_EQ(controls.slider[2], static_cast<int>(std::floor(1000 * data.p[2] / 96.0)));
+    ASSERT_TRUE(controls.plot);
+    EXPECT_NEAR(controls.plot->curve.back().y, 1.7, 1e-3);
+}
+
+TEST_F(FitVariogram, FixedRowsKeepTheirValueAndAreMarked) {
+    controls.fixed[2] = true;
+    controls.value[2] = "60";
+    fit.fit_variogram();
+    EXPECT_EQ(data.p[2], 60.0);
+    EXPECT_EQ(controls.status[2], "Fixed");
+    EXPECT_NEAR(data.p[1], 1.5, 1e-4);
+}
+
+}  // namespace
