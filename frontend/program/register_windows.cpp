@@ -8,6 +8,7 @@
 #include "main_window/kriging_form.hpp"
 #include "map_viewer/result_maps.hpp"
 #include "output_convert/output_convert.hpp"
+#include "window/register_fit_var.hpp"
 
 namespace kestro::frontend {
 
@@ -19,6 +20,7 @@ void registerWindows(ProgramState& state) {
     registerColumnScan(state);
     registerBoundary(state);
     registerGridder(state);
+    workbench::registerFitVar(state);
 }
 
 }  // namespace kestro::frontend

@@ -24,6 +24,7 @@ VariogramPlot::VariogramPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The read-out follows the pointer with and without a button down.
     setMouseTracking(true);
+    repaintImage();
 }
 
 void VariogramPlot::setScene(const PlotScene& scene) {
@@ -78,12 +79,28 @@ PairLegend::PairLegend(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Number of pairs legend"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    repaintImage();
 }
 
 void PairLegend::setScene(const PlotScene& scene) {
     m_scene = scene;
-    m_image = paint_legend(m_scene, size());
+    repaintImage();
     update();
+}
+
+void PairLegend::clear() {
+    m_scene.reset();
+    repaintImage();
+    update();
+}
+
+void PairLegend::repaintImage() {
+    if (m_scene) {
+        m_image = paint_legend(*m_scene, size());
+        return;
+    }
+    m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_image.fill(Qt::white);
 }
 
 QSize PairLegend::sizeHint() const {
@@ -95,6 +112,6 @@ void PairLegend::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, m_image);
 }
 
-void PairLegend::resizeEvent(QResizeEvent*) { m_image = paint_legend(m_scene, size()); }
+void PairLegend::resizeEvent(QResizeEvent*) { repaintImage(); }
 
 }  // namespace kestro::workbench

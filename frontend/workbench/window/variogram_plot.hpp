@@ -2,6 +2,8 @@
 // The workbench's picture box `Picture1`: it keeps the last plot scene,
 // paints it into an image at its own size and blits that. In cross-hair mode
 // it reports the pointer in the plot's own coordinates.
+#include <optional>
+
 #include <QImage>
 #include <QWidget>
 
@@ -51,6 +53,8 @@ class PairLegend : public QWidget {
 public:
     explicit PairLegend(QWidget* parent = nullptr);
     void setScene(const PlotScene& scene);
+    // Blank until the first plot is drawn.
+    void clear();
     const QImage& image() const { return m_image; }
     QSize sizeHint() const override;
 
@@ -59,7 +63,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    PlotScene m_scene;
+    void repaintImage();
+
+    std::optional<PlotScene> m_scene;
     QImage m_image;
 };
 

@@ -10,6 +10,7 @@
 #include "plot/mask_format.hpp"
 #include "plot/pair_colours.hpp"
 #include "plot/plot_scene.hpp"
+#include "plot/pointer_readout.hpp"
 
 namespace {
 
@@ -164,6 +165,21 @@ TEST(MaskFormat, DigitMasks) {
     EXPECT_EQ(mask_format(1234567.5, 0, 0), "1234568");
     EXPECT_EQ(mask_format(-2.25, 1, 1), "-2.3");
     EXPECT_EQ(mask_format(-0.04, 1, 1), "0.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerReadout, SevenSignificantDigitsOfSinglePrecision) {
+    using kestro::workbench::single_precision_text;
+    EXPECT_EQ(single_precision_text(12.5), "12.5");
+    EXPECT_EQ(single_precision_text(0.1), "0.1");
+    EXPECT_EQ(single_precision_text(-3.25), "-3.25");
+    EXPECT_EQ(single_precision_text(1.0 / 3.0), "0.3333333");
+    EXPECT_EQ(single_precision_text(1234567.0), "1234567");
+    EXPECT_EQ(single_precision_text(12345678.0), "1.234568E+07");
+    EXPECT_EQ(single_precision_text(0.0), "0");
 }
 
 }  // namespace

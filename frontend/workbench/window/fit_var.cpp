@@ -1,0 +1,236 @@
+#include "window/fit_var.hpp"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/program_state.hpp"
+#include "main_window/kriging_form.hpp"
+#include "main_window/list_selection.hpp"
+#include "text/number_text.hpp"
+#include "window/fit_var_host.hpp"
+#include "window/variogram_plot.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+const QStringList kModelNames = {QStringLiteral("Spherical"),          QStringLiteral("Exponential"),
+                                 QStringLiteral("Gaussian"),           QStringLiteral("Linear with sill"),
+                                 QStringLiteral("Stable"),             QStringLiteral("Generalised Cauchy"),
+                                 QStringLiteral("Matern"),             QStringLiteral("Double spherical"),
+                                 QStringLiteral("Double exponential")};
+const QStringList kWeightingNames = {QStringLiteral("Unity"), QStringLiteral("No of pairs"),
+                                     QStringLiteral("1/st_dev"), QStringLiteral("No_pairs/st_dev")};
+// Rows a model shows, and where the captions of the fourth row change.
+constexpr int kFirstShapeModel = 5;
+constexpr int kMaternModel = 7;
+constexpr int kFirstDoubleModel = 8;
+constexpr int kRowsAlways = 3;
+
+
+// A list with no selection (its text typed over in the main window) gives its first item.
+int positionOrFirst(const QComboBox* list) { return std::max(0, frontend::selectedPosition(list)); }
+
+}  // namespace
+
+FitVar::FitVar(frontend::ProgramState& state, WorkbenchData& workbenchData, QWidget* parent)
+    : QWidget(parent), m_state(state), m_data(workbenchData) {
+    setObjectName(QStringLiteral("FitVar"));
+    setWindowTitle(QStringLiteral("Variogram Model"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_host = std::make_unique<FitVarHost>(state, *this);
+    m_fit = std::make_unique<FitModule>(workbenchData, state.shared, *this, *m_host);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildDataColumn());
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildFittingPanel());
+    right->addWidget(buildPlotArea(), 1);
+    layout->addLayout(right, 1);
+    connectHandlers();
+    Form_Load();
+}
+
+FitVar::~FitVar() = default;
+
+void FitVar::connectHandlers() {
+    connect(croh, &QToolButton::clicked, this, &FitVar::croh_Click);
+    connect(copypic, &QToolButton::clicked, this, &FitVar::copypic_Click);
+    connect(print, &QToolButton::clicked, this, &FitVar::print_Click);
+    connect(Picture1, &VariogramPlot::pointerMoved, this, &FitVar::Picture1_MouseMove);
+    connect(Picture1, &VariogramPlot::buttonReleased, this, &FitVar::Picture1_MouseUp);
+    connect(def_maxdis, &QCheckBox::toggled, this, &FitVar::def_maxdis_Click);
+    connect(varca, &QPushButton::clicked, this, &FitVar::varca_Click);
+    connect(save, &QPushButton::clicked, this, &FitVar::save_Click);
+    connect(select, &QPushButton::clicked, this, &FitVar::select_Click);
+    connect(browse, &QPushButton::clicked, this, &FitVar::browse_Click);
+    connect(go, &QPushButton::clicked, this, &FitVar::go_Click);
+    // A choice from a list by the user; the load step and the procedures
+    // call the handlers themselves.
+    connect(varmodel, &QComboBox::activated, this, &FitVar::varmodel_Click);
+    connect(Weighting, &QComboBox::activated, this, &FitVar::Weighting_Click);
+    for (int row = 0; row < kParameterRows; ++row) {
+        const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+        // Edits by the user; the procedures' own writes run no handler.
+        connect(r.Text2, &QLineEdit::textEdited, this, [this, row] { Text2_Change(row); });
+        connect(r.Text3, &QLineEdit::textEdited, this, [this, row] { Text3_Change(row); });
+        // Dragging, keys and clicks on the track; positions set from code are blocked.
+        connect(r.Slider1, &QSlider::valueChanged, this, [this, row](int position) { Slider1_Change(row, position); });
+    }
+}
+
+void FitVar::Form_Load() {
+    auto* main = m_state.form<frontend::kriging_form>(frontend::form_name::kriging_form);
+    m_loading = true;
+    {
+        const QSignalBlocker quiet(varmodel);
+        varmodel->addItems(kModelNames);
+    }
+    varmodel->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().varmodel) : 0);
+    varmodel_Click();
+    Picture1->setScene(PlotScene{});
+    legend->clear();
+    {
+        const QSignalBlocker quiet(Weighting);
+        Weighting->addItems(kWeightingNames);
+    }
+    Weighting->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().Weighting) : 0);
+    Weighting_Click();
+    if (main != nullptr) lagtol->setText(main->controls().tolag->text());
+    for (int row = 0; row < kRowsAlways; ++row) {
+        ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+        for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1}) control->setVisible(true);
+        r.Text1->setAlignment(Qt::AlignRight);
+        r.Slider1->setEnabled(false);  // inert until a variogram has been calculated
+    }
+    setRowCaption(0, QStringLiteral("Nugget"));
+    setRowCaption(1, QStringLiteral("C1"));
+    setRowCaption(2, QStringLiteral("A1"));
+    for (int row = kRowsAlways; row < kParameterRows; ++row) {
+        const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+        for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1, r.Slider1})
+            control->setVisible(false);
+    }
+    go->setEnabled(false);
+    save->setEnabled(false);
+    warning->clear();
+    if (main != nullptr) {
+        const frontend::MainWindowControls& c = main->controls();
+        datfil_text->setText(c.DatFile->text());
+        num_lag->setText(c.lags->text());
+        max_dis->setText(c.distance->text());
+        def_maxdis->setChecked(c.maxdis->isChecked());
+    }
+    xlabel->clear();
+    ylabel->clear();
+    croh->setIcon(Image1[1]);
+}
+
+void FitVar::varmodel_Click() {
+    const int model = varmodel->currentIndex() + 1;
+    m_state.shared.model_no = model;
+    for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].Label3->clear();
+    setRowCaption(0, QStringLiteral("C0"));
+    setRowCaption(1, QStringLiteral("C1"));
+    setRowCaption(2, QStringLiteral("A1"));
+    int shownRows = kRowsAlways;
+    if (model >= kFirstShapeModel && model < kFirstDoubleModel) {
+        setRowCaption(3, model == kMaternModel ? QStringLiteral("Smooth") : QStringLiteral("Alfa"));
+        shownRows = 4;
+    } else if (model >= kFirstDoubleModel) {
+        setRowCaption(3, QStringLiteral("C2"));
+        setRowCaption(4, QStringLiteral("A2"));
+        shownRows = 5;
+    }
+    for (int row = 0; row < kParameterRows; ++row) showRow(row, row < shownRows);
+    if (m_loading) {
+        m_loading = false;
+        return;
+    }
+    m_fit->load_fitted();
+}
+
+void FitVar::Weighting_Click() { m_fit->weighting_chosen(Weighting->currentIndex()); }
+
+void FitVar::def_maxdis_Click() { max_dis->setEnabled(def_maxdis->isChecked()); }
+
+void FitVar::Text2_Change(int row) { m_fit->set_param_min(row); }
+
+void FitVar::Text3_Change(int row) { m_fit->set_param_max(row); }
+
+void FitVar::Slider1_Change(int row, int position) { m_fit->slider_moved(row, position); }
+
+void FitVar::varca_Click() {
+    frontend::Dialogs& dialogs = m_state.dialogs();
+    if (datfil_text->text().isEmpty()) {
+        dialogs.message(this, QStringLiteral("Error, Data file has not been selected"));
+        return;
+    }
+    const MainWindowData main = m_host->mainWindowData();
+    const double numcol = frontend::numberOfText(main.numcol), colx = frontend::numberOfText(main.colx),
+                 coly = frontend::numberOfText(main.coly), colz = frontend::numberOfText(main.colz);
+    if (colx <= 0 || coly <= 0 || colz <= 0) {
+        dialogs.message(this, QStringLiteral("Error, Data column has not been specified"));
+        select_Click();
+        return;
+    }
+    if (colz > numcol) {
+        dialogs.message(this, QStringLiteral("Error, Data Column > No. column"));
+        select_Click();
+        return;
+    }
+    // The fitting controls work on a table, so they wait for one.
+    if (m_fit->calc_variogram()) enableFitting();
+}
+
+void FitVar::enableFitting() {
+    for (int row = 0; row < kRowsAlways; ++row) m_rows[static_cast<std::size_t>(row)].Slider1->setEnabled(true);
+    go->setEnabled(true);
+    save->setEnabled(true);
+    Weighting->setEnabled(true);
+}
+
+void FitVar::save_Click() { m_fit->save_report(); }
+
+void FitVar::select_Click() {
+    if (datfil_text->text().isEmpty()) return;
+    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(datfil_text->text());
+}
+
+void FitVar::browse_Click() {
+    const std::optional<QString> name = m_state.dialogs().openFileName(this, QString(), QString());
+    datfil_text->setText(name.value_or(QString()));
+    m_state.picked_file = datfil_text->text();
+    if (m_state.picked_file.isEmpty()) return;
+    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(m_state.picked_file);
+}
+
+void FitVar::go_Click() { m_fit->fit_variogram(); }
+
+void FitVar::load_variogram_data() {
+    m_state.picked_file = datfil_text->text();
+    if (m_state.picked_file.isEmpty()) {
+        m_state.dialogs().message(this, QStringLiteral("Select a data file first"));
+        return;
+    }
+    if (m_fit->read_vario_data(m_state.picked_file.toStdString())) varca->setEnabled(true);
+}
+
+void FitVar::fitvar_recompute_stats() { m_fit->recompute_stats(); }
+
+void FitVar::fitvar_save_report() { m_fit->save_report(); }
+
+void FitVar::closeEvent(QCloseEvent* event) {
+    transfer_to_main();
+    event->accept();
+}
+
+}  // namespace kestro::workbench

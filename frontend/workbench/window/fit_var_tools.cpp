@@ -1,0 +1,66 @@
+// The plot's tools: the cross-hair read-out, copying the picture, printing
+// the window.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+
+#include "app/program_state.hpp"
+#include "plot/pointer_readout.hpp"
+#include "window/fit_var.hpp"
+#include "window/variogram_plot.hpp"
+
+namespace kestro::workbench {
+
+void FitVar::croh_Click() {
+    m_crossHair = !m_crossHair;
+    Picture1->setCrossHair(m_crossHair);
+    croh->setIcon(Image1[m_crossHair ? 0 : 1]);
+    if (!m_crossHair) {
+        xlabel->clear();
+        ylabel->clear();
+    }
+}
+
+void FitVar::Picture1_MouseMove(double distance, double semivariance) {
+    xlabel->setText(QStringLiteral("X = ") + QString::fromStdString(single_precision_text(distance)));
+    ylabel->setText(QStringLiteral("Y = ") + QString::fromStdString(single_precision_text(semivariance)));
+}
+
+void FitVar::Picture1_MouseUp() {
+    xlabel->clear();
+    ylabel->clear();
+}
+
+void FitVar::copypic_Click() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(Picture1->image());
+}
+
+void FitVar::print_Click() {
+    frontend::Dialogs& dialogs = m_state.dialogs();
+    if (!dialogs.askOkCancel(this, QStringLiteral("Print Form ?"))) return;
+    QPrinter printer;
+    // A cancelled printer dialog prints nothing.
+    const bool chosen = choosePrinter ? choosePrinter(printer) : false;
+    if (!chosen) return;
+    if (!printWindow(printer)) dialogs.message(this, QStringLiteral("Error Printing"));
+}
+
+// The whole window, as large as the page allows without distortion.
+bool FitVar::printWindow(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect page = painter.viewport();
+    const double scale = std::min(page.width() / static_cast<double>(width()),
+                                  page.height() / static_cast<double>(height()));
+    painter.scale(scale, scale);
+    render(&painter);
+    return painter.end();
+}
+
+}  // namespace kestro::workbench

@@ -1,0 +1,141 @@
+// A whole session against the built pairstat and engine: open the workbench
+// from the main window, calculate, choose each model, fit, move a slider,
+// save the report, close; then the main window holds the fitted model as a
+// global variogram with given parameters, and the control file it saves
+// makes the built engine krige with that model. With KESTRO_SCREENSHOTS set
+// the window is saved before and after the fit, to look at.
+#include <QDir>
+#include <QProgressBar>
+
+#include "fit_var_fixture.hpp"
+#include "numerics/format_num.hpp"
+#include "program/screenshot_mode.hpp"
+#include "session/slider_arithmetic.hpp"
+#include "text/number_text.hpp"
+
+namespace {
+
+using namespace kestro::workbench;
+
+class WorkbenchSession : public test_support::FitVarTest {
+protected:
+    void saveScreenshot(FitVar* window, const QString& name) {
+        const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        QApplication::processEvents();
+        window->setObjectName(name);
+        kestro::frontend::saveWindowPictures(window, folder);
+        window->setObjectName(QStringLiteral("FitVar"));
+    }
+    QString text(FitVar* window, const char* name) { return find<QLineEdit>(window, name)->text(); }
+};
+
+TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTheModel) {
+    setDataFile(writeFieldData());
+    c->Outdir->setText(work.path());
+    c->numint->setText(QStringLiteral("10"));
+    c->min_int->setText(QStringLiteral("8"));
+    c->max_int->setText(QStringLiteral("16"));
+    c->lags->setText(QStringLiteral("15"));
+
+    FitVar* window = openWorkbench();
+    ASSERT_NE(window, nullptr);
+    window->resize(window->sizeHint());
+    saveScreenshot(window, QStringLiteral("FitVar_opened"));
+    QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
+    EXPECT_TRUE(find<QPushButton>(window, "go")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(window, "save")->isEnabled());
+    EXPECT_TRUE(rowControl<QSlider>(window, "Slider1", 2)->isEnabled());
+    EXPECT_GE(state->shared.lag_count, 10);
+    EXPECT_TRUE(find<VariogramPlot>(window, "Picture1")->scene().hasAxes);
+    EXPECT_FALSE(find<QLabel>(window, "Labelmax")->text().isEmpty());
+
+    auto* varmodel = find<QComboBox>(window, "varmodel");
+    QStringList rmses;
+    for (int position = 0; position < 9; ++position) {
+        choose(varmodel, position);
+        EXPECT_EQ(state->shared.model_no, position + 1);
+        rmses << text(window, "sse_text");
+        EXPECT_FALSE(rmses.back().isEmpty());
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    choose(varmodel, 7);  // Double spherical
+    choose(find<QComboBox>(window, "Weighting"), 2);
+    saveScreenshot(window, QStringLiteral("FitVar_before_fit"));
+
+    QTest::mouseClick(find<QPushButton>(window, "go"), Qt::LeftButton);
+    const QString outcome = find<QLabel>(window, "warning")->text();
+    EXPECT_TRUE(outcome == QStringLiteral("Solution converged") ||
+                outcome == QStringLiteral("Iteration has reached maximum ") ||
+                outcome.startsWith(QStringLiteral("SSE not decreased")))
+        << outcome.toStdString();
+    EXPECT_FALSE(text(window, "iter_text").isEmpty());
+    EXPECT_FALSE(text(window, "AIC_text").isEmpty());
+    EXPECT_EQ(state->shared.weight_type, 2);
+    saveScreenshot(window, QStringLiteral("FitVar_after_fit"));
+
+    // One step of the C1 slider by keyboard: the value follows the position.
+    auto* slider = rowControl<QSlider>(window, "Slider1", 1);
+    slider->setFocus();
+    const int before = slider->value();
+    QTest::keyClick(slider, before < 1000 ? Qt::Key_Right : Qt::Key_Left);
+    const double minimum = kestro::frontend::numberOfText(text(window, "Text2_1").toStdString());
+    const double maximum = kestro::frontend::numberOfText(text(window, "Text3_1").toStdString());
+    const double moved = slider_value(minimum, maximum, slider->value());
+    EXPECT_EQ(text(window, "Text1_1").toStdString(), format_num(moved));
+
+    const QStringList shownValues = {text(window, "Text1_0"), text(window, "Text1_1"), text(window, "Text1_2"),
+                                     text(window, "Text1_3"), text(window, "Text1_4")};
+    const QString lagTolerance = text(window, "lagtol");
+
+    dialogs.files = {workFile(QStringLiteral("fit report.txt"))};
+    QTest::mouseClick(find<QPushButton>(window, "save"), Qt::LeftButton);
+    const QByteArray report = read(workFile(QStringLiteral("fit report.txt")));
+    EXPECT_TRUE(report.startsWith("\r\nType of weighting     : 1/variance\r\n\r\n\r\nNo. data              : "))
+        << report.left(120).toStdString();
+    EXPECT_TRUE(report.contains("Variogram Model       : Double spherical\r\n"));
+    EXPECT_TRUE(report.contains("\r\nC2            " + shownValues[3].toUtf8() + "\r\n"));
+    EXPECT_TRUE(report.contains("\r\nC1            " + shownValues[1].toUtf8() + "\r\n"));
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::FitVar), nullptr);
+
+    // The main window: the model, weighting and lag settings, the parameters,
+    // "Global variogram" and "Define parameters" with their boxes enabled.
+    EXPECT_EQ(c->varmodel->currentText(), QStringLiteral("Double spherical"));
+    EXPECT_EQ(c->Weighting->currentText(), QStringLiteral("1/Std_dev"));
+    EXPECT_EQ(c->tolag->text(), lagTolerance);
+    EXPECT_EQ(c->lags->text(), QStringLiteral("15"));
+    EXPECT_EQ(c->C0->text(), shownValues[0]);
+    EXPECT_EQ(c->C1->text(), shownValues[1]);
+    EXPECT_EQ(c->A1->text(), shownValues[2]);
+    EXPECT_EQ(c->C2->text(), shownValues[3]);
+    EXPECT_EQ(c->A2->text(), shownValues[4]);
+    EXPECT_TRUE(c->glovar->isChecked());
+    EXPECT_TRUE(c->define_par->isChecked());
+    for (QLineEdit* box : {c->C0, c->C1, c->A1, c->C2, c->A2}) EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(c->alfa->isEnabled());
+
+    click(c->Save_Command);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
+    const QByteArray control = read(workFile(QStringLiteral("control.txt")));
+    EXPECT_TRUE(control.contains("\r\njlockrg= 0 \r\n"));
+    EXPECT_TRUE(control.contains("\r\nmodtyp= 8 \r\n"));
+    EXPECT_TRUE(control.contains("\r\njcomvar= 0 \r\n"));
+    EXPECT_TRUE(control.contains("\r\niwei= 2 \r\n"));
+    const std::string c2 = kestro::frontend::numberText(kestro::frontend::numberOfText(shownValues[3].toStdString()));
+    EXPECT_TRUE(control.contains(QByteArray("\r\nC2=") + c2.c_str() + "\r\n")) << control.toStdString();
+
+    ASSERT_TRUE(state->programDirectory().makeCurrent());
+    const kestro::frontend::RunOutcome run = state->runAndWait(QStringLiteral("KestroEngine.exe kestro.ini"));
+    EXPECT_TRUE(run.succeeded());
+    const QByteArray engineReport = read(workFile(QStringLiteral("report.txt")));
+    EXPECT_TRUE(engineReport.contains("DOUBLE_SPHERICAL")) << engineReport.left(3000).toStdString();
+    const QList<QByteArray> kriged = read(workFile(QStringLiteral("kriged.txt"))).trimmed().split('\n');
+    EXPECT_GT(kriged.size(), 100);
+}
+
+}  // namespace
