@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProgressBar>
 
+#include "column_scan/scan_file.hpp"
 #include "fit_var_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/screenshot_mode.hpp"
@@ -32,7 +33,8 @@ protected:
 };
 
 TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTheModel) {
-    setDataFile(writeFieldData());
+    kestro::frontend::registerColumnScan(*state);
+    const QString dataFile = writeFieldData();
     c->Outdir->setText(work.path());
     c->numint->setText(QStringLiteral("10"));
     c->min_int->setText(QStringLiteral("8"));
@@ -43,6 +45,20 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     ASSERT_NE(window, nullptr);
     window->resize(window->sizeHint());
     saveScreenshot(window, QStringLiteral("FitVar_opened"));
+
+    // The data file from the workbench: the column chooser proposes the
+    // columns and its OK writes them into the main window.
+    dialogs.files = {dataFile};
+    QTest::mouseClick(find<QPushButton>(window, "browse"), Qt::LeftButton);
+    auto* chooser = qobject_cast<kestro::frontend::scan_file*>(
+        state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::scan_file)));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->numcol->text(), QStringLiteral("3"));
+    QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
+    EXPECT_EQ(c->DatFile->text(), dataFile);
+    EXPECT_EQ(c->colz->text(), QStringLiteral("3"));
+    EXPECT_EQ(find<QLineEdit>(window, "datfil_text")->text(), dataFile);
+
     QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
     EXPECT_TRUE(find<QPushButton>(window, "go")->isEnabled());
