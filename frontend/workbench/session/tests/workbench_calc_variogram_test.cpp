@@ -8,21 +8,17 @@
 
 #include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
+#include "testing/fit_module_setup.hpp"
 #include "workbench_session_files.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
 
 // The procedures over fake controls, with pairstat standing in as the
 // files it leaves; it records what it found.
-struct CalcSetup {
-    CalcSetup() : host(folder.path()), fit(data, shared, controls, host) {
+struct CalcSetup : test_support::FitModuleSetup {
+    CalcSetup() {
         controls.dataFile = "/data/soil.txt";
         shared.lag_count = 12;
         host.pairstat = [this] {
@@ -34,12 +30,6 @@ struct CalcSetup {
         };
     }
 
-    TempFolder folder;
-    WorkbenchData data;
-    kestro::frontend::SharedValues shared;
-    FakeControls controls;
-    FakeHost host;
-    FitModule fit;
 
     std::string table = kestro::workbench::test_support::kLagTable;
     bool writeTable = true, writeFitted = true;

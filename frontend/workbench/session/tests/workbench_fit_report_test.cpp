@@ -7,23 +7,19 @@
 #include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
 #include "session/fit_report.hpp"
-#include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
+#include "testing/fit_module_setup.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
 
-class FitReportSave : public ::testing::Test {
+class FitReportSave : public ::testing::Test, protected test_support::FitModuleSetup {
 protected:
     // Linear with sill, C0 0, C1 1, A1 10, against 0.2, 0.6, 1.0 at 2, 5, 10:
     // only the middle class misses, by 0.1. SSE 0.01, RMSE sqrt(0.01 / 3) =
     // 0.057735, AIC 3 ln 0.01 + 6 = -7.81551; weighted by sqrt(25) = 5 the
     // miss gives 0.25.
-    FitReportSave() : host(folder.path()), fit(data, shared, controls, host) {
+    FitReportSave() {
         shared.model_no = 4;
         shared.param_count = 3;
         shared.weight_type = 0;
@@ -39,12 +35,6 @@ protected:
         controls.weighting = 1;
     }
 
-    TempFolder folder;
-    WorkbenchData data;
-    kestro::frontend::SharedValues shared;
-    FakeControls controls;
-    FakeHost host;
-    FitModule fit;
 };
 
 std::string zone(const std::string& item) { return item + std::string(14 - item.size(), ' '); }

@@ -7,21 +7,17 @@
 
 #include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
+#include "testing/fit_module_setup.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
 
-class FitVariogram : public ::testing::Test {
+class FitVariogram : public ::testing::Test, protected test_support::FitModuleSetup {
 protected:
     // Twelve classes of a spherical model C0 0.2, C1 1.5, A1 60, as a table
     // already computed and loaded.
-    FitVariogram() : host(folder.path()), fit(data, shared, controls, host) {
+    FitVariogram() {
         data.rows = 12;
         for (std::size_t i = 0; i < 12; ++i) {
             const double h = 8.0 * (i + 1), t = std::min(h / 60.0, 1.0);
@@ -39,12 +35,6 @@ protected:
         data.sliderMaximum = {1.7, 1.7, 192, 0, 0};
     }
 
-    TempFolder folder;
-    WorkbenchData data;
-    kestro::frontend::SharedValues shared;
-    FakeControls controls;
-    FakeHost host;
-    FitModule fit;
 };
 
 TEST_F(FitVariogram, RecoversTheModelAndShowsTheResult) {

@@ -7,20 +7,16 @@
 
 #include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
+#include "testing/fit_module_setup.hpp"
 #include "workbench_session_files.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
 
-class LoadFitted : public ::testing::Test {
+class LoadFitted : public ::testing::Test, protected test_support::FitModuleSetup {
 protected:
-    LoadFitted() : host(folder.path()), fit(data, shared, controls, host) {
+    LoadFitted() {
         folder.write("variofitted", kestro::workbench::test_support::nineFittedBlocks());
         // The extremes of the table "variogram" held: h2 40, g2 2.
         data.extremes = {10.0, 40.0, 0.5, 2.0};
@@ -28,12 +24,6 @@ protected:
         data.mostPairs = 100;
     }
 
-    TempFolder folder;
-    WorkbenchData data;
-    kestro::frontend::SharedValues shared;
-    FakeControls controls;
-    FakeHost host;
-    FitModule fit;
 };
 
 // Rows 0.5, 1.0, 1.5, 2.0 against 0.6, 1.0, 1.3, 2.0: S = 0.01 + 0.04 = 0.05

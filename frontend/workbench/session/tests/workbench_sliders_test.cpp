@@ -8,15 +8,11 @@
 #include "numerics/vario_model.hpp"
 #include "session/fit_module.hpp"
 #include "session/slider_arithmetic.hpp"
-#include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
+#include "testing/fit_module_setup.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
 
 TEST(SliderArithmetic, PositionsAndValuesBothWays) {
     EXPECT_EQ(slider_value(0, 10, 500), 5.0);
@@ -35,9 +31,9 @@ TEST(SliderArithmetic, PositionsAndValuesBothWays) {
         EXPECT_EQ(slider_position(slider_value(-3, 5, position) + 1e-9, -3, 5), position);
 }
 
-class Sliders : public ::testing::Test {
+class Sliders : public ::testing::Test, protected test_support::FitModuleSetup {
 protected:
-    Sliders() : host(folder.path()), fit(data, shared, controls, host) {
+    Sliders() {
         // Three rows of an exponential model against 0.2, 0.5, 0.9 at 1, 3, 9.
         shared.model_no = 2;
         shared.param_count = 3;
@@ -64,12 +60,6 @@ protected:
         return std::sqrt(sse / 3);
     }
 
-    TempFolder folder;
-    WorkbenchData data;
-    kestro::frontend::SharedValues shared;
-    FakeControls controls;
-    FakeHost host;
-    FitModule fit;
 };
 
 TEST_F(Sliders, MovingASliderSetsTheParameterRedrawsAndShowsUnweightedStatistics) {
