@@ -5,7 +5,6 @@
 // few lines each over the procedures of FitModule. Closing it hands the
 // model back to the main window; the workbench's data outlive it.
 #include <array>
-#include <functional>
 #include <memory>
 
 #include <QPixmap>
@@ -54,7 +53,6 @@ public:
 
     // Chooses the printer; the printer dialog unless a test replaces it.
     // False when the user cancels.
-    std::function<bool(QPrinter&)> choosePrinter;
 
     // Offered for other code; no control invokes them.
     void load_variogram_data();

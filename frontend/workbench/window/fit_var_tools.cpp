@@ -46,8 +46,7 @@ void FitVar::print_Click() {
     if (!dialogs.askOkCancel(this, QStringLiteral("Print Form ?"))) return;
     QPrinter printer;
     // A cancelled printer dialog prints nothing.
-    const bool chosen = choosePrinter ? choosePrinter(printer) : false;
-    if (!chosen) return;
+    if (!dialogs.choosePrinter(this, printer)) return;
     if (!printWindow(printer)) dialogs.message(this, QStringLiteral("Error Printing"));
 }
 

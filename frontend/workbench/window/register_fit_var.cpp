@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "app/program_state.hpp"
 #include "window/fit_var.hpp"
 
@@ -12,14 +9,8 @@ namespace kestro::workbench {
 
 void registerFitVar(frontend::ProgramState& state) {
     auto data = std::make_shared<WorkbenchData>();
-    state.registerWindow(frontend::form_name::FitVar, [data](frontend::ProgramState& s) {
-        auto* window = new FitVar(s, *data);
-        window->choosePrinter = [window](QPrinter& printer) {
-            QPrintDialog dialog(&printer, window);
-            return dialog.exec() == QDialog::Accepted;
-        };
-        return window;
-    });
+    state.registerWindow(frontend::form_name::FitVar,
+                         [data](frontend::ProgramState& s) { return new FitVar(s, *data); });
 }
 
 }  // namespace kestro::workbench

@@ -232,22 +232,14 @@ TEST_F(FitVarWindow, CrossHairCopyAndPrint) {
     EXPECT_EQ(QApplication::clipboard()->image().size(), plot->image().size());
 
     const QString pdf = workFile(QStringLiteral("window.pdf"));
-    int dialogsShown = 0;
-    bool confirm = false;
-    window->choosePrinter = [&](QPrinter& printer) {
-        ++dialogsShown;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return confirm;
-    };
     dialogs.answers = {false, true, true};
+    dialogs.printers = {std::nullopt, pdf};
     auto* print = find<QToolButton>(window, "print");
     QTest::mouseClick(print, Qt::LeftButton);  // "Print Form ?" cancelled
-    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(dialogs.printDialogs, 0);
     QTest::mouseClick(print, Qt::LeftButton);  // the printer dialog cancelled: nothing printed
-    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_FALSE(QFile::exists(pdf));
-    confirm = true;
     QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>(3, "? Print Form ?"));
