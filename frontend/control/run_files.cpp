@@ -1,13 +1,61 @@
 #include "control/run_files.hpp"
 
+#include <vector>
+
 #include "control/control_file_text.hpp"
+#include "files/file_identity.hpp"
 #include "text/line_file.hpp"
 
 namespace kestro::frontend {
 
-std::optional<std::string> writeRunFiles(const std::filesystem::path& folder, const KrigingSettings& settings,
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReadFile {
+    fs::path path;
+    std::string what;
+};
+
+// The folder the engine works in: the output folder, taken from the
+// program folder when relative, or the program folder when that fails.
+fs::path engineFolder(const fs::path& folder, const std::string& outdir) {
+    if (outdir.empty()) return folder;
+    const fs::path output = folder / fs::path(outdir);
+    std::error_code error;
+    return fs::is_directory(output, error) ? output : folder;
+}
+
+// The files the engine reads where it finds them: the data file from its
+// working folder; the grid file from the program folder, where its existence
+// is tested, and from the working folder, where it is opened.
+std::vector<ReadFile> engineInputs(const fs::path& folder, const KrigingSettings& s) {
+    const fs::path working = engineFolder(folder, s.Outdir);
+    std::vector<ReadFile> inputs;
+    if (!s.DatFile.empty()) inputs.push_back({working / fs::path(s.DatFile), "the data file"});
+    if (!s.gridfile.empty()) {
+        inputs.push_back({folder / fs::path(s.gridfile), "the grid file"});
+        inputs.push_back({working / fs::path(s.gridfile), "the grid file"});
+    }
+    inputs.push_back({folder / kPointerFileName, "the pointer file " + std::string(kPointerFileName)});
+    return inputs;
+}
+
+std::optional<std::string> overwrittenInput(const fs::path& folder, const KrigingSettings& s) {
+    const fs::path controlFile = folder / fs::path(s.Infile);
+    for (const ReadFile& input : engineInputs(folder, s))
+        if (files::sameFile(controlFile, input.path))
+            return "Error, the Control File " + s.Infile + " is " + input.what +
+                   "; choose another name for the control file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> writeRunFiles(const fs::path& folder, const KrigingSettings& settings,
                                          const ControlValues& values) {
-    const std::filesystem::path controlFile = folder / std::filesystem::path(settings.Infile);
+    if (auto clash = overwrittenInput(folder, settings)) return clash;
+    const fs::path controlFile = folder / fs::path(settings.Infile);
     if (auto error = writeLineFile(controlFile, controlFileLines(settings, values))) return error;
     return writeLineFile(folder / kPointerFileName, {pointerFileLine(settings.Infile)});
 }

@@ -113,6 +113,60 @@ TEST_F(RunFilesTest, AnUnwritableControlFileNamesItAndKeepsTheEarlierPointerFile
     EXPECT_EQ(read(folder / "kestro.ini"), "control.txt\r\n");
 }
 
+// A control file named like the data, the grid or the pointer file would be
+// written over it: refused before anything is written, that file untouched.
+TEST_F(RunFilesTest, AControlFileNameThatIsAnInputIsRefused) {
+    std::filesystem::create_directories(folder / "out");
+    for (const char* input : {"soil.txt", "out/soil.txt", "grid.txt", "out/grid.txt"}) {
+        std::ofstream(folder / input, std::ios::binary) << "1 2 3\n";
+    }
+    struct Case {
+        const char* what;
+        std::string Infile, DatFile, Outdir, gridfile;
+        std::string message;  // empty: written
+    };
+    const std::string data = (folder / "soil.txt").string();
+    const std::string out = (folder / "out").string();
+    const Case cases[] = {
+        {"the data file by its full name", data, data, "/start", "",
+         "Error, the Control File " + data + " is the data file; choose another name for the control file"},
+        {"the data file in the output folder", "out/soil.txt", "soil.txt", out, "",
+         "Error, the Control File out/soil.txt is the data file; choose another name for the control file"},
+        {"a relative output folder", "out/soil.txt", "soil.txt", "out", "",
+         "Error, the Control File out/soil.txt is the data file; choose another name for the control file"},
+        {"the data file, through a missing output folder", "soil.txt", "soil.txt", "/no/such/folder", "",
+         "Error, the Control File soil.txt is the data file; choose another name for the control file"},
+        {"the grid file from the program folder", "grid.txt", data, out, "grid.txt",
+         "Error, the Control File grid.txt is the grid file; choose another name for the control file"},
+        {"the grid file from the output folder", "out/grid.txt", data, out, "grid.txt",
+         "Error, the Control File out/grid.txt is the grid file; choose another name for the control file"},
+        {"the pointer file", "./kestro.ini", data, out, "",
+         "Error, the Control File ./kestro.ini is the pointer file kestro.ini; choose another name for the "
+         "control file"},
+        {"a data file of that name elsewhere", "soil.txt", "soil.txt", out, "", ""},
+        {"no grid file", "control.txt", data, out, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KrigingSettings settings = freshSettings();
+        settings.Infile = c.Infile;
+        settings.DatFile = c.DatFile;
+        settings.Outdir = c.Outdir;
+        settings.gridfile = c.gridfile;
+        std::filesystem::remove(folder / "kestro.ini");
+        const auto error = write(settings);
+        if (c.message.empty()) {
+            EXPECT_FALSE(error) << *error;
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, c.message);
+        EXPECT_FALSE(std::filesystem::exists(folder / "kestro.ini"));
+        for (const char* input : {"soil.txt", "out/soil.txt", "grid.txt", "out/grid.txt"})
+            EXPECT_EQ(read(folder / input), "1 2 3\n") << input;
+    }
+}
+
 TEST(PointerFileLine, QuotesOnlyNamesTheEngineWouldCut) {
     EXPECT_EQ(pointerFileLine("control.txt"), "control.txt");
     EXPECT_EQ(pointerFileLine("/home/ann/runs/control.txt"), "/home/ann/runs/control.txt");
