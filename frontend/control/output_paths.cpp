@@ -18,4 +18,11 @@ std::optional<FolderAndName> splitAtLastSlash(std::string_view path) {
     return FolderAndName{folder, std::string(path.substr(slash + 1))};
 }
 
+std::filesystem::path engineWorkingFolder(const std::filesystem::path& programFolder, std::string_view outdir) {
+    if (outdir.empty()) return programFolder;
+    const std::filesystem::path output = programFolder / std::filesystem::path(outdir);
+    std::error_code error;
+    return std::filesystem::is_directory(output, error) ? output : programFolder;
+}
+
 }  // namespace kestro::frontend

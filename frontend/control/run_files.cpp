@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "control/control_file_text.hpp"
+#include "control/output_paths.hpp"
 #include "files/file_identity.hpp"
 #include "text/line_file.hpp"
 
@@ -17,20 +18,11 @@ struct ReadFile {
     std::string what;
 };
 
-// The folder the engine works in: the output folder, taken from the
-// program folder when relative, or the program folder when that fails.
-fs::path engineFolder(const fs::path& folder, const std::string& outdir) {
-    if (outdir.empty()) return folder;
-    const fs::path output = folder / fs::path(outdir);
-    std::error_code error;
-    return fs::is_directory(output, error) ? output : folder;
-}
-
 // The files the engine reads where it finds them: the data file from its
 // working folder; the grid file from the program folder, where its existence
 // is tested, and from the working folder, where it is opened.
 std::vector<ReadFile> engineInputs(const fs::path& folder, const KrigingSettings& s) {
-    const fs::path working = engineFolder(folder, s.Outdir);
+    const fs::path working = engineWorkingFolder(folder, s.Outdir);
     std::vector<ReadFile> inputs;
     if (!s.DatFile.empty()) inputs.push_back({working / fs::path(s.DatFile), "the data file"});
     if (!s.gridfile.empty()) {

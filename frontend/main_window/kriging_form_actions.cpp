@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include <filesystem>
+
 #include "app/program_state.hpp"
 #include "control/output_paths.hpp"
 #include "control/run_files.hpp"
@@ -94,9 +96,13 @@ void kriging_form::Run_Click() {
 }
 
 void kriging_form::reportRunFailure(const QString& reason) {
-    const QString report = fromStd(joinFolderAndName(c.Outdir->text().toStdString(), c.outfile->text().toStdString()));
+    // Where the engine leaves its report: in the output folder, or where it
+    // started when that folder is missing.
+    const std::filesystem::path report =
+        engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
+        std::filesystem::path(c.outfile->text().toStdString());
     m_state.dialogs().message(
-        this, QStringLiteral("The kriging run failed: %1. Its report, if it wrote one, is %2.").arg(reason, report));
+        this, QStringLiteral("The kriging run failed: %1. Its report, if it wrote one, is %2.").arg(reason, fromStd(report.lexically_normal().string())));
 }
 
 void kriging_form::Command1_Click() {

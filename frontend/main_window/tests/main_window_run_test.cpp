@@ -124,14 +124,31 @@ protected:
     QTemporaryDir programs;
 };
 
+// The message names the report where the engine leaves it: in the output
+// folder, or in the program folder when the output folder is empty or missing.
 TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
     setDataFile(QStringLiteral("soil.txt"));
-    c->Outdir->setText(QStringLiteral("/results"));
     makeEngine("#!/bin/sh\nexit 3\n");
-    click(c->Run);
-    EXPECT_EQ(dialogs.take(), std::vector<std::string>{
-                                  "The kriging run failed: the kriging program ended with exit code 3. Its report, "
-                                  "if it wrote one, is /results/report.txt."});
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("results")));
+    const QString results = workFile(QStringLiteral("results"));
+    struct Case {
+        QString Outdir, outfile, report;
+    };
+    const Case cases[] = {
+        {results, QStringLiteral("report.txt"), results + QStringLiteral("/report.txt")},
+        {QStringLiteral("results"), QStringLiteral("north.rep"), results + QStringLiteral("/north.rep")},
+        {QString(), QStringLiteral("report.txt"), workFile(QStringLiteral("report.txt"))},
+        {QStringLiteral("/no/such/folder"), QStringLiteral("report.txt"), workFile(QStringLiteral("report.txt"))},
+        {results, QStringLiteral("/srv/reports/r.txt"), QStringLiteral("/srv/reports/r.txt")},
+    };
+    for (const Case& r : cases) {
+        c->Outdir->setText(r.Outdir);
+        c->outfile->setText(r.outfile);
+        click(c->Run);
+        EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                      "The kriging run failed: the kriging program ended with exit code 3. Its "
+                                      "report, if it wrote one, is " + r.report.toStdString() + "."});
+    }
 }
 
 TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferingMaps) {
