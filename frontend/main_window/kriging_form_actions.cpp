@@ -42,6 +42,9 @@ void kriging_form::connectActions() {
     connect(c.Command3, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::FitVar); });
     connect(c.Command5, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::output_convert); });
     connect(c.Command7, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::View); });
+    // A file picked by keyboard counts as clicked, as in any list; a click on
+    // the file already picked picks it again.
+    connect(c.File1, &QListWidget::itemSelectionChanged, this, &kriging_form::File1_Click);
     connect(c.File1, &QListWidget::itemClicked, this, &kriging_form::File1_Click);
     connect(c.File1, &QListWidget::itemDoubleClicked, this, &kriging_form::File1_DblClick);
     connect(c.Drive1, &QComboBox::activated, this, &kriging_form::Drive1_Change);
@@ -154,7 +157,7 @@ void kriging_form::gen_bound_Click() {
 
 void kriging_form::File1_Click() {
     QListWidgetItem* item = c.File1->currentItem();
-    if (item == nullptr) return;
+    if (item == nullptr || !item->isSelected()) return;
     c.DatFile->setText(fromStd(joinFolderAndName(c.Dir1->path().toStdString(), item->text().toStdString())));
 }
 

@@ -117,6 +117,33 @@ TEST_F(MainWindowChoosers, TheFolderAndFileLists) {
     EXPECT_EQ(dialogs.take().size(), 1u);
 }
 
+// Moving through the file list by keyboard picks the file as a click does;
+// tabbing into the list picks nothing.
+TEST_F(MainWindowChoosers, TheFileListByKeyboard) {
+    const QDir dir(work.path());
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(c->Dir1->setPath(work.path()));
+    ASSERT_EQ(c->File1->count(), 2);
+    std::vector<QString> scans;
+    state->procedures.scan_data_file = [&](const QString& name) { scans.push_back(name); };
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(c->File1, &tabbedIn);
+    EXPECT_EQ(c->DatFile->text(), QString());
+    QTest::keyClick(c->File1, Qt::Key_Down);
+    QTest::keyClick(c->File1, Qt::Key_Down);
+    EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("b.txt")).toStdString());
+    QTest::keyClick(c->File1, Qt::Key_Up);
+    EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("a.txt")).toStdString());
+    EXPECT_TRUE(scans.empty());
+    // A new folder empties the list without picking anything.
+    c->DatFile->setText(QStringLiteral("kept.txt"));
+    ASSERT_TRUE(c->Dir1->setPath(QStringLiteral("/")));
+    EXPECT_EQ(c->DatFile->text(), QStringLiteral("kept.txt"));
+}
+
 TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
     // Until a window is hooked in, its button opens nothing.
     click(c->Command3);
