@@ -11,10 +11,22 @@
 
 namespace kestro::frontend {
 
+namespace {
+
+// The narrowest a text box gets: room for a number such as the missing-value
+// code, whatever the font, so a crowded tab never hides its sign or digits.
+const QString kWidestShortNumber = QStringLiteral("-9999.99");
+// A browse button is as wide as this text, not as wide as a captioned button.
+const QString kBrowseButtonWidth = QStringLiteral("MMMM");
+const QString kBrowseCaption = QStringLiteral("...");
+
+}  // namespace
+
 QLineEdit* textBox(const char* name, const QString& text, const QString& accessibleName) {
     auto* box = new QLineEdit(text);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(accessibleName);
+    box->setMinimumWidth(box->minimumSizeHint().width() + box->fontMetrics().horizontalAdvance(kWidestShortNumber));
     return box;
 }
 
@@ -35,9 +47,13 @@ QCheckBox* checkBox(const char* name, const QString& caption) {
 QPushButton* button(const char* name, const QString& caption, const QString& toolTip) {
     auto* pushButton = new QPushButton(caption);
     pushButton->setObjectName(QString::fromLatin1(name));
-    pushButton->setAccessibleName(caption == QStringLiteral("...") ? toolTip : caption);
+    pushButton->setAccessibleName(caption == kBrowseCaption ? toolTip : caption);
     pushButton->setToolTip(toolTip);
     pushButton->setAutoDefault(false);
+    if (caption == kBrowseCaption) {
+        pushButton->setMaximumWidth(pushButton->fontMetrics().horizontalAdvance(kBrowseButtonWidth));
+        pushButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
     return pushButton;
 }
 

@@ -76,6 +76,24 @@ TEST_F(MainWindowRules, FitsASmallScreen) {
     EXPECT_LE(smallest.height(), 560);  // 600 less a title bar
 }
 
+// Squeezed to its smallest, the window still shows a whole number such as
+// the missing-value code in every box; browse buttons give boxes the room.
+TEST_F(MainWindowRules, AtItsSmallestEveryBoxShowsANumber) {
+    form->resize(form->minimumSizeHint());
+    for (int tab = 0; tab < c->KrigTab->count(); ++tab) {
+        c->KrigTab->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QLineEdit* box : c->KrigTab->widget(tab)->findChildren<QLineEdit*>()) {
+            if (qobject_cast<QComboBox*>(box->parent()) != nullptr) continue;
+            const int textRoom = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
+            EXPECT_GE(textRoom, box->fontMetrics().horizontalAdvance(QStringLiteral("-9999.99")))
+                << box->objectName().toStdString();
+        }
+    }
+    for (QPushButton* browse : {c->Command1, c->Command2, c->Command6})
+        EXPECT_LT(browse->width(), c->Command4->width()) << browse->objectName().toStdString();
+}
+
 TEST_F(MainWindowRules, LocalAndGlobalVariogram) {
     click(c->glovar);
     EXPECT_TRUE(c->define_par->isEnabled());
