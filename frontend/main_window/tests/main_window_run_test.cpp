@@ -80,6 +80,7 @@ TEST_F(MainWindowRun, AControlFileThatCannotBeWrittenIsNamedAndRunStartsNothing)
 TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     setDataFile(writeDataFile());
     c->Outdir->setText(work.path());
+    c->title->setText(QStringLiteral("Bodenkohlenstoff, Müller's Feld"));
     std::vector<QString> drawn;
     state->registerWindow(form_name::View, [](ProgramState&) { return new QWidget; });
     state->procedures.draw_result_maps = [&](const QString& folder, const QString& file, bool rescale) {
@@ -114,6 +115,26 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     click(c->Run);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_EQ(drawn.size(), 1u);
+}
+
+// Names with blanks, apostrophes and letters beyond ASCII reach the engine
+// whole: the data file, the output folder and the control file's own name.
+TEST_F(MainWindowRun, NamesWithBlanksApostrophesAndAccentsRunToo) {
+    const QString folder = workFile(QStringLiteral("Ergebnisse Ä 'Nord'"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString data = QDir(folder).filePath(QStringLiteral("Böden d'été.txt"));
+    ASSERT_TRUE(QFile::rename(writeDataFile(), data));
+    setDataFile(data);
+    c->Outdir->setText(folder);
+    c->Infile->setText(QStringLiteral("Steuerung Ä'1.txt"));
+    c->krgfile->setText(QStringLiteral("Schätzung 1.txt"));
+    dialogs.answers = {false};
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
+    EXPECT_EQ(read(workFile(QStringLiteral("kestro.ini"))), QByteArray("'Steuerung Ä''1.txt'\r\n"));
+    const QList<QByteArray> lines = read(QDir(folder).filePath(QStringLiteral("Schätzung 1.txt"))).trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 50);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("report.txt"))));
 }
 
 // An engine that fails: its own stand-in program in a folder of its own.
