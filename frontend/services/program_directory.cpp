@@ -25,10 +25,14 @@ bool isWritableFolder(const QString& folder) {
     return probe.open();
 }
 
+// Our program that `name` means, under its start name or its own; empty for
+// any other program.
 QString ownProgramName(const QString& name) {
-    for (const auto& [startName, ours] : kOwnPrograms)
-        if (name.compare(QString::fromLatin1(startName), Qt::CaseInsensitive) == 0) return QString::fromLatin1(ours);
-    return name;
+    for (const auto& [startName, ours] : kOwnPrograms) {
+        const QString own = QString::fromLatin1(ours);
+        if (name.compare(QString::fromLatin1(startName), Qt::CaseInsensitive) == 0 || name == own) return own;
+    }
+    return {};
 }
 
 }  // namespace
@@ -48,11 +52,12 @@ bool ProgramDirectory::makeCurrent() const { return QDir::setCurrent(m_work); }
 
 QString ProgramDirectory::resolveProgram(const QString& name) const {
     if (name.contains(QLatin1Char('/'))) return name;
+    // Ours only from our folder: a program of that name elsewhere on the
+    // search path is not ours. A missing one fails to start under its path.
     const QString ours = ownProgramName(name);
-    const QFileInfo inProgramsFolder(QDir(m_programs).filePath(ours));
-    if (inProgramsFolder.isFile() && inProgramsFolder.isExecutable()) return inProgramsFolder.filePath();
-    const QString onPath = QStandardPaths::findExecutable(ours);
-    return onPath.isEmpty() ? ours : onPath;
+    if (!ours.isEmpty()) return inProgramsFolder(ours);
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? name : onPath;
 }
 
 QString ProgramDirectory::inProgramsFolder(const QString& name) const {

@@ -23,8 +23,9 @@ public:
     bool makeCurrent() const;
 
     // The program a command line names: our own programs, also under their
-    // ".exe" names, from the executables' folder; any other bare name from
-    // the search path; a name with a folder as it stands.
+    // ".exe" names, from the executables' folder only (never from the search
+    // path); any other bare name from the search path; a name with a folder
+    // as it stands.
     QString resolveProgram(const QString& name) const;
     // The path `name` has in the executables' folder, whether or not such a
     // program is there: for a program that must never come from elsewhere.

@@ -119,6 +119,11 @@ TEST(ProgramDirectory, ResolvesOurProgramsAndLeavesOthersToTheSearchPath) {
     EXPECT_EQ(programs.resolveProgram(QStringLiteral("./local/tool")), QStringLiteral("./local/tool"));
     EXPECT_EQ(programs.resolveProgram(QStringLiteral("kestro_no_such_program")),
               QStringLiteral("kestro_no_such_program"));
+
+    // Ours are never taken from the search path, even when missing from our folder.
+    const ProgramDirectory empty(QDir::tempPath() + QStringLiteral("/kestro-no-programs"), QDir::tempPath());
+    EXPECT_EQ(empty.resolveProgram(QStringLiteral("pairstat.exe")),
+              QDir::tempPath() + QStringLiteral("/kestro-no-programs/pairstat"));
 }
 
 // A program that must come from our programs' folder is started by its path
