@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,12 +125,8 @@ void View::Command1_Click() {
 void View::Command4_Click() {
     Dialogs& dialogs = m_state.dialogs();
     if (!dialogs.askOkCancel(this, QStringLiteral("Print Graph ?"))) return;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        dialogs.message(this, QStringLiteral("No printer is set up on this computer. Set one up in the "
-                                             "system's printer settings, then print again."));
-        return;
-    }
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    // The print dialog also offers printing to a file where no printer is set up.
+    QPrinter printer(QPrinter::HighResolution);
     if (!dialogs.choosePrinter(this, printer)) return;
     if (!printForm(printer)) dialogs.message(this, QStringLiteral("Error Printing"));
 }

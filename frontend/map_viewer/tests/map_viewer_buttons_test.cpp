@@ -59,36 +59,45 @@ TEST_F(ViewerButtons, CopyPutsEachMapOnTheClipboard) {
     EXPECT_EQ(c().Copy[1]->accessibleName(), QStringLiteral("Copy graph of variance"));
 }
 
-// Without a printer (as on a build machine) OK gets a message instead of a
-// print dialog; printing the window itself is checked on a PDF printer.
-TEST_F(ViewerButtons, PrintAsksFirstAndNeedsAPrinter) {
+// Print asks first, then shows the print dialog, where printing to a PDF
+// file is offered also on a machine without a printer; a printer that cannot
+// print gives "Error Printing".
+TEST_F(ViewerButtons, PrintAsksFirstThenShowsThePrintDialog) {
     write(QStringLiteral("kriged.txt"), kTwoPoints);
     draw(QStringLiteral("kriged.txt"));
-    dialogs.answers = {false};
-    QTest::mouseClick(c().Command4, Qt::LeftButton);
-    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? Print Graph ?"});
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        dialogs.answers = {true};
-        QTest::mouseClick(c().Command4, Qt::LeftButton);
-        const std::vector<std::string> shown = dialogs.take();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[1].rfind("No printer is set up on this computer.", 0), 0u) << shown[1];
-    }
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = QDir(work.path()).filePath(QStringLiteral("maps.pdf"));
-    printer.setOutputFileName(pdf);
-    ASSERT_TRUE(view().printForm(printer));
+    const QString nowhere = QDir(work.path()).filePath(QStringLiteral("no folder/maps.pdf"));
+    const struct {
+        bool print;
+        std::optional<QString> printer;  // the print dialog's answer; nothing cancels
+        std::vector<std::string> shown;
+        int printDialogs;
+    } cases[] = {
+        {false, std::nullopt, {"? Print Graph ?"}, 0},
+        {true, std::nullopt, {"? Print Graph ?"}, 1},
+        {true, pdf, {"? Print Graph ?"}, 1},
+        {true, nowhere, {"? Print Graph ?", "Error Printing"}, 1},
+    };
+    for (const auto& k : cases) {
+        dialogs.answers = {k.print};
+        if (k.print) dialogs.printers = {k.printer};
+        dialogs.printDialogs = 0;
+        QTest::mouseClick(c().Command4, Qt::LeftButton);
+        EXPECT_EQ(dialogs.take(), k.shown) << k.printer.value_or(QStringLiteral("cancelled")).toStdString();
+        EXPECT_EQ(dialogs.printDialogs, k.printDialogs);
+    }
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(4) == "%PDF");
     EXPECT_GT(printed.size(), 5000);
 
-    QPrinter nowhere(QPrinter::HighResolution);
-    nowhere.setOutputFormat(QPrinter::PdfFormat);
-    nowhere.setOutputFileName(QDir(work.path()).filePath(QStringLiteral("no folder/maps.pdf")));
-    EXPECT_FALSE(view().printForm(nowhere));
+    // No printer installed, as on a build machine: the printer as it came fails.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        dialogs.answers = {true};
+        dialogs.printers = {QString()};
+        QTest::mouseClick(c().Command4, Qt::LeftButton);
+        EXPECT_EQ(dialogs.take(), (std::vector<std::string>{"? Print Graph ?", "Error Printing"}));
+    }
 }
 
 TEST_F(ViewerButtons, RescaleShowsTheColourRangeDialogOnceADrawingHasEnded) {
