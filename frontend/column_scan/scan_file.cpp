@@ -1,5 +1,7 @@
 #include "column_scan/scan_file.hpp"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +34,10 @@ QPlainTextEdit* previewBox() {
     preview->setAccessibleName(QStringLiteral("File Preview:"));
     preview->setReadOnly(true);
     preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The system's fixed font at the size of the window's own text.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(std::max(fixed.pointSizeF(), preview->font().pointSizeF()));
+    preview->setFont(fixed);
     const QFontMetrics metrics(preview->font());
     preview->setMinimumWidth(metrics.horizontalAdvance(QString(kPreviewColumns, QLatin1Char('0'))));
     preview->setFixedHeight(metrics.lineSpacing() * (kPreviewLines + 1) + 2 * preview->frameWidth() +

@@ -79,13 +79,15 @@ void output_convert::buildWindow() {
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {c.ihead, c.iron, c.misval}) checks->addWidget(box);
     checks->addStretch();
+    // Each Convert button beside its choices, not on a row of its own: the
+    // window then fits a 600-pixel screen also with a large font.
     auto* choices = new QHBoxLayout;
     choices->addWidget(fieldEnd);
     choices->addLayout(checks, 1);
+    choices->addWidget(c.Command1, 0, Qt::AlignBottom);
     auto* textLayout = new QVBoxLayout(text);
     textLayout->addLayout(outfileRow);
     textLayout->addLayout(choices);
-    textLayout->addWidget(c.Command1, 0, Qt::AlignRight);
 
     auto* grid = new QGroupBox(QStringLiteral("ASCII Grid"), this);
     // Broken by hand: a wrapped label gets too little height in a tall window.
@@ -103,12 +105,16 @@ void output_convert::buildWindow() {
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
     names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);
+    auto* formats = new QVBoxLayout;
+    formats->addWidget(c.Option1);
+    formats->addWidget(c.Option2);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addLayout(formats, 1);
+    formatRow->addWidget(c.Command2, 0, Qt::AlignBottom);
     auto* gridLayout = new QVBoxLayout(grid);
     gridLayout->addWidget(note);
     gridLayout->addLayout(names);
-    gridLayout->addWidget(c.Option1);
-    gridLayout->addWidget(c.Option2);
-    gridLayout->addWidget(c.Command2, 0, Qt::AlignRight);
+    gridLayout->addLayout(formatRow);
 
     auto* window = new QVBoxLayout(this);
     window->addLayout(source);
