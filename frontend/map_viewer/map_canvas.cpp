@@ -21,6 +21,14 @@ QRect onPixels(const QRectF& area) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+// The pixels of the box between two corners in data coordinates. Each edge is
+// mapped from its own coordinate (not as corner plus width), so that where
+// one square ends exactly where the next begins both get the same pixel edge,
+// also when that edge falls on half a pixel.
+QRectF mappedBox(const QTransform& transform, QPointF corner, QPointF opposite) {
+    return QRectF(transform.map(corner), transform.map(opposite)).normalized();
+}
+
 // The largest pixel position a square may start at: a square far outside
 // the picture is not painted, and no conversion of it can overflow.
 constexpr double kFarOutside = 1e6;
@@ -65,7 +73,7 @@ void MapCanvas::paintFrom(std::size_t first) {
     QPainter painter(&m_image);
     for (std::size_t i = first; i < m_cells.size(); ++i) {
         const Cell& cell = m_cells[i];
-        const QRectF area = m_transform.mapRect(QRectF(cell.x, cell.y, m_side, m_side));
+        const QRectF area = mappedBox(m_transform, {cell.x, cell.y}, {cell.x + m_side, cell.y + m_side});
         if (!(std::fabs(area.left()) < kFarOutside && std::fabs(area.top()) < kFarOutside &&
               area.width() < kFarOutside && area.height() < kFarOutside))
             continue;
@@ -83,7 +91,7 @@ QImage legendImage(QSize pixels, const ColourTable& colours) {
     transform.translate(-1, -1);
     QPainter painter(&image);
     for (int index = 1; index <= kColourCount; ++index) {
-        const QRectF box = transform.mapRect(QRectF(index, 0, 1, 1));
+        const QRectF box = mappedBox(transform, {double(index), 0}, {double(index + 1), 1});
         painter.fillRect(onPixels(box), QColor::fromRgb(rgbOf(colours[index])));
     }
     return image;

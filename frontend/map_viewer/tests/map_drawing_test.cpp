@@ -243,3 +243,49 @@ TEST_F(MapDrawing, RescaleBeforeAnyDrawingSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Squares of a row 1 apart in a window 48 wide, at every picture size from
+// 100 to 600 pixels (squares of two pixels and more): which pixel columns of
+// the row are left white. Squares whose edges meet in data units leave none;
+// narrower ones leave white exactly the columns whose centres lie in a gap,
+// so that a gap of a part of a pixel shows in about that part of the columns
+// and no more. There a centre on an edge may go either way and is not checked.
+TEST(MapCanvasPixels, SquaresMeetOnWholePixelsAndGapsShowWhereTheyCoverAPixelCentre) {
+    constexpr int kSquares = 40;
+    constexpr double kEdgeTolerance = 1e-9;
+    const MapWindow window{-4, 44, -24, 24, 4};
+    for (const double side : {1.0, 0.95}) {
+        for (int size = 100; size <= 600; ++size) {
+            MapCanvas canvas;
+            canvas.start(window, ColourTable::computed(), side);
+            for (int i = 0; i < kSquares; ++i) canvas.add(i, 0, 1 + i % 2);
+            canvas.resize(QSize(size, size));
+            canvas.flush();
+            const QImage& image = canvas.image();
+            const double pixelsPerUnit = size / window.width();
+            const auto pixelOf = [&](double x) { return (x - window.left) * pixelsPerUnit; };
+            const int row = static_cast<int>(canvas.transform().map(QPointF(0, side / 2)).y());
+            // From the first square's left edge to the last one's right edge.
+            const int first = static_cast<int>(std::lround(pixelOf(0)));
+            const int last = static_cast<int>(std::lround(pixelOf(kSquares - 1 + side))) - 1;
+            for (int column = first; column <= last; ++column) {
+                const double centre = column + 0.5;
+                bool inGap = false;
+                bool onEdge = false;
+                for (int i = 0; i < kSquares; ++i) {
+                    inGap = inGap || (i + 1 < kSquares && pixelOf(i + side) < centre && centre < pixelOf(i + 1));
+                    for (const double edge : {pixelOf(i), pixelOf(i + side)})
+                        onEdge = onEdge || std::fabs(centre - edge) < kEdgeTolerance;
+                }
+                // Squares that meet leave no white column, also where they meet on half a pixel.
+                if (onEdge && side < 1) continue;
+                const bool white = test_support::pixelColour(image.pixel(column, row)) == test_support::kWhite;
+                ASSERT_EQ(white, inGap) << "side " << side << ", " << size << " pixels, column " << column;
+            }
+        }
+    }
+}
+
+}  // namespace

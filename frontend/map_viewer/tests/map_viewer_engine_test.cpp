@@ -122,10 +122,15 @@ TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
     draw(QStringLiteral("kriged.txt"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
     const auto records = estimates();
-    // 1000 to 1999 points: squares of 3 units.
+    // 1000 to 1999 points: squares of 3 units, a unit a 120th of the grid's
+    // width (x 120 to 880: the lattice has no column at the boundary's corner
+    // x 100). So the squares are 19 units wide on a spacing of 20: the thin
+    // white lines between them are theirs, not the drawing's.
     ASSERT_GE(records.size(), 1000u);
     ASSERT_LT(records.size(), 2000u);
-    const double side = 3 * 1000.0 / 120;
+    EXPECT_EQ(dialog().controls().xmin->text(), QStringLiteral("120"));
+    EXPECT_EQ(dialog().controls().xmax->text(), QStringLiteral("880"));
+    const double side = 3 * 760.0 / 120;
     expectColoursSpread(side);
     // Outside the boundary nothing is painted.
     EXPECT_EQ(colourAt(c().Picture1, 120, 160, 0), test_support::kWhite);
