@@ -25,6 +25,7 @@
 #include "results/kriged_output.hpp"
 #include "results/map_ranges.hpp"
 #include "services/dialogs.hpp"
+#include "services/testing/printed_dialogs.hpp"
 
 namespace {
 
@@ -56,17 +57,6 @@ void writeSummary(const std::filesystem::path& folder) {
     std::ofstream out(folder / "out.kov");
     out << " 25. 9975.\n 25. 9975.\n .5 2.5\n .2 .3\n 40000\n kriged.txt\n";
 }
-
-// Messages go to the terminal: nothing here waits for a person.
-class PrintedDialogs final : public Dialogs {
-public:
-    void message(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    bool askOkCancel(QWidget*, const QString&) override { return false; }
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-};
 
 template <class Job>
 void report(const char* what, int repeats, Job job) {
@@ -114,7 +104,7 @@ int main(int argc, char** argv) {
 
     report("scan + scales + read and paint, no widgets", repeats, [&] { paintWithoutWidgets(folder); });
 
-    PrintedDialogs dialogs;
+    kestro::test_support::PrintedDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory(QCoreApplication::applicationDirPath(), temporary.path()));
     registerMapViewer(state);
     state.showWindow(form_name::View);

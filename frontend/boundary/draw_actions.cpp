@@ -26,7 +26,8 @@ void Draw::finishAndSave() {
 // A cancelled dialog saves nothing: the boundary stays, to be saved later.
 bool Draw::save_boundary(const std::vector<Vertex>& vertices) {
     const std::optional<QString> chosen =
-        m_state.dialogs().saveFileName(this, QStringLiteral("Save boundary as ..."), QStringLiteral("boundary"));
+        m_state.dialogs().saveFileName(this, QStringLiteral("Save boundary as ..."), QStringLiteral("boundary"),
+                                      QStringLiteral("*.txt"));
     if (!chosen) return false;
     const QString name = QFileInfo(QString::fromStdString(withDefaultExtension(chosen->toStdString(), "txt")))
                              .absoluteFilePath();

@@ -100,13 +100,15 @@ void gridder::setBoundaryFile(const QString& name) { bound_fle->setText(name); }
 
 void gridder::Command1_Click() {
     const std::optional<QString> name =
-        m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), QStringLiteral("grid.txt"));
+        m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), QStringLiteral("grid.txt"),
+                                      QStringLiteral("*.txt"));
     if (name) grd_fle->setText(withTxt(*name));
 }
 
 void gridder::Command2_Click() {
     const std::optional<QString> name =
-        m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), bound_fle->text());
+        m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), bound_fle->text(),
+                                      QStringLiteral("*.txt"));
     if (name) bound_fle->setText(*name);
 }
 

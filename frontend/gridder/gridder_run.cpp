@@ -53,7 +53,7 @@ void gridder::generate_grid() {
     // The user confirms the grid file at every run; cancelling runs nothing.
     const QString preset = grd_fle->text().isEmpty() ? QStringLiteral("grid") : grd_fle->text();
     const std::optional<QString> chosen =
-        m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), preset);
+        m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), preset, QStringLiteral("*.txt"));
     if (!chosen) return;
     grd_fle->setText(QString::fromStdString(withDefaultExtension(chosen->toStdString(), "txt")));
     repaint();

@@ -29,12 +29,14 @@ bool QtDialogs::askOkCancel(QWidget* parent, const QString& text) {
            QMessageBox::Ok;
 }
 
-std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& initialName) {
-    return chosen(QFileDialog::getOpenFileName(parent, title, initialName));
+std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                               const QString& filter) {
+    return chosen(QFileDialog::getOpenFileName(parent, title, initialName, filter));
 }
 
-std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& initialName) {
-    return chosen(QFileDialog::getSaveFileName(parent, title, initialName));
+std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                               const QString& filter) {
+    return chosen(QFileDialog::getSaveFileName(parent, title, initialName, filter));
 }
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {

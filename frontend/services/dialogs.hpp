@@ -23,11 +23,12 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool askOkCancel(QWidget* parent, const QString& text) = 0;
-    // File dialogs opening on `initialName`; nothing when the user cancels.
-    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
-                                                const QString& initialName) = 0;
-    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
-                                                const QString& initialName) = 0;
+    // File dialogs opening on `initialName`, listing the files that `filter`
+    // matches (such as "*.txt"; empty for every file); nothing when the user cancels.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                                const QString& filter = QString()) = 0;
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                                const QString& filter = QString()) = 0;
     // The print dialog for `printer`; false when the user cancels.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
@@ -38,8 +39,10 @@ public:
     void message(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
     bool askOkCancel(QWidget* parent, const QString& text) override;
-    std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& initialName) override;
-    std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& initialName) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                        const QString& filter) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                        const QString& filter) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 

@@ -96,6 +96,7 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Save boundary as ..."));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("boundary"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
+    EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
     expectBoundary(boundary, kPentagon);
     // Each line: x in the first print zone, y from column 15, CR LF.
     for (const QByteArray& line : read(boundary).split('\n')) {

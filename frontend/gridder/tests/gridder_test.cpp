@@ -56,6 +56,7 @@ TEST_F(GridderTest, OpenedFromTheMainWindowForABoundaryFile) {
     dialogs.files = {std::nullopt};
     QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Save Grid File as ..."));
+    EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("grid"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_TRUE(dialogs.shown.empty());

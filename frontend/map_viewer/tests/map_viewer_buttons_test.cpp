@@ -33,6 +33,7 @@ TEST_F(ViewerButtons, OpenFileDrawsThePickedFile) {
     EXPECT_EQ(dialogs.fileRequests[0].initialName, QString());
     EXPECT_EQ(dialogs.fileRequests[1].initialName, path);
     EXPECT_FALSE(dialogs.fileRequests[1].save);
+    EXPECT_EQ(dialogs.fileRequests[1].filter, QString());
     EXPECT_EQ(state->picked_file, QStringLiteral("run one.txt"));
 }
 

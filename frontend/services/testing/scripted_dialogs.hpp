@@ -21,6 +21,7 @@ public:
         QString title;
         QString initialName;
         bool save = false;
+        QString filter;
     };
 
     // Everything shown, in order: messages as they are, questions with "? " before them.
@@ -37,11 +38,13 @@ public:
     void message(QWidget*, const QString& text) override { shown.push_back(text.toStdString()); }
     bool askYesNo(QWidget*, const QString& text) override { return answer(text); }
     bool askOkCancel(QWidget*, const QString& text) override { return answer(text); }
-    std::optional<QString> openFileName(QWidget*, const QString& title, const QString& initialName) override {
-        return file({title, initialName, false});
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString& initialName,
+                                        const QString& filter) override {
+        return file({title, initialName, false, filter});
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& initialName) override {
-        return file({title, initialName, true});
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& initialName,
+                                        const QString& filter) override {
+        return file({title, initialName, true, filter});
     }
 
     bool choosePrinter(QWidget*, QPrinter& printer) override {

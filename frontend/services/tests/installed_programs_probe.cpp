@@ -9,23 +9,13 @@
 #include <cstdio>
 
 #include "services/dialogs.hpp"
+#include "services/testing/printed_dialogs.hpp"
 #include "services/program_directory.hpp"
 #include "services/run_and_wait.hpp"
 
 namespace {
 
 using namespace kestro::frontend;
-
-// Messages go to the error output; questions and dialogs are refused.
-class PrintedDialogs final : public Dialogs {
-public:
-    void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    bool askOkCancel(QWidget*, const QString&) override { return false; }
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-};
 
 void printLine(const char* key, const QString& value) { std::printf("%s=%s\n", key, qPrintable(value)); }
 
@@ -53,7 +43,7 @@ int main(int argc, char** argv) {
     if (!writeText(QStringLiteral("square.txt"), "0,0\r\n10,0\r\n10,10\r\n0,10\r\n") ||
         !writeText(QStringLiteral("gengrid"), "5\r\ngrid.txt\r\nsquare.txt\r\n"))
         return 1;
-    PrintedDialogs dialogs;
+    kestro::test_support::PrintedDialogs dialogs;
     const RunOutcome outcome = run_and_wait(QStringLiteral("gridfence.exe"), dialogs, directory, ProgramOutput::Captured);
     printLine("gridfence", outcome.succeeded() ? QStringLiteral("ended") : QStringLiteral("failed"));
     QFile grid(QStringLiteral("grid.txt"));

@@ -51,7 +51,8 @@ void FitVarHost::transferToMain() { m_window.transfer_to_main(); }
 
 std::optional<std::string> FitVarHost::reportFileName(const std::string& initialName) {
     const std::optional<QString> chosen =
-        m_state.dialogs().saveFileName(&m_window, QStringLiteral("Save As"), qtext(initialName));
+        m_state.dialogs().saveFileName(&m_window, QStringLiteral("Save As"), qtext(initialName),
+                                     QStringLiteral("*.txt"));
     if (!chosen) return std::nullopt;
     m_state.picked_file = *chosen;
     QString name = *chosen;

@@ -318,6 +318,7 @@ TEST_F(FitVarWindow, SaveHandsBackBeforeItsDialogAndACancelWritesNothing) {
     window->fitvar_save_report();
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("variogram.txt"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
+    EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
     EXPECT_TRUE(c->define_par->isChecked());
     EXPECT_EQ(c->varmodel->currentIndex(), 0);
     EXPECT_EQ(c->C1->text(), QStringLiteral("1.900"));
