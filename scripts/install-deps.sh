@@ -6,7 +6,6 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev         # windows of the programs and the front end
   fonts-dejavu-core              # the windows' monospace text, also when drawn headless
-  libblas-dev                    # level-1 BLAS for the kriging matrix
   libgtest-dev                   # unit tests
   xvfb xauth                     # window tests under a virtual display
   locales                        # a German locale: numbers must not follow it

@@ -9,6 +9,7 @@
 #include "core/fix_negative_weights.hpp"
 #include "core/settings_rules.hpp"
 #include "core/symmetric_inverse.hpp"
+#include "core/symmetric_product.hpp"
 #include "core/variogram_settings.hpp"
 
 namespace kestro::engine {
@@ -142,11 +143,6 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
         status != 0) {
         return status;
     }
-    for (std::int32_t column = 0; column < order; ++column) {
-        for (std::int32_t row = 0; row < column; ++row) {
-            matrix(column, row) = matrix(row, column);
-        }
-    }
     m_builtCount = NUM;
     m_builtOrdinary = ordinary;
     m_inverseValid = true;
@@ -172,14 +168,10 @@ void KrigingEstimator::buildRightHandSide(std::span<const float> X, std::span<co
     }
 }
 
+// W(i) = sum over k of A(i, k) B(k), each sum in order of k; A is the full inverse.
 void KrigingEstimator::solveWeights(std::int32_t order) {
-    for (std::int32_t row = 0; row < order; ++row) {
-        double sum = 0.0;
-        for (std::int32_t column = 0; column < order; ++column) {
-            sum += matrix(row, column) * m_rightHandSide[sizeOf(column)];
-        }
-        m_weights[sizeOf(row)] = sum;
-    }
+    symmetricBlockProduct(m_matrix.data(), m_leading, order, m_rightHandSide.data(),
+                          m_weights.data(), ZeroTerms::included);
 }
 
 KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<const float> Y,

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "core/blas_level1.hpp"
+#include "core/symmetric_product.hpp"
+#include "core/vector4.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -18,6 +20,7 @@ public:
     ColumnMajor(double* data, std::int32_t leadingDimension)
         : m_data(data), m_leadingDimension(leadingDimension) {}
     double& operator()(std::int32_t row, std::int32_t column) const { return *at(row, column); }
+    std::int32_t leadingDimension() const { return m_leadingDimension; }
     double* at(std::int32_t row, std::int32_t column) const {
         return m_data + (static_cast<std::ptrdiff_t>(row) - 1) +
                (static_cast<std::ptrdiff_t>(column) - 1) * m_leadingDimension;
@@ -56,6 +59,7 @@ void interchangeForPair(const ColumnMajor& a, std::int32_t k, std::int32_t imax)
     swapValues(a(km1, k), a(imax, k));
 }
 
+KESTRO_HOT_PATH
 void eliminateSingle(const ColumnMajor& a, std::int32_t k) {
     for (std::int32_t j = k - 1; j >= 1; --j) {
         const double multiplier = -a(j, k) / a(k, k);
@@ -64,6 +68,7 @@ void eliminateSingle(const ColumnMajor& a, std::int32_t k) {
     }
 }
 
+KESTRO_HOT_PATH
 void eliminatePair(const ColumnMajor& a, std::int32_t k) {
     const std::int32_t km1 = k - 1;
     if (k - 2 == 0) return;
@@ -82,15 +87,33 @@ void eliminatePair(const ColumnMajor& a, std::int32_t k) {
     }
 }
 
+// Writes the mirror of the upper-triangle entries (row, column), row < column, of
+// `column` above `rows` into the lower triangle.
+void mirrorColumn(const ColumnMajor& a, std::int32_t column, std::int32_t rows) {
+    for (std::int32_t row = 1; row <= rows; ++row) a(column, row) = a(row, column);
+}
+
 // The leading km1 rows of `column` become the inverted leading block times
-// the multipliers stored there; WORK keeps the multipliers.
+// the multipliers stored there; WORK keeps the multipliers. Each entry is
+// summed in the order of the reference form (a dot product over the block's
+// upper column, then one axpy per later column, skipped for a zero
+// multiplier), read from the block's mirrored lower triangle so that the
+// whole product runs down contiguous columns.
 void multiplyByLeadingInverse(const ColumnMajor& a, std::int32_t km1, std::int32_t column,
                               double* work) {
     blas::dcopy(km1, a.at(1, column), work);
-    for (std::int32_t j = 1; j <= km1; ++j) {
-        a(j, column) = blas::ddot(j, a.at(1, j), work);
-        blas::daxpy(j - 1, work[j - 1], a.at(1, j), a.at(1, column));
-    }
+    symmetricBlockProduct(a.at(1, 1), a.leadingDimension(), km1, work, a.at(1, column),
+                          ZeroTerms::skippedAboveTheDiagonal);
+}
+
+// After a step of the inverse: the new columns and those the interchange
+// moved are mirrored into the lower triangle, which the next products read.
+void mirrorStep(const ColumnMajor& a, std::int32_t k, std::int32_t step, std::int32_t ks) {
+    const std::int32_t last = k + step - 1;
+    for (std::int32_t column = k; column <= last; ++column) mirrorColumn(a, column, column - 1);
+    if (ks == k) return;
+    mirrorColumn(a, ks, ks - 1);
+    for (std::int32_t column = ks + 1; column <= last; ++column) a(column, ks) = a(ks, column);
 }
 
 }  // namespace
@@ -187,12 +210,15 @@ std::int32_t DSIDI(std::span<double> A, std::int32_t LDA, std::int32_t N,
             }
             step = 2;
         }
-        const std::int32_t ks = std::abs(pivot);
+        std::int32_t ks = std::abs(pivot);
         if (ks != k && ks >= 1 && ks < k) {
             blas::dswap(ks, a.at(1, ks), a.at(1, k));
             for (std::int32_t j = k; j >= ks; --j) swapValues(a(j, k), a(ks, j));
             if (step == 2) swapValues(a(ks, k + 1), a(k, k + 1));
+        } else {
+            ks = k;
         }
+        mirrorStep(a, k, step, ks);
         k += step;
     }
     return 0;

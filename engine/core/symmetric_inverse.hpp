@@ -1,8 +1,8 @@
 #pragma once
 // Factorisation and inverse of the symmetric indefinite kriging matrix by
 // diagonal pivoting with 1 x 1 and 2 x 2 blocks (A = U D U'). The matrix is
-// held by columns with leading dimension LDA and only its upper triangle is
-// read and written. Indices in the comments are 1-based, as in KPVT.
+// held by columns with leading dimension LDA; the factorisation reads and
+// writes only its upper triangle, the inverse fills both. Indices in the comments are 1-based, as in KPVT.
 #include <cstdint>
 #include <span>
 
@@ -19,8 +19,9 @@ inline constexpr std::int32_t kInvalidMatrixArguments = -1;
 [[nodiscard]] std::int32_t DSIFA(std::span<double> A, std::int32_t LDA, std::int32_t N,
                                  std::span<std::int32_t> KPVT);
 
-// Replaces a factorisation from DSIFA with INFO 0 by the upper triangle of the
-// inverse; WORK holds at least N entries. Returns 0, or
+// Replaces a factorisation from DSIFA with INFO 0 by the inverse, held in the
+// upper triangle and mirrored into the lower one (which the inverse's own
+// products read as it grows); WORK holds at least N entries. Returns 0, or
 // kInvalidMatrixArguments for bad arguments.
 [[nodiscard]] std::int32_t DSIDI(std::span<double> A, std::int32_t LDA, std::int32_t N,
                                  std::span<const std::int32_t> KPVT, std::span<double> WORK);

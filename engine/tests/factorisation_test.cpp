@@ -107,10 +107,18 @@ double identityResidual(const Dense& matrix, const std::vector<double>& storage,
     return largest;
 }
 
-bool lowerTriangleUntouched(const std::vector<double>& storage, std::int32_t order, std::int32_t lda) {
-    for (std::int32_t column = 0; column < order; ++column)
-        for (std::int32_t row = column + 1; row < lda; ++row)
-            if (!std::isnan(storage[static_cast<std::size_t>(row + column * lda)])) return false;
+// The inverse comes back in both triangles: the lower one mirrors the upper
+// one exactly, and the rows beyond the order stay as they were.
+bool lowerTriangleMirrorsUpper(const std::vector<double>& storage, std::int32_t order, std::int32_t lda) {
+    const auto at = [&](std::int32_t row, std::int32_t column) {
+        return storage[static_cast<std::size_t>(row + column * lda)];
+    };
+    for (std::int32_t column = 0; column < order; ++column) {
+        for (std::int32_t row = column + 1; row < order; ++row)
+            if (at(row, column) != at(column, row)) return false;
+        for (std::int32_t row = order; row < lda; ++row)
+            if (!std::isnan(at(row, column))) return false;
+    }
     return true;
 }
 
@@ -137,7 +145,7 @@ TEST_P(InverseOfRandomMatrix, MultipliesBackToTheIdentity) {
     const Inversion result = invert(matrix, c.lda);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_LT(identityResidual(matrix, result.storage, c.lda), kIdentityTolerance);
-    EXPECT_TRUE(lowerTriangleUntouched(result.storage, c.order, c.lda));
+    EXPECT_TRUE(lowerTriangleMirrorsUpper(result.storage, c.order, c.lda));
 }
 
 INSTANTIATE_TEST_SUITE_P(
