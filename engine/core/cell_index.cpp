@@ -83,6 +83,7 @@ void BUILD_CELL_INDEX(std::span<float> X, std::span<float> Y, std::span<float> Z
         }
         stripStart = stripEnd;
     }
+    buildSearchGrid(data.X, data.Y, index, index.grid);
 }
 
 }  // namespace kestro::engine

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "core/search_grid.hpp"
+
 namespace kestro::engine {
 
 // Most cells per direction.
@@ -26,6 +28,8 @@ struct CellIndex {
     std::vector<std::int32_t> INDEX;
     // Counts the builds of this index: point numbers from before a rebuild name other data.
     std::uint64_t generation = 0;
+    // The finer grid the radius search walks, built with the index.
+    SearchGrid grid;
 
     std::int32_t cellStart(std::int32_t ix, std::int32_t iy) const {
         return INDEX[static_cast<std::size_t>(ix) * static_cast<std::size_t>(NCY) +
@@ -48,7 +52,7 @@ std::int32_t truncateWithin(float value, std::int32_t low, std::int32_t high);
 // the edge cells.
 std::int32_t cellOf(float value, float low, float size, std::int32_t cells);
 
-// Reorders X, Y and Z together into cell order and fills `index`. NCX and NCY
+// Reorders X, Y and Z together into cell order and fills `index` and its search grid. NCX and NCY
 // are limited to 1..kMaxCellIndexSide; cell sides are at least kSmallestCellSize.
 // The arrays are used up to the shortest of the three.
 void BUILD_CELL_INDEX(std::span<float> X, std::span<float> Y, std::span<float> Z,

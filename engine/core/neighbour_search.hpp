@@ -24,6 +24,14 @@ struct RadiusSearchResult {
     std::int32_t exactPoint = -1;
 };
 
+// What a radius search found, before any comparison with an earlier list.
+struct NearestFound {
+    std::int32_t NUM = 0;    // as RadiusSearchResult::NUM (0 on an exact hit)
+    std::int32_t count = 0;  // entries written: min(NUM, capacity)
+    bool EXACT = false;
+    std::int32_t exactPoint = -1;
+};
+
 struct AdaptiveSearchResult {
     std::int32_t NUM = 0;  // 0 when no radius gave MINPTS to MAXPTS data
     bool CHANGED = false;  // against the list this search returned last
@@ -76,6 +84,18 @@ private:
     std::vector<std::uint32_t> m_marks;
     std::uint32_t m_stamp = 0;
 };
+
+// The nearest data to (XP, YP) within RADIUS, as many as `points` holds, by
+// increasing (squared, 32-bit) distance, the later position first among equal
+// distances, into `points` and `distances` (of equal size). The candidates
+// are the data in the cell index's window around the point's square (the
+// cell holding XP - RADIUS and the four after it, likewise in y); a circular
+// search walks the index's fine grid in rings outward and stops once no cell
+// left can hold a datum that would join, so its cost follows the neighbours
+// kept, not the radius. On an exact hit (punctual only) `points` says nothing.
+NearestFound findNearest(std::span<const float> X, std::span<const float> Y, float XP, float YP,
+                         const CellIndex& index, float RADIUS, const SearchShape& shape,
+                         bool punctual, std::span<std::int32_t> points, std::span<float> distances);
 
 // The nearest MAXPTS data to (XP, YP) within RADIUS, through the cell index,
 // by increasing (squared, 32-bit) distance; among equal distances the datum

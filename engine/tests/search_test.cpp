@@ -231,7 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RadiusCase{"randomSmallRadius", false, 30, 25.0f},
                       RadiusCase{"randomOneNeighbour", false, 1, 40.0f},
                       RadiusCase{"randomMaxpts501", false, 501, 60.0f},
+                      RadiusCase{"randomRadiusOverTheWholeField", false, 30, 1500.0f},
+                      RadiusCase{"randomFewOfManyWithinTheRadius", false, 5, 300.0f},
                       RadiusCase{"latticeTiesCutByTheList", true, 12, 2.6f},
+                      RadiusCase{"latticeRadiusOverTheWholeField", true, 40, 50.0f},
                       RadiusCase{"latticeOneNeighbour", true, 1, 1.2f},
                       RadiusCase{"latticeMaxpts501", true, 501, 4.0f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -305,6 +308,26 @@ TEST_F(RadiusSearchState, ExactHitWithinTheTolerance) {
     const auto found = search(1.0f, 0, false);
     EXPECT_FALSE(found.EXACT);
     EXPECT_EQ(state.LIST().front(), right);
+}
+
+// Two data within the hit tolerance of the point: the one first in position
+// order is the hit, wherever the search meets it.
+TEST(RadiusSearchExactHit, TakesTheDatumFirstInPositionOrder) {
+    // x range 2: a squared distance up to 2E-7 is a hit.
+    Data data = makeData({{-1, 0, 0}, {1, 0, 1}, {1.0002f, 0, 2}, {1, 0.0003f, 3}});
+    CellIndex index;
+    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    SearchState state(data.size(), 4);
+    for (const auto& [px, py] : {std::pair{1.0001f, 0.0f}, std::pair{1.0002f, 0.0001f}, std::pair{1.0f, 0.0002f}}) {
+        const auto found = SEARCH_RADIUS(data.X, data.Y, px, py, index, 5.0f, kCircular, true, state);
+        ASSERT_TRUE(found.EXACT) << px << ", " << py;
+        std::int32_t first = -1;
+        for (std::size_t j = 0; j < data.size() && first < 0; ++j) {
+            const float dx = data.X[j] - px, dy = data.Y[j] - py;
+            if (dx * dx + dy * dy <= 2E-7f) first = static_cast<std::int32_t>(j);
+        }
+        EXPECT_EQ(found.exactPoint, first) << px << ", " << py;
+    }
 }
 
 // An exact hit must leave the list that the stored inverse belongs to. Data:
