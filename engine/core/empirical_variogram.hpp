@@ -47,6 +47,12 @@ struct LagTable {
 float defaultMaximumDistance(std::span<const float> X, std::span<const float> Y,
                              numeric::UniformGenerator& uniform);
 
+// Values defaultMaximumDistance draws for n points: one per pair of the
+// first n - 1.
+inline std::uint64_t defaultDistanceDraws(std::size_t n) {
+    return n < 3 ? 0 : static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(n - 2) / 2;
+}
+
 // Bins every pair of the n points. NLAG below 1 or above kMaxLagCount gives
 // no class. `uniform` is drawn from only when HMAX <= 0.
 LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,

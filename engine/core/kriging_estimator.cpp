@@ -188,6 +188,7 @@ KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<co
     const bool rebuild = CHANGED || !m_inverseValid || NUM != m_builtCount ||
                          options.ordinary != m_builtOrdinary;
     if (rebuild) {
+        ++m_rebuilds;
         m_inverseValid = false;
         result.INFO = prepareNeighbourhood(X, Y, Z, XP, YP, NUM, LIST, options, BVAR, NEST, hooks);
         if (result.INFO == 0) {

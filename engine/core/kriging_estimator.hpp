@@ -75,6 +75,9 @@ public:
     }
     // Systems factorised so far, to show when an inverse is reused.
     std::int64_t factorisations() const { return m_factorisations; }
+    // Calls that set up a new system (refitting a local variogram), whether or
+    // not it could be factorised.
+    std::int64_t rebuilds() const { return m_rebuilds; }
     std::int32_t MAXPTS() const { return m_maxNeighbours; }
 
 private:
@@ -123,6 +126,7 @@ private:
 
     std::int32_t m_lastCount = 0;
     std::int64_t m_factorisations = 0;
+    std::int64_t m_rebuilds = 0;
 };
 
 }  // namespace kestro::engine

@@ -1,15 +1,22 @@
 #include "core/kriging_passes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 
-#include "core/kriging_estimator.hpp"
+#include "core/batch_kriging.hpp"
+#include "core/block_gamma.hpp"
 #include "core/local_variogram.hpp"
 #include "core/parameter_file.hpp"
-#include "core/variogram_stage.hpp"
 #include "core/plot_colours.hpp"
+#include "core/point_batch.hpp"
 #include "core/run_plots.hpp"
+#include "core/thread_count.hpp"
 #include "core/variogram_plotter.hpp"
+#include "core/variogram_stage.hpp"
+#include "core/worker_pool.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 
@@ -22,11 +29,23 @@ using Record = PointScratch::Record;
 constexpr std::string_view kTooFewNeighbours = "Cannnot find enough neighbourhood points ";
 // The pass-2 radius, as a multiple of the first.
 constexpr float kWiderRadiusFactor = 10.0f;
+// Points per batch for each thread: enough to share out evenly, few enough
+// that the run writes results soon after they are kriged.
+constexpr std::int64_t kBatchPointsPerThread = 64;
+// Points a thread searches as one task.
+constexpr std::int64_t kSearchTaskPoints = 16;
+// Points a thread krigs as one task at least, and at most while its
+// neighbourhood goes on (a task starting inside a neighbourhood rebuilds its
+// system once more than the serial run would).
+constexpr std::int64_t kKrigeTaskPoints = 8;
+constexpr std::int64_t kLongestKrigeTask = 64;
 
 const std::string& clearLine() {
     static const std::string line = numeric::FreeFormatLine().text(std::string(46, ' ')).str();
     return line;
 }
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The progress and neighbourhood messages go to the plot window when plots
 // are on, else to the text window.
@@ -59,7 +78,8 @@ class Passes {
 public:
     explicit Passes(RunContext& run)
         : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
-          m_progress(run), m_plotHooks(run), m_variogramPlotter(variogramPlotter(run)) {
+          m_progress(run), m_pool(krigingThreadCount()),
+          m_variogramPlotter(variogramPlotter(run)) {
         const Switches& sw = run.switches;
         m_options.ordinary = sw.ordinary;
         m_options.punctual = sw.punctual;
@@ -72,13 +92,44 @@ public:
         m_options.convex = sw.convex;
         m_options.map = sw.map;
         m_options.SIGSQR = run.settings.SIGSQR;
+        m_neighbourhoodPlot = sw.map && run.plotWindow != nullptr;
+        if (m_neighbourhoodPlot) m_plotHooks = std::make_unique<RunNeighbourhoodHooks>(run);
+
+        const KrigingEstimator& estimator = *m_prediction.estimator;
+        const std::int32_t MAXPTS = std::max<std::int32_t>(m_settings.MAXPTS, 0);
+        std::unique_ptr<VariogramOptions> local;
         if (sw.localVariogram) {
-            VariogramPlot* plot = m_variogramPlotter ? &*m_variogramPlotter : nullptr;
-            m_localFit = std::make_unique<LocalVariogram>(variogramOptions(run, true, plot),
-                                                          run.prediction.lastRmse);
-            m_plotHooks.setLocalFit(m_localFit.get());
+            local = std::make_unique<VariogramOptions>(variogramOptions(run, true, nullptr));
+            m_drawsForFits = local->lags.HMAX <= 0.0f;
         }
-        if (sw.map || sw.localVariogram) m_hooks = &m_plotHooks;
+        const bool recordPlots = sw.localVariogram && m_variogramPlotter.has_value();
+        for (std::int32_t w = 0; w < m_pool.threads(); ++w)
+            m_workers.push_back(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
+                                                                local.get(), recordPlots));
+        m_ownWorker = std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
+                                                      local.get(), recordPlots);
+
+        const std::int64_t batch = kBatchPointsPerThread * m_pool.threads();
+        m_slots.resize(static_cast<std::size_t>(batch));
+        const auto capacity = static_cast<std::size_t>(MAXPTS);
+        m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
+        for (std::size_t s = 0; s < m_slots.size(); ++s) {
+            m_slots[s].list = std::span<std::int32_t>(m_lists).subspan(2 * s * capacity, capacity);
+            m_slots[s].sorted = std::span<std::int32_t>(m_lists).subspan((2 * s + 1) * capacity, capacity);
+        }
+        m_trail.order.resize(capacity);
+        m_trail.sorted.resize(capacity);
+        m_taskStarts.reserve(m_slots.size() + 1);
+        if (m_neighbourhoodPlot) {
+            m_copyX.resize(capacity);
+            m_copyY.resize(capacity);
+            m_copyZ.resize(capacity);
+        }
+
+        m_serial.NEST = m_prediction.NEST;
+        m_serial.BVAR = m_prediction.withinBlockVariance;
+        m_serial.model = estimator.pointGamma().model;
+        m_serial.rmse = m_prediction.lastRmse;
     }
 
     Flow run() {
@@ -91,6 +142,9 @@ public:
             pass2(deferred2, deferred3);
             if (deferred3.count() > 0) pass3(deferred3);
         }
+        m_prediction.NEST = m_serial.NEST;
+        m_prediction.withinBlockVariance = m_serial.BVAR;
+        m_prediction.lastRmse = m_serial.rmse;
         if (!m_scratchOk) return scratchFailure();
         return Flow::Continue;
     }
@@ -106,9 +160,267 @@ private:
                 static_cast<double>(py) + m_data.origin.y};
     }
 
-    void defer(PointScratch& scratch, const Record& point) {
-        if (!scratch.write(point)) m_scratchOk = false;
-        m_progress.at(2, 1, numeric::FreeFormatLine().text(kTooFewNeighbours).str());
+    // ------------------------------------------------------------ the passes
+
+    void pass1(PointScratch& deferred) {
+        const std::int64_t total = m_prediction.pointCount;
+        std::int64_t k = 1;
+        while (k <= total) {
+            std::size_t filled = 0;
+            bool readFailed = false;
+            for (; filled < m_slots.size() && k <= total; ++filled, ++k) {
+                Record point;
+                if (m_prediction.fromGridFile) {
+                    const auto record = m_prediction.gridPoints->read();
+                    if (!record) {
+                        readFailed = true;
+                        break;
+                    }
+                    point = *record;
+                } else {
+                    const std::int64_t columns = m_prediction.grid.columns;
+                    const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
+                                                         (k - 1) / columns, (k - 1) % columns);
+                    point = pointRecord(k, p.x, p.y);
+                }
+                m_slots[filled].point = point;
+            }
+            m_pass = PassSearch::radiusWithHits;
+            processBatch(filled, [&](std::size_t s) {
+                m_progress.progress(1, 1, m_slots[s].point.point, total);
+                m_progress.at(2, 1, clearLine());
+            }, &deferred);
+            if (readFailed) {
+                m_scratchOk = false;
+                return;
+            }
+        }
+    }
+
+    // Reads the points a pass left behind, batch by batch, in the order it
+    // left them; `progress` gets each point's position i = 1..count.
+    template <typename Progress>
+    void deferredBatches(PointScratch& deferred, PointScratch* next, Progress progress) {
+        if (!deferred.rewind()) m_scratchOk = false;
+        const std::int64_t total = deferred.count();
+        std::int64_t i = 1;
+        while (i <= total) {
+            const std::int64_t first = i;
+            std::size_t filled = 0;
+            bool readFailed = false;
+            for (; filled < m_slots.size() && i <= total; ++filled, ++i) {
+                const auto point = deferred.read();
+                if (!point) {
+                    readFailed = true;
+                    break;
+                }
+                m_slots[filled].point = *point;
+            }
+            processBatch(filled, [&](std::size_t s) {
+                progress(first + static_cast<std::int64_t>(s), total);
+            }, next);
+            if (readFailed) {
+                m_scratchOk = false;
+                return;
+            }
+        }
+    }
+
+    void pass2(PointScratch& deferred, PointScratch& next) {
+        m_settings.RADIUS *= kWiderRadiusFactor;
+        rebuildIndex();
+        m_pass = PassSearch::radius;  // this pass takes no exact hits: a point on a datum is kriged
+        deferredBatches(deferred, &next, [&](std::int64_t i, std::int64_t total) {
+            m_progress.at(2, 1, clearLine());
+            m_progress.progress(3, 1, i, total);
+        });
+    }
+
+    void pass3(PointScratch& deferred) {
+        m_progress.at(2, 1, clearLine());
+        m_pass = PassSearch::adaptive;
+        m_trail.count = 0;  // the adaptive search compares with its own last list
+        m_trail.chain = 0;
+        deferredBatches(deferred, nullptr, [&](std::int64_t i, std::int64_t total) {
+            m_progress.progress(1, 2, i, total);
+        });
+    }
+
+    void rebuildIndex() {
+        const Rectangle& data = m_data.rectangle;
+        const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
+        BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
+                         cellCount(data.xHigh - data.xLow, m_settings.RADIUS),
+                         cellCount(data.yHigh - data.yLow, m_settings.RADIUS), m_prediction.index);
+    }
+
+    // ------------------------------------------------------------- a batch
+
+    template <typename Progress>
+    void processBatch(std::size_t filled, Progress progress, PointScratch* deferTo) {
+        if (filled == 0) return;
+        const std::span<PointSlot> slots(m_slots.data(), filled);
+        searchAll(slots);
+        SettleRules rules;
+        rules.search = m_pass;
+        rules.MINPTS = m_settings.MINPTS;
+        rules.generation = m_prediction.index.generation;
+        rules.drawsForFits = m_drawsForFits;
+        settleBatch(slots, rules, m_serial, m_trail, m_chains);
+        krigeAll(slots);
+        for (std::size_t s = 0; s < filled; ++s) {
+            progress(s);
+            commit(slots[s], deferTo);
+        }
+        carryTrail(slots, rules.generation, m_trail);
+    }
+
+    void searchAll(std::span<PointSlot> slots) {
+        const std::int64_t tasks =
+            (static_cast<std::int64_t>(slots.size()) + kSearchTaskPoints - 1) / kSearchTaskPoints;
+        auto task = [&](std::int64_t number, std::int32_t worker) {
+            const std::size_t first = static_cast<std::size_t>(number * kSearchTaskPoints);
+            const std::size_t last = std::min(slots.size(), first + kSearchTaskPoints);
+            for (std::size_t s = first; s < last; ++s) search(slots[s], *m_workers[static_cast<std::size_t>(worker)]);
+        };
+        m_pool.run(tasks, task);
+    }
+
+    void search(PointSlot& slot, KrigingWorker& worker) {
+        const float XP = slot.point.reducedX, YP = slot.point.reducedY;
+        if (m_pass == PassSearch::adaptive) {
+            slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_settings.MINPTS,
+                                            m_prediction.shape, slot.list);
+            slot.NUM = std::max(slot.count, 0);
+            slot.EXACT = false;
+            return;
+        }
+        const NearestFound found =
+            findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_settings.RADIUS,
+                        m_prediction.shape, m_pass == PassSearch::radiusWithHits && m_options.punctual,
+                        slot.list, worker.distances());
+        slot.NUM = found.NUM;
+        slot.count = found.count;
+        slot.EXACT = found.EXACT;
+        slot.exactPoint = found.exactPoint;
+        if (!found.EXACT) {
+            std::copy_n(slot.list.begin(), found.count, slot.sorted.begin());
+            std::sort(slot.sorted.begin(), slot.sorted.begin() + found.count);
+        }
+    }
+
+    // Tasks of consecutive points, each ending where a neighbourhood starts
+    // when one does within reach, so that few neighbourhoods are split.
+    void krigeAll(std::span<PointSlot> slots) {
+        m_taskStarts.clear();
+        std::size_t start = 0;
+        while (start < slots.size()) {
+            m_taskStarts.push_back(start);
+            std::size_t end = std::min(slots.size(), start + kKrigeTaskPoints);
+            const std::size_t longest = std::min(slots.size(), start + kLongestKrigeTask);
+            while (end < longest && !(slots[end].action != PointAction::exactHit && slots[end].changed)) ++end;
+            start = end;
+        }
+        m_taskStarts.push_back(slots.size());
+        const auto tasks = static_cast<std::int64_t>(m_taskStarts.size() - 1);
+        auto task = [&](std::int64_t number, std::int32_t worker) {
+            KrigingWorker& thread = *m_workers[static_cast<std::size_t>(worker)];
+            thread.startFrom(m_serial);
+            const std::size_t first = m_taskStarts[static_cast<std::size_t>(number)];
+            const std::size_t last = m_taskStarts[static_cast<std::size_t>(number) + 1];
+            for (std::size_t s = first; s < last; ++s) {
+                PointSlot& slot = slots[s];
+                if (slot.action == PointAction::krige)
+                    thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
+            }
+        };
+        m_pool.run(tasks, task);
+    }
+
+    // ------------------------------------------------------ writing in order
+
+    void commit(PointSlot& slot, PointScratch* deferTo) {
+        const Record& point = slot.point;
+        switch (slot.action) {
+        case PointAction::exactHit:
+            exactHit(point, slot.exactPoint);
+            return;
+        case PointAction::defer:
+            if (!deferTo->write(point)) m_scratchOk = false;
+            m_progress.at(2, 1, numeric::FreeFormatLine().text(kTooFewNeighbours).str());
+            return;
+        case PointAction::noNeighbourhood:
+            m_run.report << failedSearchLine(point.point, point.x, point.y);
+            m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue, kFailedValue);
+            return;
+        case PointAction::krige:
+            commitKriged(slot);
+            return;
+        }
+    }
+
+    // Whether a thread kriged the slot from the state the serial run has here.
+    bool fromSerialState(const PointSlot& slot, bool rebuild) const {
+        const KrigedPoint& o = slot.outcome;
+        if (rebuild && !o.rebuilt) return false;
+        if (o.modelDraw != (rebuild ? m_serial.draws : m_serial.inverseDraw)) return false;
+        if (o.NESTin != m_serial.NEST) return false;
+        // A local block fit sets the block's own variance from the model and NEST.
+        const bool blockVarianceRefitted = m_options.local && !m_options.punctual && (rebuild || o.rebuilt);
+        return blockVarianceRefitted || sameBits(o.BVARin, m_serial.BVAR);
+    }
+
+    void commitKriged(PointSlot& slot) {
+        const bool rebuild = slot.changed || !m_serial.valid;
+        if (!fromSerialState(slot, rebuild)) {
+            // Krige it again here, from the serial run's state.
+            m_ownWorker->startFrom(m_serial);
+            m_ownWorker->krige(slot, m_data.X, m_data.Y, m_data.Z,
+                               rebuild ? m_serial.draws : m_serial.inverseDraw, true);
+        }
+        const KrigedPoint& o = slot.outcome;
+        if (rebuild && o.rebuilt) {
+            if (m_neighbourhoodPlot) plotNeighbourhood(slot);
+            if (m_variogramPlotter && o.fitted) slot.plot.replay(*m_variogramPlotter);
+            m_serial.inverseDraw = m_serial.draws;
+            m_serial.draws += o.drawsTaken;
+            if (o.fitted) {
+                m_serial.model = o.model;
+                m_serial.rmse = o.rmse;
+            }
+            if (o.result.INFO != kBadNeighbourhood) m_serial.valid = o.result.INFO == 0;
+        }
+        m_serial.NEST = o.NESTout;
+        m_serial.BVAR = o.BVARout;
+
+        const Record& point = slot.point;
+        const KrigeResult& result = o.result;
+        if (result.INFO != 0) {
+            m_run.report << failedKrigingLine(point.point, point.x, point.y);
+            m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue,
+                                               kFailedValue);
+            return;
+        }
+        m_run.output << krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
+        writeParameters(point);
+        plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);
+        Summary& summary = m_prediction.summary;
+        summary.predictionLow = std::min(summary.predictionLow, result.ZEST);
+        summary.predictionHigh = std::max(summary.predictionHigh, result.ZEST);
+        summary.errorLow = std::min(summary.errorLow, result.SE);
+        summary.errorHigh = std::max(summary.errorHigh, result.SE);
+    }
+
+    void plotNeighbourhood(const PointSlot& slot) {
+        const auto count = static_cast<std::size_t>(slot.count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto datum = static_cast<std::size_t>(slot.chainList[i]);
+            m_copyX[i] = m_data.X[datum];
+            m_copyY[i] = m_data.Y[datum];
+            m_copyZ[i] = m_data.Z[datum];
+        }
+        const NeighbourhoodCopy neighbours{{m_copyX.data(), count}, {m_copyY.data(), count}, {m_copyZ.data(), count}};
+        m_plotHooks->plotNeighbourhood(slot.point.reducedX, slot.point.reducedY, neighbours);
     }
 
     // A prediction point on a datum takes the datum's value with no error.
@@ -128,124 +440,10 @@ private:
         plotMapPoint(m_run, point.reducedX, point.reducedY, value);
     }
 
-    void krige(const Record& point, bool changed, std::int32_t count) {
-        const KrigeResult result = m_prediction.estimator->KRIGE_POINT(
-            m_data.X, m_data.Y, m_data.Z, point.reducedX, point.reducedY, changed, count,
-            m_prediction.search->LIST(), m_options, m_prediction.withinBlockVariance,
-            m_prediction.NEST, m_hooks);
-        if (result.INFO != 0) {
-            m_run.report << failedKrigingLine(point.point, point.x, point.y);
-            m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue,
-                                               kFailedValue);
-            return;
-        }
-        m_run.output << krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
-        writeParameters(point);
-        plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);
-        Summary& summary = m_prediction.summary;
-        summary.predictionLow = std::min(summary.predictionLow, result.ZEST);
-        summary.predictionHigh = std::max(summary.predictionHigh, result.ZEST);
-        summary.errorLow = std::min(summary.errorLow, result.SE);
-        summary.errorHigh = std::max(summary.errorHigh, result.SE);
-    }
-
     void writeParameters(const Record& point) {
-        if (m_options.local) WRITE_LOCAL_PARAMS(m_run, point.x, point.y);
-    }
-
-    void pass1(PointScratch& deferred) {
-        const std::int64_t total = m_prediction.pointCount;
-        for (std::int64_t k = 1; k <= total; ++k) {
-            Record point;
-            if (m_prediction.fromGridFile) {
-                const auto record = m_prediction.gridPoints->read();
-                if (!record) {
-                    m_scratchOk = false;
-                    break;
-                }
-                point = *record;
-            } else {
-                const std::int64_t columns = m_prediction.grid.columns;
-                const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
-                                                     (k - 1) / columns, (k - 1) % columns);
-                point = pointRecord(k, p.x, p.y);
-            }
-            m_progress.progress(1, 1, k, total);
-            m_progress.at(2, 1, clearLine());
-            const RadiusSearchResult found =
-                SEARCH_RADIUS(m_data.X, m_data.Y, point.reducedX, point.reducedY, m_prediction.index,
-                              m_settings.RADIUS, m_prediction.shape, m_options.punctual,
-                              *m_prediction.search);
-            if (found.EXACT) {
-                exactHit(point, found.exactPoint);
-                continue;
-            }
-            const std::int32_t count = std::min(found.NUM, m_settings.MAXPTS);
-            if (count <= m_settings.MINPTS) {
-                defer(deferred, point);
-                continue;
-            }
-            krige(point, found.CHANGED, count);
-        }
-    }
-
-    // Reads the points a pass left behind, in the order it left them, and
-    // hands each to `visit` with its position i = 1..count.
-    template <typename Visit>
-    void forEachDeferred(PointScratch& deferred, Visit visit) {
-        if (!deferred.rewind()) m_scratchOk = false;
-        const std::int64_t total = deferred.count();
-        for (std::int64_t i = 1; i <= total; ++i) {
-            const auto point = deferred.read();
-            if (!point) {
-                m_scratchOk = false;
-                return;
-            }
-            visit(i, total, *point);
-        }
-    }
-
-    void pass2(PointScratch& deferred, PointScratch& next) {
-        m_settings.RADIUS *= kWiderRadiusFactor;
-        rebuildIndex();
-        forEachDeferred(deferred, [&](std::int64_t i, std::int64_t total, const Record& point) {
-            m_progress.at(2, 1, clearLine());
-            m_progress.progress(3, 1, i, total);
-            // This pass takes no exact hits: a point on a datum is kriged.
-            const RadiusSearchResult found =
-                SEARCH_RADIUS(m_data.X, m_data.Y, point.reducedX, point.reducedY, m_prediction.index,
-                              m_settings.RADIUS, m_prediction.shape, false, *m_prediction.search);
-            const std::int32_t count = std::min(found.NUM, m_settings.MAXPTS);
-            if (count < m_settings.MINPTS)
-                defer(next, point);
-            else
-                krige(point, found.CHANGED, count);
-        });
-    }
-
-    void pass3(PointScratch& deferred) {
-        m_progress.at(2, 1, clearLine());
-        forEachDeferred(deferred, [&](std::int64_t i, std::int64_t total, const Record& point) {
-            m_progress.progress(1, 2, i, total);
-            const AdaptiveSearchResult found =
-                SEARCH_ADAPTIVE(m_data.X, m_data.Y, point.reducedX, point.reducedY, m_settings.MINPTS,
-                                m_prediction.shape, *m_prediction.search);
-            if (found.NUM == 0) {
-                m_run.report << failedSearchLine(point.point, point.x, point.y);
-                m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue,
-                                                   kFailedValue);
-            } else {
-                krige(point, found.CHANGED, found.NUM);
-            }
-        });
-    }
-
-    void rebuildIndex() {
-        const Rectangle& data = m_data.rectangle;
-        const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
-        BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
-                         cellCount(data.xHigh - data.xLow, m_settings.RADIUS),
-                         cellCount(data.yHigh - data.yLow, m_settings.RADIUS), m_prediction.index);
+        if (!m_options.local) return;
+        m_prediction.lastRmse = m_serial.rmse;
+        WRITE_LOCAL_PARAMS(m_run, point.x, point.y, m_serial.model);
     }
 
     RunContext& m_run;
@@ -254,10 +452,23 @@ private:
     DataSet& m_data;
     ProgressOutput m_progress;
     KrigingOptions m_options;
-    RunNeighbourhoodHooks m_plotHooks;
+    WorkerPool m_pool;
     std::optional<VariogramPlotter> m_variogramPlotter;  // each local fit drawn, with variogram plots on
-    std::unique_ptr<LocalVariogram> m_localFit;  // local variogram only
-    NeighbourhoodHooks* m_hooks = nullptr;
+    std::unique_ptr<RunNeighbourhoodHooks> m_plotHooks;  // map plots on
+    bool m_neighbourhoodPlot = false;
+    bool m_drawsForFits = false;
+
+    std::vector<std::unique_ptr<KrigingWorker>> m_workers;  // one per thread
+    std::unique_ptr<KrigingWorker> m_ownWorker;             // the run's, for points kriged again
+    std::vector<PointSlot> m_slots;
+    std::vector<std::int32_t> m_lists;
+    std::vector<std::size_t> m_taskStarts;
+    std::vector<float> m_copyX, m_copyY, m_copyZ;
+
+    PassSearch m_pass = PassSearch::radiusWithHits;
+    ListTrail m_trail;
+    SerialState m_serial;
+    std::int64_t m_chains = 0;
     bool m_scratchOk = true;
 };
 

@@ -34,6 +34,12 @@ public:
     // The fitter's fatal record when lastStatus() is fitStopped.
     const std::string& lastStopRecord() const { return m_lastStopRecord; }
     std::int64_t fits() const { return m_fits; }
+    // Draws taken from the fit's uniform generator so far (it supplies the
+    // default maximum distance), and a move to any point of its sequence.
+    std::uint64_t draws() const { return m_state.uniform.position(); }
+    void seekDraws(std::uint64_t position) { m_state.uniform.seek(position); }
+    // Where the following fits draw their variogram (null: nowhere).
+    void setPlot(VariogramPlot* plot) { m_options.plot = plot; }
 
 private:
     VariogramOptions m_options;

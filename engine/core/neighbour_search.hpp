@@ -106,6 +106,15 @@ RadiusSearchResult SEARCH_RADIUS(std::span<const float> X, std::span<const float
                                  float YP, const CellIndex& index, float RADIUS,
                                  const SearchShape& shape, bool punctual, SearchState& state);
 
+// What adaptiveNeighbours returns when no radius gave MINPTS to MAXPTS data.
+inline constexpr std::int32_t kNoNeighbourhood = -1;
+
+// The adaptive search's data for (XP, YP), in data order, into `scan` (which
+// holds MAXPTS); their count, or kNoNeighbourhood.
+std::int32_t adaptiveNeighbours(std::span<const float> X, std::span<const float> Y, float XP,
+                                float YP, std::int32_t MINPTS, const SearchShape& shape,
+                                std::span<std::int32_t> scan);
+
 // Data within a radius that starts at the mean distance to all data, shrinks
 // by a quarter while more than MAXPTS fall inside and doubles (at most 200
 // times) while fewer than MINPTS do; data closer than 1E-4 never join. LIST

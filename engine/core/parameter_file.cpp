@@ -1,6 +1,5 @@
 #include "core/parameter_file.hpp"
 
-#include "core/kriging_estimator.hpp"
 #include "core/run_files.hpp"
 
 namespace kestro::engine {
@@ -16,9 +15,8 @@ Flow OPEN_PARAM_FILE(RunContext& run) {
     return Flow::Continue;
 }
 
-void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y) {
+void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y, const fit::ModelSettings& inUse) {
     Settings model = run.settings;
-    const fit::ModelSettings& inUse = run.prediction.estimator->pointGamma().model;
     model.CO = inUse.CO;
     model.C1 = inUse.C1;
     model.A1 = inUse.A1;

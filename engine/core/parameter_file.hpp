@@ -10,7 +10,7 @@ namespace kestro::engine {
 Flow OPEN_PARAM_FILE(RunContext& run);
 
 // One row for the point (X, Y), with the false origin added back, from the
-// model in use and the RMSE of the last local fit.
-void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y);
+// model in use (the last local fit's) and the RMSE of the last local fit.
+void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y, const fit::ModelSettings& inUse);
 
 }  // namespace kestro::engine

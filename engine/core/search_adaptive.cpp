@@ -19,12 +19,11 @@ constexpr std::int32_t kLastPlainModel = 8;
 
 }  // namespace
 
-AdaptiveSearchResult SEARCH_ADAPTIVE(std::span<const float> X, std::span<const float> Y, float XP,
-                                     float YP, std::int32_t MINPTS, const SearchShape& shape,
-                                     SearchState& state) {
-    AdaptiveSearchResult result;
+std::int32_t adaptiveNeighbours(std::span<const float> X, std::span<const float> Y, float XP,
+                                float YP, std::int32_t MINPTS, const SearchShape& shape,
+                                std::span<std::int32_t> scan) {
     const std::size_t dataCount = std::min(X.size(), Y.size());
-    if (dataCount == 0) return result;
+    if (dataCount == 0) return kNoNeighbourhood;
     const bool directional = shape.MODTYP > kLastPlainModel && !shape.circular;
     auto distance = [&](std::size_t j) {
         const float dx = X[j] - XP;
@@ -41,13 +40,12 @@ AdaptiveSearchResult SEARCH_ADAPTIVE(std::span<const float> X, std::span<const f
     }
     float R = sum / static_cast<float>(dataCount);
 
-    const std::int32_t capacity = state.m_capacity;
-    std::int32_t* scan = state.m_scan.data();
+    const auto capacity = static_cast<std::int32_t>(scan.size());
     std::int32_t growths = 0;
     std::int32_t count = 0;
     for (;;) {
         // An infinite radius cannot shrink; the search would never end.
-        if (std::isinf(R)) return result;
+        if (std::isinf(R)) return kNoNeighbourhood;
         count = 0;
         bool tooMany = false;
         for (std::size_t j = 0; j < dataCount; ++j) {
@@ -57,18 +55,26 @@ AdaptiveSearchResult SEARCH_ADAPTIVE(std::span<const float> X, std::span<const f
                 tooMany = true;
                 break;
             }
-            scan[count - 1] = static_cast<std::int32_t>(j);
+            scan[static_cast<std::size_t>(count - 1)] = static_cast<std::int32_t>(j);
         }
         if (tooMany) {
             R = kShrink * R;
             continue;
         }
-        if (count >= MINPTS) break;
+        if (count >= MINPTS) return count;
         ++growths;
         R = kGrow * R;
-        if (growths > kMostGrowths) return result;
+        if (growths > kMostGrowths) return kNoNeighbourhood;
     }
+}
 
+AdaptiveSearchResult SEARCH_ADAPTIVE(std::span<const float> X, std::span<const float> Y, float XP,
+                                     float YP, std::int32_t MINPTS, const SearchShape& shape,
+                                     SearchState& state) {
+    AdaptiveSearchResult result;
+    std::int32_t* scan = state.m_scan.data();
+    const std::int32_t count = adaptiveNeighbours(X, Y, XP, YP, MINPTS, shape, state.m_scan);
+    if (count == kNoNeighbourhood) return result;
     result.NUM = count;
     result.CHANGED = count != state.m_adaptiveLastCount ||
                      !std::equal(scan, scan + count, state.m_adaptiveLast.begin());

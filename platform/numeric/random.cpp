@@ -35,11 +35,37 @@ std::int32_t CombinedGenerator::next() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_s1) + m_c);
 }
 
+namespace {
+
+// The 64-bit linear congruential step of the uniform generator: s' = a s + c.
+constexpr std::uint64_t kUniformMultiplier = 6364136223846793005ULL;
+constexpr std::uint64_t kUniformIncrement = 1442695040888963407ULL;
+
+}  // namespace
+
+void UniformGenerator::seek(std::uint64_t position) {
+    // n steps of s' = a s + c are s' = A s + C, composed from the steps of
+    // the powers of two that make up n (all arithmetic modulo 2^64).
+    std::uint64_t multiplier = 1, increment = 0;
+    std::uint64_t stepMultiplier = kUniformMultiplier, stepIncrement = kUniformIncrement;
+    for (std::uint64_t remaining = position; remaining > 0; remaining >>= 1u) {
+        if ((remaining & 1u) != 0) {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement = (stepMultiplier + 1) * stepIncrement;
+        stepMultiplier *= stepMultiplier;
+    }
+    m_state = multiplier * kStart + increment;
+    m_position = position;
+}
+
 float UniformGenerator::next() {
     // A 64-bit linear congruential step with a permuted 32-bit output; its
     // top 24 bits make the value, exact as a 32-bit real.
     const std::uint64_t previous = m_state;
-    m_state = previous * 6364136223846793005ULL + 1442695040888963407ULL;
+    m_state = previous * kUniformMultiplier + kUniformIncrement;
+    ++m_position;
     const auto shifted = static_cast<std::uint32_t>(((previous >> 18u) ^ previous) >> 27u);
     const auto rotation = static_cast<unsigned>(previous >> 59u);
     const std::uint32_t output = (shifted >> rotation) | (shifted << ((32u - rotation) & 31u));

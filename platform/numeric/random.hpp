@@ -28,9 +28,17 @@ private:
 class UniformGenerator {
 public:
     float next();
+    // Values drawn since the start of the sequence.
+    std::uint64_t position() const { return m_position; }
+    // Places the generator where it stands after `position` draws from the
+    // start, in a number of steps that grows with the logarithm of the distance,
+    // so that work split over threads can draw what one sequence would.
+    void seek(std::uint64_t position);
 
 private:
-    std::uint64_t m_state = 0x853c49e6748fea9bULL;
+    static constexpr std::uint64_t kStart = 0x853c49e6748fea9bULL;
+    std::uint64_t m_state = kStart;
+    std::uint64_t m_position = 0;
 };
 
 }  // namespace kestro::numeric

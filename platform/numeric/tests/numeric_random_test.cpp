@@ -1,6 +1,8 @@
 // The two random generators: exact sequences and basic uniformity.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <cstdint>
 
@@ -85,6 +87,28 @@ TEST(NumericUniformGenerator, RangeGridMeanAndRepeatability) {
     EXPECT_NEAR(mean, 0.5, 0.005);
     EXPECT_NEAR(sumOfSquares / kDraws - mean * mean, 1.0 / 12.0, 0.003);
     EXPECT_GT(distinctFromPrevious, kDraws - 10);
+}
+
+// Seeking lands where drawing one value after another would: checked against
+// the plain sequence at small, odd and large positions, and back again.
+TEST(NumericUniformGenerator, SeekMatchesDrawingInTurn) {
+    UniformGenerator drawn;
+    std::vector<float> sequence;
+    for (int i = 0; i < 5000; ++i) sequence.push_back(drawn.next());
+    EXPECT_EQ(drawn.position(), 5000u);
+    for (const std::uint64_t position : {0u, 1u, 2u, 3u, 63u, 64u, 1000u, 4095u, 4999u}) {
+        UniformGenerator sought;
+        sought.seek(4321);
+        sought.seek(position);
+        EXPECT_EQ(sought.position(), position);
+        EXPECT_EQ(sought.next(), sequence[position]) << position;
+    }
+    // Far ahead: seeking 2^40 + 5 equals seeking 2^40 and drawing five values.
+    UniformGenerator far, near;
+    far.seek((1ULL << 40) + 5);
+    near.seek(1ULL << 40);
+    for (int i = 0; i < 5; ++i) near.next();
+    EXPECT_EQ(far.next(), near.next());
 }
 
 }  // namespace
