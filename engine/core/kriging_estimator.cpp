@@ -7,6 +7,7 @@
 
 #include "core/block_gamma.hpp"
 #include "core/fix_negative_weights.hpp"
+#include "core/pair_gamma_cache.hpp"
 #include "core/settings_rules.hpp"
 #include "core/symmetric_inverse.hpp"
 #include "core/symmetric_product.hpp"
@@ -52,6 +53,7 @@ KrigingEstimator::KrigingEstimator(std::int32_t MAXPTS, const PointGammaSettings
       m_rightHandSide(sizeOf(m_leading)),
       m_weights(sizeOf(m_leading)),
       m_pointGammas(sizeOf(m_maxNeighbours)),
+      m_pairGammas(m_maxNeighbours),
       m_copyX(sizeOf(m_maxNeighbours)),
       m_copyY(sizeOf(m_maxNeighbours)),
       m_copyZ(sizeOf(m_maxNeighbours)),
@@ -117,21 +119,21 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     const double diagonal = ordinary ? -measurementError : m_sill + measurementError;
     const std::int32_t order = ordinary ? NUM + 1 : NUM;
 
-    for (std::int32_t column = 0; column < order; ++column) {
-        std::fill_n(&matrix(0, column), sizeOf(order), 0.0);
-    }
+    // The values of a fixed isotropic model do not depend on the order of a
+    // pair, so the last system's values serve the pairs it shares with this one.
+    m_pairGammas.fill(m_pointGamma, !options.local && m_pointGamma.isotropic, X, Y, LIST, NUM);
     for (std::int32_t k = 0; k < NUM; ++k) {
-        const auto pointK = static_cast<std::size_t>(LIST[sizeOf(k)]);
+        double* column = &matrix(0, k);
         for (std::int32_t i = 0; i < k; ++i) {
-            const auto pointI = static_cast<std::size_t>(LIST[sizeOf(i)]);
-            const double gamma =
-                POINT_POINT_GAMMA(m_pointGamma, X[pointI], Y[pointI], X[pointK], Y[pointK]);
-            matrix(i, k) = ordinary ? gamma : m_sill - gamma;
+            const float gamma = m_pairGammas.at(i, k);
+            column[i] = ordinary ? static_cast<double>(gamma) : m_sill - gamma;
         }
-        matrix(k, k) = diagonal;
-        if (ordinary) {
-            matrix(k, NUM) = 1.0;
-        }
+        column[k] = diagonal;
+    }
+    if (ordinary) {
+        double* border = &matrix(0, NUM);
+        std::fill_n(border, sizeOf(NUM), 1.0);
+        border[NUM] = 0.0;
     }
 
     ++m_factorisations;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/neighbourhood_hooks.hpp"
+#include "core/pair_gamma_cache.hpp"
 #include "core/point_gamma.hpp"
 
 namespace kestro::engine {
@@ -113,6 +114,8 @@ private:
     std::vector<double> m_weights;        // W
     // Variogram values from each neighbour to the point (or block).
     std::vector<double> m_pointGammas;
+    // Variogram values between the neighbours, kept for the next system.
+    PairGammaCache m_pairGammas;
 
     std::vector<float> m_copyX, m_copyY, m_copyZ;
     std::vector<float> m_residuals;
