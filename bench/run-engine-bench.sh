@@ -1,43 +1,52 @@
 #!/usr/bin/env bash
-# Times KestroEngine on a large job and checks a sample of its predictions.
+# Times KestroEngine against gstat's krige() on the same jobs, in one run.
 #
 #   bench/run-engine-bench.sh [build folder]        (default: build/)
 #
-# Builds KestroEngine, make_bench_data and reference_kriging in the build
-# folder, writes 20,000 scattered points of a smooth field plus noise in a
-# 10 km square and a grid file of 200 x 200 prediction points (fixed seed, the
-# same files every time), then runs the engine headless twice: spherical model
-# (C0 0.01, C1 1, range 4000 m), punctual ordinary kriging, search radius
-# 1000 m (about 600 data inside), MAXPTS 100 and then 30. Prints the wall time
-# of each run and the largest differences against a brute-force reference on
-# 200 of the points (reference_kriging). Files are left in <build>/engine-bench/.
+# Installs gstat when it is missing (bench/install-gstat.sh), builds
+# KestroEngine and make_bench_data in the build folder, and writes the inputs
+# (fixed seed, the same files every time): 20,000 and 80,000 scattered points
+# of a smooth field plus noise in a 10 km square and a grid file of 200 x 200
+# prediction points. Each job is ordinary punctual kriging with a spherical
+# model (C0 0.01, C1 1, range 4000 m) and the MAXPTS nearest data within the
+# radius (gstat: nmax = MAXPTS, maxdist = radius). For each job it prints
+# gstat's krige() time, the engine's wall time on one thread (KESTRO_THREADS=1)
+# and on every processor it may use, the ratios, and the largest relative
+# differences from gstat's predictions and standard errors (|ours - gstat| /
+# max(|gstat|, 0.1)). The two engine runs must give the same bytes.
+#
+# BENCH_RADIUS (default 1000) sets the search radius; BENCH_JOBS the jobs, as
+# "data:MAXPTS" pairs (default "20000:100 20000:30 80000:100 80000:30").
+# Files are left in <build>/engine-bench/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || {
   echo "no build folder ${1:-$root/build}; configure one first (scripts/build.sh)" >&2
   exit 1
 }
-if ! built=$(cmake --build "$build" --target KestroEngine make_bench_data reference_kriging 2>&1); then
+"$root/bench/install-gstat.sh"
+if ! built=$(cmake --build "$build" --target KestroEngine make_bench_data 2>&1); then
   echo "$built" >&2
   exit 1
 fi
+
+C0=0.01 C1=1 A1=4000 MINPTS=10
+RADIUS=${BENCH_RADIUS:-1000}
+JOBS=${BENCH_JOBS:-"20000:100 20000:30 80000:100 80000:30"}
 
 work="$build/engine-bench"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-"$build/bin/make_bench_data" data.txt grid.txt 20000 200 10000
 
-C0=.01 C1=1 A1=4000 RADIUS=1000 MINPTS=10
-
-control() {  # control file for MAXPTS $1
+control() {  # control file for data file $1, MAXPTS $2, output names with $3
   cat <<EOF | sed 's/$/\r/'
 \$kcf
-title= 'Engine benchmark, MAXPTS $1'
-datfil= 'data.txt'
+title= 'Engine benchmark $3'
+datfil= '$1'
 outdir= ''
-repfil= 'report_$1.txt'
-outfil= 'kriged_$1.txt'
+repfil= 'report_$3.txt'
+outfil= 'kriged_$3.txt'
 parfil= ''
 numcol= 3 
 icol_x= 1 
@@ -53,7 +62,7 @@ jsetint= 0
 jsetrad= 1 
 radius= $RADIUS 
 minpts= $MINPTS 
-maxpts= $1 
+maxpts= $2 
 sigsqr= 0 
 isomod= 1 
 modtyp= 1 
@@ -73,18 +82,60 @@ gridfile= 'grid.txt'
 EOF
 }
 
-echo "KestroEngine: 20000 data, 40000 grid-file points, radius $RADIUS, spherical ($C0, $C1, $A1)"
-for maxpts in 100 30; do
-  control "$maxpts" > "control_$maxpts.txt"
-  start=$(date +%s.%N)
+seconds() { date +%s.%N; }
+
+# Runs the engine on control file $1 with KESTRO_THREADS=$2 (empty: unset); prints its wall time.
+engine() {
+  local start end
+  start=$(seconds)
   # More than 5000 data: the engine asks whether to use a local variogram; "n" keeps the global one.
-  if ! echo n | KESTRO_HEADLESS=1 "$build/bin/KestroEngine" "control_$maxpts.txt" > "stdout_$maxpts.txt" 2>&1; then
-    echo "KestroEngine failed with MAXPTS $maxpts; see $work/stdout_$maxpts.txt" >&2
+  if ! echo n | env ${2:+KESTRO_THREADS=$2} KESTRO_HEADLESS=1 "$build/bin/KestroEngine" "$1" > "stdout.txt" 2>&1; then
+    echo "KestroEngine failed on $1; see $work/stdout.txt" >&2
     exit 1
   fi
-  end=$(date +%s.%N)
-  printf '\nMAXPTS %3d: wall time %.2f s\n' "$maxpts" "$(echo "$end - $start" | bc -l)"
-  "$build/bin/reference_kriging" data.txt grid.txt "kriged_$maxpts.txt" "$maxpts" "$C0" "$C1" "$A1" 200
+  end=$(seconds)
+  echo "$end - $start" | bc -l
+}
+
+# Largest relative differences of the kriged output $1 from gstat's output $2:
+# "prediction standard-error".
+differences() {
+  tail -n +2 "$1" | paste -d ' ' - "$2" | awk '
+    function rel(a, b) { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; if (m < 0.1) m = 0.1; return d / m }
+    { p = rel($4, $6); s = rel($5, $7); if (p > pm) pm = p; if (s > sm) sm = s; n++ }
+    END { if (n == 0) { print "no records"; exit 1 } printf "%.1e %.1e\n", pm, sm }'
+}
+
+"$build/bin/make_bench_data" data_20000.txt grid.txt 20000 200 10000
+"$build/bin/make_bench_data" data_80000.txt grid_80000.txt 80000 200 10000
+cmp -s grid.txt grid_80000.txt || { echo "the two grids differ" >&2; exit 1; }
+processors=$(nproc)
+
+echo "KestroEngine against gstat $(Rscript -e 'cat(as.character(packageVersion("gstat")))' 2>/dev/null):"
+echo "40000 grid-file points, radius $RADIUS, spherical ($C0, $C1, $A1), ordinary punctual kriging"
+echo "$processors processors; load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
+printf '%7s %6s | %8s %8s %8s | %9s %9s %8s | %10s %10s\n' \
+  data MAXPTS "gstat s" "1 thr s" "all s" "1 thr/g" "all/g" speedup "pred diff" "SE diff"
+for job in $JOBS; do
+  data=${job%%:*} maxpts=${job##*:}
+  name="${data}_$maxpts"
+  control "data_$data.txt" "$maxpts" "$name" > "control_$name.txt"
+  gstat=$(Rscript "$root/bench/gstat_krige.R" "data_$data.txt" grid.txt "gstat_$name.txt" \
+            "$maxpts" "$RADIUS" "$C0" "$C1" "$A1")
+  one=$(engine "control_$name.txt" 1)
+  mv "kriged_$name.txt" "kriged_${name}_1.txt"
+  all=$(engine "control_$name.txt" "")
+  if ! cmp -s "kriged_$name.txt" "kriged_${name}_1.txt"; then
+    echo "the kriged output of $name differs between one thread and all" >&2
+    exit 1
+  fi
+  read -r predDiff seDiff < <(differences "kriged_$name.txt" "gstat_$name.txt")
+  printf '%7s %6s | %8.2f %8.2f %8.2f | %9.2f %9.2f %8.1f | %10s %10s\n' "$data" "$maxpts" \
+    "$gstat" "$one" "$all" "$(echo "$one / $gstat" | bc -l)" "$(echo "$all / $gstat" | bc -l)" \
+    "$(echo "$one / $all" | bc -l)" "$predDiff" "$seDiff"
 done
 echo
+echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo "gstat s: krige() alone; 1 thr s and all s: the whole engine run (KESTRO_THREADS=1, then unset)"
 echo "Files: $work"
