@@ -31,7 +31,7 @@ constexpr std::string_view kTooFewNeighbours = "Cannnot find enough neighbourhoo
 constexpr float kWiderRadiusFactor = 10.0f;
 // Points per batch for each thread: enough to share out evenly, few enough
 // that the run writes results soon after they are kriged.
-constexpr std::int64_t kBatchPointsPerThread = 64;
+constexpr std::int64_t kBatchPointsPerThread = 256;
 // Points a thread searches as one task.
 constexpr std::int64_t kSearchTaskPoints = 16;
 // Points a thread krigs as one task at least, and at most while its
@@ -62,11 +62,11 @@ public:
             m_text->writeAt(row, column, text);
         }
     }
-    void progress(int row, int column, std::int64_t done, std::int64_t total) {
+    static std::string progressLine(std::int64_t done, std::int64_t total) {
         static const numeric::EditFormat format("('  Kriging point ',I10,' of ',I10)");
         std::string line = format.format({done, total});
         if (!line.empty() && line.back() == '\n') line.pop_back();
-        at(row, column, line);
+        return line;
     }
 
 private:
@@ -184,10 +184,12 @@ private:
                     point = pointRecord(k, p.x, p.y);
                 }
                 m_slots[filled].point = point;
+                m_slots[filled].position = point.point;
             }
             m_pass = PassSearch::radiusWithHits;
-            processBatch(filled, [&](std::size_t s) {
-                m_progress.progress(1, 1, m_slots[s].point.point, total);
+            m_passTotal = total;
+            processBatch(filled, [&](const PointSlot& slot) {
+                m_progress.at(1, 1, slot.progress);
                 m_progress.at(2, 1, clearLine());
             }, &deferred);
             if (readFailed) {
@@ -198,14 +200,14 @@ private:
     }
 
     // Reads the points a pass left behind, batch by batch, in the order it
-    // left them; `progress` gets each point's position i = 1..count.
+    // left them (their positions i = 1..count); `progress` shows each one.
     template <typename Progress>
     void deferredBatches(PointScratch& deferred, PointScratch* next, Progress progress) {
         if (!deferred.rewind()) m_scratchOk = false;
         const std::int64_t total = deferred.count();
+        m_passTotal = total;
         std::int64_t i = 1;
         while (i <= total) {
-            const std::int64_t first = i;
             std::size_t filled = 0;
             bool readFailed = false;
             for (; filled < m_slots.size() && i <= total; ++filled, ++i) {
@@ -215,10 +217,9 @@ private:
                     break;
                 }
                 m_slots[filled].point = *point;
+                m_slots[filled].position = i;
             }
-            processBatch(filled, [&](std::size_t s) {
-                progress(first + static_cast<std::int64_t>(s), total);
-            }, next);
+            processBatch(filled, progress, next);
             if (readFailed) {
                 m_scratchOk = false;
                 return;
@@ -230,9 +231,9 @@ private:
         m_settings.RADIUS *= kWiderRadiusFactor;
         rebuildIndex();
         m_pass = PassSearch::radius;  // this pass takes no exact hits: a point on a datum is kriged
-        deferredBatches(deferred, &next, [&](std::int64_t i, std::int64_t total) {
+        deferredBatches(deferred, &next, [&](const PointSlot& slot) {
             m_progress.at(2, 1, clearLine());
-            m_progress.progress(3, 1, i, total);
+            m_progress.at(3, 1, slot.progress);
         });
     }
 
@@ -241,9 +242,7 @@ private:
         m_pass = PassSearch::adaptive;
         m_trail.count = 0;  // the adaptive search compares with its own last list
         m_trail.chain = 0;
-        deferredBatches(deferred, nullptr, [&](std::int64_t i, std::int64_t total) {
-            m_progress.progress(1, 2, i, total);
-        });
+        deferredBatches(deferred, nullptr, [&](const PointSlot& slot) { m_progress.at(1, 2, slot.progress); });
     }
 
     void rebuildIndex() {
@@ -268,9 +267,9 @@ private:
         rules.drawsForFits = m_drawsForFits;
         settleBatch(slots, rules, m_serial, m_trail, m_chains);
         krigeAll(slots);
-        for (std::size_t s = 0; s < filled; ++s) {
-            progress(s);
-            commit(slots[s], deferTo);
+        for (PointSlot& slot : slots) {
+            progress(slot);
+            commit(slot, deferTo);
         }
         carryTrail(slots, rules.generation, m_trail);
     }
@@ -287,6 +286,7 @@ private:
     }
 
     void search(PointSlot& slot, KrigingWorker& worker) {
+        slot.progress = ProgressOutput::progressLine(slot.position, m_passTotal);
         const float XP = slot.point.reducedX, YP = slot.point.reducedY;
         if (m_pass == PassSearch::adaptive) {
             slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_settings.MINPTS,
@@ -330,11 +330,19 @@ private:
             const std::size_t last = m_taskStarts[static_cast<std::size_t>(number) + 1];
             for (std::size_t s = first; s < last; ++s) {
                 PointSlot& slot = slots[s];
-                if (slot.action == PointAction::krige)
-                    thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
+                if (slot.action != PointAction::krige) continue;
+                thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
+                formatRecord(slot);
             }
         };
         m_pool.run(tasks, task);
+    }
+
+    static void formatRecord(PointSlot& slot) {
+        const KrigeResult& result = slot.outcome.result;
+        if (result.INFO != 0) return;
+        const Record& point = slot.point;
+        slot.record = krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
     }
 
     // ------------------------------------------------------ writing in order
@@ -377,6 +385,7 @@ private:
             m_ownWorker->startFrom(m_serial);
             m_ownWorker->krige(slot, m_data.X, m_data.Y, m_data.Z,
                                rebuild ? m_serial.draws : m_serial.inverseDraw, true);
+            formatRecord(slot);
         }
         const KrigedPoint& o = slot.outcome;
         if (rebuild && o.rebuilt) {
@@ -401,7 +410,7 @@ private:
                                                kFailedValue);
             return;
         }
-        m_run.output << krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
+        m_run.output << slot.record;
         writeParameters(point);
         plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);
         Summary& summary = m_prediction.summary;
@@ -466,6 +475,7 @@ private:
     std::vector<float> m_copyX, m_copyY, m_copyZ;
 
     PassSearch m_pass = PassSearch::radiusWithHits;
+    std::int64_t m_passTotal = 0;  // points of the pass, for the progress lines
     ListTrail m_trail;
     SerialState m_serial;
     std::int64_t m_chains = 0;

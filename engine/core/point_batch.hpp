@@ -9,6 +9,7 @@
 // serial run would have had and kriging it again itself where not.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/kriging_estimator.hpp"
@@ -58,6 +59,11 @@ struct KrigedPoint {
 
 struct PointSlot {
     PointScratch::Record point;
+    // Its progress line and, once kriged, its kriged output record, both
+    // formatted by the threads.
+    std::int64_t position = 0;     // in the pass: the point number in pass 1
+    std::string progress;
+    std::string record;
     // The search.
     std::int32_t NUM = 0;
     std::int32_t count = 0;        // neighbours kept
