@@ -1,8 +1,8 @@
 // The kriging passes give the same bytes whatever the number of threads: each
 // job, one per kind of run, is run with 1, 2 and 5 threads (KESTRO_THREADS),
-// and the kriged output, the parameter file, "out.kov", the report (but its
-// date, time and elapsed time), the text window's lines, the standard output
-// window's lines and every call to the graphics window must be identical.
+// and the kriged output, the parameter file, "out.kov", the report and the
+// text window's lines (but the date, time and elapsed time), the standard
+// output window's lines and every call to the graphics window must be identical.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,7 +155,9 @@ protected:
         result.parameters = read("parameter.txt");
         result.summary = read("out.kov");
         result.report = reportWithoutClock(read("report.txt"));
-        result.text = session.text.lines;
+        // The window shows the elapsed time too.
+        for (const std::string& line : session.text.lines)
+            if (line.find("Elapsed") == std::string::npos) result.text.push_back(line);
         result.standard = session.standard.lines;
         for (const auto& call : session.graphics.calls) result.drawing.push_back(drawText(call));
         return result;
