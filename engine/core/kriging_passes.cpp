@@ -32,6 +32,8 @@ constexpr float kWiderRadiusFactor = 10.0f;
 // Points per batch for each thread: enough to share out evenly, few enough
 // that the run writes results soon after they are kriged.
 constexpr std::int64_t kBatchPointsPerThread = 256;
+// Most points per batch, which bounds the batch's lists (MAXPTS each) however many threads run.
+constexpr std::int64_t kMostBatchPoints = 4096;
 // Points a thread searches as one task.
 constexpr std::int64_t kSearchTaskPoints = 16;
 // Points a thread krigs as one task at least, and at most while its
@@ -109,7 +111,7 @@ public:
         m_ownWorker = std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
                                                       local.get(), recordPlots);
 
-        const std::int64_t batch = kBatchPointsPerThread * m_pool.threads();
+        const std::int64_t batch = std::min(kBatchPointsPerThread * m_pool.threads(), kMostBatchPoints);
         m_slots.resize(static_cast<std::size_t>(batch));
         const auto capacity = static_cast<std::size_t>(MAXPTS);
         m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
