@@ -13,7 +13,10 @@
 # gstat's krige() time, the engine's wall time on one thread (KESTRO_THREADS=1)
 # and on every processor it may use, the ratios, and the largest relative
 # differences from gstat's predictions and standard errors (|ours - gstat| /
-# max(|gstat|, 0.1)). The two engine runs must give the same bytes.
+# max(|gstat|, 0.1)); points whose MAXPTS-th and next nearest data lie at the
+# same distance (bench/neighbour_ties.cpp) are counted apart, since which of
+# the two joins is a matter of tie-breaking. The two engine runs must give the
+# same bytes.
 #
 # BENCH_RADIUS (default 1000) sets the search radius; BENCH_JOBS the jobs, as
 # "data:MAXPTS" pairs (default "20000:100 20000:30 80000:100 80000:30").
@@ -25,12 +28,15 @@ build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || {
   exit 1
 }
 "$root/bench/install-gstat.sh"
-if ! built=$(cmake --build "$build" --target KestroEngine make_bench_data 2>&1); then
+if ! built=$(cmake --build "$build" --target KestroEngine make_bench_data neighbour_ties 2>&1); then
   echo "$built" >&2
   exit 1
 fi
 
 C0=0.01 C1=1 A1=4000 MINPTS=10
+# Distances this close count as a tie: the engine keeps coordinates of up to
+# 10 km as 32-bit reals, about 1 mm apart.
+TIE=0.002
 RADIUS=${BENCH_RADIUS:-1000}
 JOBS=${BENCH_JOBS:-"20000:100 20000:30 80000:100 80000:30"}
 
@@ -97,13 +103,17 @@ engine() {
   echo "$end - $start" | bc -l
 }
 
-# Largest relative differences of the kriged output $1 from gstat's output $2:
-# "prediction standard-error".
+# Largest relative differences of the kriged output $1 from gstat's output $2
+# over the points not marked in $3 (tied neighbourhoods), then the number of
+# marked points and the largest difference there:
+# "prediction standard-error ties tied-prediction tied-standard-error".
 differences() {
-  tail -n +2 "$1" | paste -d ' ' - "$2" | awk '
+  tail -n +2 "$1" | paste -d ' ' - "$2" "$3" | awk '
     function rel(a, b) { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; if (m < 0.1) m = 0.1; return d / m }
-    { p = rel($4, $6); s = rel($5, $7); if (p > pm) pm = p; if (s > sm) sm = s; n++ }
-    END { if (n == 0) { print "no records"; exit 1 } printf "%.1e %.1e\n", pm, sm }'
+    { p = rel($4, $6); s = rel($5, $7); n++
+      if ($8 == 1) { t++; if (p > tp) tp = p; if (s > ts) ts = s; next }
+      if (p > pm) pm = p; if (s > sm) sm = s }
+    END { if (n == 0) { print "no records"; exit 1 } printf "%.1e %.1e %d %.1e %.1e\n", pm, sm, t, tp, ts }'
 }
 
 "$build/bin/make_bench_data" data_20000.txt grid.txt 20000 200 10000
@@ -115,8 +125,9 @@ echo "KestroEngine against gstat $(Rscript -e 'cat(as.character(packageVersion("
 echo "40000 grid-file points, radius $RADIUS, spherical ($C0, $C1, $A1), ordinary punctual kriging"
 echo "$processors processors; load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
-printf '%7s %6s | %8s %8s %8s | %9s %9s %8s | %10s %10s\n' \
-  data MAXPTS "gstat s" "1 thr s" "all s" "1 thr/g" "all/g" speedup "pred diff" "SE diff"
+printf '%7s %6s | %8s %8s %8s | %9s %9s %8s | %10s %10s | %5s %10s %10s\n' \
+  data MAXPTS "gstat s" "1 thr s" "all s" "1 thr/g" "all/g" speedup "pred diff" "SE diff" \
+  ties "pred diff" "SE diff"
 for job in $JOBS; do
   data=${job%%:*} maxpts=${job##*:}
   name="${data}_$maxpts"
@@ -130,12 +141,16 @@ for job in $JOBS; do
     echo "the kriged output of $name differs between one thread and all" >&2
     exit 1
   fi
-  read -r predDiff seDiff < <(differences "kriged_$name.txt" "gstat_$name.txt")
-  printf '%7s %6s | %8.2f %8.2f %8.2f | %9.2f %9.2f %8.1f | %10s %10s\n' "$data" "$maxpts" \
+  "$build/bin/neighbour_ties" "data_$data.txt" grid.txt "$maxpts" "$RADIUS" "$TIE" > "ties_$name.txt"
+  read -r predDiff seDiff ties tiedPred tiedSe < <(differences "kriged_$name.txt" "gstat_$name.txt" "ties_$name.txt")
+  printf '%7s %6s | %8.2f %8.2f %8.2f | %9.2f %9.2f %8.1f | %10s %10s | %5s %10s %10s\n' "$data" "$maxpts" \
     "$gstat" "$one" "$all" "$(echo "$one / $gstat" | bc -l)" "$(echo "$all / $gstat" | bc -l)" \
-    "$(echo "$one / $all" | bc -l)" "$predDiff" "$seDiff"
+    "$(echo "$one / $all" | bc -l)" "$predDiff" "$seDiff" "$ties" "$tiedPred" "$tiedSe"
 done
 echo
 echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo "gstat s: krige() alone; 1 thr s and all s: the whole engine run (KESTRO_THREADS=1, then unset)"
+echo "diff: largest |ours - gstat| / max(|gstat|, 0.1) over the points whose MAXPTS-th and next"
+echo "nearest datum are more than $TIE apart (and none is that close to the radius); ties: the"
+echo "other points, where the two programs may take different data of the same distance"
 echo "Files: $work"
