@@ -11,57 +11,20 @@
 
 #include "dense_kriging.hpp"
 #include "kriged_output_records.hpp"
+#include "placing_session.hpp"
 #include "run_fixture.hpp"
 
 namespace {
 
 using kestro::reference::Datum;
 using kestro::test::OutputRecord;
+using kestro::test::Placed;
+using kestro::test::PlacingSession;
 using kestro::test::parseRecords;
 using kestro::reference::Model;
 using kestro::reference::ordinaryKriging;
 using kestro::test::readFile;
 using kestro::test::writeFile;
-
-// Text placed at a row and column, in the order the run placed it.
-struct Placed {
-    int row = 0, column = 0;
-    std::string text;
-    bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-    return out << "(" << p.row << ", " << p.column << ", \"" << p.text << "\")";
-}
-
-class PlacingTextWindow final : public kestro::ui::TextWindow {
-public:
-    void writeLine(std::string_view) override {}
-    void writeAt(int row, int column, std::string_view text) override {
-        placed.push_back({row, column, std::string(text)});
-    }
-    std::vector<Placed> placed;
-};
-
-// A session whose text window keeps the position of every placed text.
-class PlacingSession final : public kestro::ui::Session {
-public:
-    void setAboutText(std::string_view) override {}
-    kestro::ui::TextWindow& textWindow(std::string_view, int, int) override { return text; }
-    kestro::ui::TextWindow& standardOutput() override { return standard; }
-    std::optional<std::string> readValue() override { return std::nullopt; }
-    kestro::ui::Answer messageBox(std::string_view, std::string_view, kestro::ui::Icon,
-                                  kestro::ui::Buttons) override {
-        return kestro::ui::Answer::Ok;
-    }
-    kestro::ui::GraphicsWindow& graphicsWindow(std::string_view, int, int) override { return graphics; }
-    void setExitMode(kestro::ui::ExitMode) override {}
-    void setExitQuestion(std::string_view) override {}
-
-    PlacingTextWindow text;
-    kestro::test::RecordingTextWindow standard;
-    kestro::test::NullGraphics graphics;
-};
 
 // ('  Kriging point ',I10,' of ',I10), worked out here.
 std::string progress(int done, int total) {

@@ -16,7 +16,7 @@
 
 #include "core/kriging_main.hpp"
 #include "kriged_output_records.hpp"
-#include "recording_graphics.hpp"
+#include "placing_session.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -24,39 +24,12 @@ namespace {
 using kestro::test::readFile;
 using kestro::test::writeFile;
 
-// A text window that keeps where each text was placed.
-class PlacingWindow final : public kestro::ui::TextWindow {
-public:
-    void writeLine(std::string_view line) override { lines.emplace_back(line); }
-    void writeAt(int row, int column, std::string_view text) override {
-        lines.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
-    }
-    std::vector<std::string> lines;
-};
-
-class RecordingSession final : public kestro::ui::Session {
-public:
-    void setAboutText(std::string_view) override {}
-    kestro::ui::TextWindow& textWindow(std::string_view, int, int) override { return text; }
-    kestro::ui::TextWindow& standardOutput() override { return standard; }
-    std::optional<std::string> readValue() override { return std::nullopt; }
-    kestro::ui::Answer messageBox(std::string_view, std::string_view, kestro::ui::Icon,
-                                  kestro::ui::Buttons) override {
-        return kestro::ui::Answer::No;
-    }
-    kestro::ui::GraphicsWindow& graphicsWindow(std::string_view, int, int) override { return graphics; }
-    void setExitMode(kestro::ui::ExitMode) override {}
-    void setExitQuestion(std::string_view) override {}
-
-    PlacingWindow text, standard;
-    kestro::test::RecordingGraphics graphics;
-};
-
 // Everything a run leaves that must not depend on the thread count.
 struct RunResult {
     int exitCode = 0;
     std::string kriged, parameters, summary, report;
-    std::vector<std::string> text, standard, drawing;
+    std::vector<kestro::test::Placed> text, standard;
+    std::vector<std::string> drawing;
 };
 
 std::string drawText(const kestro::test::DrawCall& call) {
@@ -144,7 +117,7 @@ protected:
         for (const auto& [key, value] : GetParam().keys) set(key, value);
         writeFile(folder / "control.txt", controlText());
         setenv("KESTRO_THREADS", threads.c_str(), 1);
-        RecordingSession session;
+        kestro::test::PlacingSession session;
         RunResult result;
         result.exitCode = kestro::engine::runEngine(session, {"control.txt"}, kestro::test::fixedClock());
         unsetenv("KESTRO_THREADS");
@@ -156,9 +129,9 @@ protected:
         result.summary = read("out.kov");
         result.report = reportWithoutClock(read("report.txt"));
         // The window shows the elapsed time too.
-        for (const std::string& line : session.text.lines)
-            if (line.find("Elapsed") == std::string::npos) result.text.push_back(line);
-        result.standard = session.standard.lines;
+        for (const auto& written : session.text.written)
+            if (written.text.find("Elapsed") == std::string::npos) result.text.push_back(written);
+        result.standard = session.standard.written;
         for (const auto& call : session.graphics.calls) result.drawing.push_back(drawText(call));
         return result;
     }
