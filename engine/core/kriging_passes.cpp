@@ -1,20 +1,15 @@
 #include "core/kriging_passes.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <memory>
-#include <optional>
 
 #include "core/batch_kriging.hpp"
-#include "core/block_gamma.hpp"
-#include "core/local_variogram.hpp"
+#include "core/neighbour_search.hpp"
 #include "core/parameter_file.hpp"
 #include "core/plot_colours.hpp"
 #include "core/point_batch.hpp"
-#include "core/run_plots.hpp"
+#include "core/point_writer.hpp"
 #include "core/thread_count.hpp"
-#include "core/variogram_plotter.hpp"
 #include "core/variogram_stage.hpp"
 #include "core/worker_pool.hpp"
 #include "numeric/edit_format.hpp"
@@ -47,7 +42,23 @@ const std::string& clearLine() {
     return line;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The run's kriging switches and values.
+KrigingOptions krigingOptions(const RunContext& run) {
+    const Switches& sw = run.switches;
+    KrigingOptions options;
+    options.ordinary = sw.ordinary;
+    options.punctual = sw.punctual;
+    options.XSIDE = run.settings.XSIDE;
+    options.YSIDE = run.settings.YSIDE;
+    options.MEAN = run.statistics.MEAN;
+    options.local = sw.localVariogram;
+    options.lognormal = sw.lognormal;
+    options.trend = sw.trend;
+    options.convex = sw.convex;
+    options.map = sw.map;
+    options.SIGSQR = run.settings.SIGSQR;
+    return options;
+}
 
 // The progress and neighbourhood messages go to the plot window when plots
 // are on, else to the text window.
@@ -80,36 +91,21 @@ class Passes {
 public:
     explicit Passes(RunContext& run)
         : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
-          m_progress(run), m_pool(krigingThreadCount()),
-          m_variogramPlotter(variogramPlotter(run)) {
-        const Switches& sw = run.switches;
-        m_options.ordinary = sw.ordinary;
-        m_options.punctual = sw.punctual;
-        m_options.XSIDE = run.settings.XSIDE;
-        m_options.YSIDE = run.settings.YSIDE;
-        m_options.MEAN = run.statistics.MEAN;
-        m_options.local = sw.localVariogram;
-        m_options.lognormal = sw.lognormal;
-        m_options.trend = sw.trend;
-        m_options.convex = sw.convex;
-        m_options.map = sw.map;
-        m_options.SIGSQR = run.settings.SIGSQR;
-        m_neighbourhoodPlot = sw.map && run.plotWindow != nullptr;
-        if (m_neighbourhoodPlot) m_plotHooks = std::make_unique<RunNeighbourhoodHooks>(run);
-
+          m_progress(run), m_pool(krigingThreadCount()), m_options(krigingOptions(run)),
+          m_writer(run, m_options) {
         const KrigingEstimator& estimator = *m_prediction.estimator;
         const std::int32_t MAXPTS = std::max<std::int32_t>(m_settings.MAXPTS, 0);
         std::unique_ptr<VariogramOptions> local;
-        if (sw.localVariogram) {
+        if (m_options.local) {
             local = std::make_unique<VariogramOptions>(variogramOptions(run, true, nullptr));
             m_drawsForFits = local->lags.HMAX <= 0.0f;
         }
-        const bool recordPlots = sw.localVariogram && m_variogramPlotter.has_value();
+        const bool recordPlots = m_options.local && m_writer.drawsVariograms();
         for (std::int32_t w = 0; w < m_pool.threads(); ++w)
             m_workers.push_back(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
                                                                 local.get(), recordPlots));
-        m_ownWorker = std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
-                                                      local.get(), recordPlots);
+        m_writer.setOwnWorker(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
+                                                              local.get(), recordPlots));
 
         const std::int64_t batch = std::min(kBatchPointsPerThread * m_pool.threads(), kMostBatchPoints);
         m_slots.resize(static_cast<std::size_t>(batch));
@@ -122,16 +118,6 @@ public:
         m_trail.order.resize(capacity);
         m_trail.sorted.resize(capacity);
         m_taskStarts.reserve(m_slots.size() + 1);
-        if (m_neighbourhoodPlot) {
-            m_copyX.resize(capacity);
-            m_copyY.resize(capacity);
-            m_copyZ.resize(capacity);
-        }
-
-        m_serial.NEST = m_prediction.NEST;
-        m_serial.BVAR = m_prediction.withinBlockVariance;
-        m_serial.model = estimator.pointGamma().model;
-        m_serial.rmse = m_prediction.lastRmse;
     }
 
     Flow run() {
@@ -144,9 +130,7 @@ public:
             pass2(deferred2, deferred3);
             if (deferred3.count() > 0) pass3(deferred3);
         }
-        m_prediction.NEST = m_serial.NEST;
-        m_prediction.withinBlockVariance = m_serial.BVAR;
-        m_prediction.lastRmse = m_serial.rmse;
+        m_writer.finish();
         if (!m_scratchOk) return scratchFailure();
         return Flow::Continue;
     }
@@ -267,7 +251,7 @@ private:
         rules.MINPTS = m_settings.MINPTS;
         rules.generation = m_prediction.index.generation;
         rules.drawsForFits = m_drawsForFits;
-        settleBatch(slots, rules, m_serial, m_trail, m_chains);
+        settleBatch(slots, rules, m_writer.serial(), m_trail, m_chains);
         krigeAll(slots);
         for (PointSlot& slot : slots) {
             progress(slot);
@@ -327,134 +311,35 @@ private:
         const auto tasks = static_cast<std::int64_t>(m_taskStarts.size() - 1);
         auto task = [&](std::int64_t number, std::int32_t worker) {
             KrigingWorker& thread = *m_workers[static_cast<std::size_t>(worker)];
-            thread.startFrom(m_serial);
+            thread.startFrom(m_writer.serial());
             const std::size_t first = m_taskStarts[static_cast<std::size_t>(number)];
             const std::size_t last = m_taskStarts[static_cast<std::size_t>(number) + 1];
             for (std::size_t s = first; s < last; ++s) {
                 PointSlot& slot = slots[s];
                 if (slot.action != PointAction::krige) continue;
                 thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
-                formatRecord(slot);
+                formatKrigedRecord(slot);
             }
         };
         m_pool.run(tasks, task);
     }
 
-    static void formatRecord(PointSlot& slot) {
-        const KrigeResult& result = slot.outcome.result;
-        if (result.INFO != 0) return;
-        const Record& point = slot.point;
-        slot.record = krigedOutputRecord(point.point, point.x, point.y, result.ZEST, result.SE);
-    }
-
-    // ------------------------------------------------------ writing in order
-
     void commit(PointSlot& slot, PointScratch* deferTo) {
-        const Record& point = slot.point;
         switch (slot.action) {
         case PointAction::exactHit:
-            exactHit(point, slot.exactPoint);
+            m_writer.exactHit(slot.point, slot.exactPoint);
             return;
         case PointAction::defer:
-            if (!deferTo->write(point)) m_scratchOk = false;
+            if (!deferTo->write(slot.point)) m_scratchOk = false;
             m_progress.at(2, 1, numeric::FreeFormatLine().text(kTooFewNeighbours).str());
             return;
         case PointAction::noNeighbourhood:
-            m_run.report << failedSearchLine(point.point, point.x, point.y);
-            m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue, kFailedValue);
+            m_writer.noNeighbourhood(slot.point);
             return;
         case PointAction::krige:
-            commitKriged(slot);
+            m_writer.kriged(slot, m_prediction.summary);
             return;
         }
-    }
-
-    // Whether a thread kriged the slot from the state the serial run has here.
-    bool fromSerialState(const PointSlot& slot, bool rebuild) const {
-        const KrigedPoint& o = slot.outcome;
-        if (rebuild && !o.rebuilt) return false;
-        if (o.modelDraw != (rebuild ? m_serial.draws : m_serial.inverseDraw)) return false;
-        if (o.NESTin != m_serial.NEST) return false;
-        // A local block fit sets the block's own variance from the model and NEST.
-        const bool blockVarianceRefitted = m_options.local && !m_options.punctual && (rebuild || o.rebuilt);
-        return blockVarianceRefitted || sameBits(o.BVARin, m_serial.BVAR);
-    }
-
-    void commitKriged(PointSlot& slot) {
-        const bool rebuild = slot.changed || !m_serial.valid;
-        if (!fromSerialState(slot, rebuild)) {
-            // Krige it again here, from the serial run's state.
-            m_ownWorker->startFrom(m_serial);
-            m_ownWorker->krige(slot, m_data.X, m_data.Y, m_data.Z,
-                               rebuild ? m_serial.draws : m_serial.inverseDraw, true);
-            formatRecord(slot);
-        }
-        const KrigedPoint& o = slot.outcome;
-        if (rebuild && o.rebuilt) {
-            if (m_neighbourhoodPlot) plotNeighbourhood(slot);
-            if (m_variogramPlotter && o.fitted) slot.plot.replay(*m_variogramPlotter);
-            m_serial.inverseDraw = m_serial.draws;
-            m_serial.draws += o.drawsTaken;
-            if (o.fitted) {
-                m_serial.model = o.model;
-                m_serial.rmse = o.rmse;
-            }
-            if (o.result.INFO != kBadNeighbourhood) m_serial.valid = o.result.INFO == 0;
-        }
-        m_serial.NEST = o.NESTout;
-        m_serial.BVAR = o.BVARout;
-
-        const Record& point = slot.point;
-        const KrigeResult& result = o.result;
-        if (result.INFO != 0) {
-            m_run.report << failedKrigingLine(point.point, point.x, point.y);
-            m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue,
-                                               kFailedValue);
-            return;
-        }
-        m_run.output << slot.record;
-        writeParameters(point);
-        plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);
-        Summary& summary = m_prediction.summary;
-        summary.predictionLow = std::min(summary.predictionLow, result.ZEST);
-        summary.predictionHigh = std::max(summary.predictionHigh, result.ZEST);
-        summary.errorLow = std::min(summary.errorLow, result.SE);
-        summary.errorHigh = std::max(summary.errorHigh, result.SE);
-    }
-
-    void plotNeighbourhood(const PointSlot& slot) {
-        const auto count = static_cast<std::size_t>(slot.count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto datum = static_cast<std::size_t>(slot.chainList[i]);
-            m_copyX[i] = m_data.X[datum];
-            m_copyY[i] = m_data.Y[datum];
-            m_copyZ[i] = m_data.Z[datum];
-        }
-        const NeighbourhoodCopy neighbours{{m_copyX.data(), count}, {m_copyY.data(), count}, {m_copyZ.data(), count}};
-        m_plotHooks->plotNeighbourhood(slot.point.reducedX, slot.point.reducedY, neighbours);
-    }
-
-    // A prediction point on a datum takes the datum's value with no error.
-    void exactHit(const Record& point, std::int32_t datum) {
-        float value = m_data.Z[static_cast<std::size_t>(datum)];
-        if (!m_options.ordinary) value += m_options.MEAN;
-        if (m_options.lognormal) value = std::exp(value);
-        m_run.output << krigedOutputRecord(point.point, point.x, point.y, value, 0.0f);
-        m_run.session.standardOutput().writeLine(numeric::FreeFormatLine()
-                                                     .integer(point.point)
-                                                     .real64(point.x)
-                                                     .real64(point.y)
-                                                     .real32(value)
-                                                     .real32(0.0f)
-                                                     .str());
-        writeParameters(point);
-        plotMapPoint(m_run, point.reducedX, point.reducedY, value);
-    }
-
-    void writeParameters(const Record& point) {
-        if (!m_options.local) return;
-        m_prediction.lastRmse = m_serial.rmse;
-        WRITE_LOCAL_PARAMS(m_run, point.x, point.y, m_serial.model);
     }
 
     RunContext& m_run;
@@ -462,24 +347,19 @@ private:
     Settings& m_settings;
     DataSet& m_data;
     ProgressOutput m_progress;
-    KrigingOptions m_options;
     WorkerPool m_pool;
-    std::optional<VariogramPlotter> m_variogramPlotter;  // each local fit drawn, with variogram plots on
-    std::unique_ptr<RunNeighbourhoodHooks> m_plotHooks;  // map plots on
-    bool m_neighbourhoodPlot = false;
+    KrigingOptions m_options;
+    PointWriter m_writer;
     bool m_drawsForFits = false;
 
     std::vector<std::unique_ptr<KrigingWorker>> m_workers;  // one per thread
-    std::unique_ptr<KrigingWorker> m_ownWorker;             // the run's, for points kriged again
     std::vector<PointSlot> m_slots;
     std::vector<std::int32_t> m_lists;
     std::vector<std::size_t> m_taskStarts;
-    std::vector<float> m_copyX, m_copyY, m_copyZ;
 
     PassSearch m_pass = PassSearch::radiusWithHits;
     std::int64_t m_passTotal = 0;  // points of the pass, for the progress lines
     ListTrail m_trail;
-    SerialState m_serial;
     std::int64_t m_chains = 0;
     bool m_scratchOk = true;
 };

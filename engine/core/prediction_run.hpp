@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "core/cell_index.hpp"
-#include "core/neighbour_search.hpp"
 #include "core/output_records.hpp"
 #include "core/prediction_points.hpp"
 #include "core/report_sections.hpp"
@@ -32,7 +31,6 @@ struct PredictionRun {
 
     CellIndex index;
     SearchShape shape;
-    std::unique_ptr<SearchState> search;
     std::unique_ptr<KrigingEstimator> estimator;
 
     float withinBlockVariance = 0;  // BVAR: 0 for punctual kriging

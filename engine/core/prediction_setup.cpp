@@ -114,7 +114,6 @@ Flow setUpPredictionPoints(RunContext& run) {
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, bounds, cellCount(xRange, s.RADIUS),
                      cellCount(yRange, s.RADIUS), prediction.index);
     prediction.shape = searchShapeFrom(s, run.switches);
-    prediction.search = std::make_unique<SearchState>(data.X.size(), s.MAXPTS);
 
     run.report << dataCountSection(data.size());
     return Flow::Continue;
