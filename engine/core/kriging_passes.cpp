@@ -304,7 +304,7 @@ private:
             m_taskStarts.push_back(start);
             std::size_t end = std::min(slots.size(), start + kKrigeTaskPoints);
             const std::size_t longest = std::min(slots.size(), start + kLongestKrigeTask);
-            while (end < longest && !(slots[end].action != PointAction::exactHit && slots[end].changed)) ++end;
+            while (end < longest && !(slots[end].found && slots[end].changed)) ++end;
             start = end;
         }
         m_taskStarts.push_back(slots.size());

@@ -47,7 +47,9 @@ void settleBatch(std::span<PointSlot> slots, const SettleRules& rules, const Ser
     std::uint64_t draws = state.draws;
 
     for (PointSlot& slot : slots) {
-        if (!searchFound(slot, rules.search)) {
+        slot.found = searchFound(slot, rules.search);
+        slot.changed = false;
+        if (!slot.found) {
             slot.action = adaptive ? PointAction::noNeighbourhood : PointAction::exactHit;
             continue;
         }
@@ -73,8 +75,8 @@ void settleBatch(std::span<PointSlot> slots, const SettleRules& rules, const Ser
         case PassSearch::radius:
             slot.action = slot.count < rules.MINPTS ? PointAction::defer : PointAction::krige;
             break;
-        case PassSearch::adaptive:
-            slot.action = PointAction::krige;
+        case PassSearch::adaptive:  // an empty list (MINPTS 0 or less) is no neighbourhood either
+            slot.action = slot.count == 0 ? PointAction::noNeighbourhood : PointAction::krige;
             break;
         }
         if (slot.action != PointAction::krige) continue;
@@ -89,8 +91,7 @@ void settleBatch(std::span<PointSlot> slots, const SettleRules& rules, const Ser
 
 void carryTrail(std::span<const PointSlot> slots, std::uint64_t generation, ListTrail& trail) {
     for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
-        if (slot->action == PointAction::exactHit || slot->action == PointAction::noNeighbourhood)
-            continue;
+        if (!slot->found) continue;
         const auto count = static_cast<std::size_t>(slot->count);
         if (slot->chain != trail.chain) {
             std::copy(slot->chainList, slot->chainList + count, trail.order.begin());

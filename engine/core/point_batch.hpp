@@ -72,6 +72,7 @@ struct PointSlot {
     std::span<std::int32_t> list;  // the search's list
     std::span<std::int32_t> sorted;  // radius passes: its point numbers in increasing order
     // Settled in order.
+    bool found = false;            // the search gave a list the next one is compared with
     PointAction action = PointAction::krige;
     bool changed = false;          // the search reported a new neighbourhood
     std::int64_t chain = 0;        // the neighbourhood's number in the run
