@@ -3,13 +3,24 @@
 # build-sanitize/ and runs the tests of the engine, pairstat, gridfence and
 # the file library there. Any sanitizer report aborts the process that made
 # it (a test, or a program a test started), so the test fails.
+#
+#   scripts/test-sanitizers.sh           AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/test-sanitizers.sh thread    ThreadSanitizer instead, into build-tsan/: the
+#                                        engine's tests (its kriging passes run on threads)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-sanitize"
 jobs="${KESTRO_JOBS:-$(nproc)}"
 # GCC's uninitialised-use analysis gives false alarms on sanitized library
 # code (std::regex), so that one warning is off here.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+if [ "${1:-}" = thread ]; then
+    build="$root/build-tsan"
+    flags="-fsanitize=thread -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+    folders="engine"
+else
+    build="$root/build-sanitize"
+    flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+    folders="engine auxiliary platform/files"
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" --parallel "$jobs"
@@ -17,8 +28,9 @@ cmake --build "$build" --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1"
 status=0
-for folder in engine auxiliary platform/files; do
+for folder in $folders; do
     ctest --test-dir "$build/$folder" --output-on-failure --parallel "$jobs" --timeout 900 || status=1
 done
 exit $status
