@@ -39,6 +39,9 @@ void FitModule::fit_variogram() {
     m_controls.setWarning(result.warning);
     const auto count = static_cast<std::size_t>(m_shared.param_count);
     for (std::size_t i = 0; i < count; ++i) {
+        // The rows show what the fit kept, also when no step was accepted
+        // and a start value typed outside its bounds was taken into them.
+        m_controls.setValueText(static_cast<int>(i), format_num(m_data.p[i]));
         m_controls.setStatusText(static_cast<int>(i), result.rowLabels[i]);
         m_data.parameterSet[i] = true;
     }

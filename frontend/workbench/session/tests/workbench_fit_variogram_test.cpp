@@ -72,4 +72,19 @@ TEST_F(FitVariogram, FixedRowsKeepTheirValueAndAreMarked) {
     EXPECT_NEAR(data.p[1], 1.5, 1e-4);
 }
 
+TEST_F(FitVariogram, AFitWithoutAnAcceptedStepShowsTheValuesItKeeps) {
+    // A semivariance whose square overflows: every trial is rejected. The
+    // start values typed below their bounds are the ones kept and handed
+    // back: the rows show them, not what was typed.
+    data.table.gamma[5] = 1e160;
+    controls.value = {"-1", "1", "0.1", "", ""};
+    fit.fit_variogram();
+    EXPECT_EQ(controls.warning, "SSE not decreased after 50 function evaluations");
+    EXPECT_EQ(data.p[0], 0.0);
+    EXPECT_EQ(data.p[2], 8.0 / 40);
+    EXPECT_EQ(controls.value[0], "0");
+    EXPECT_EQ(controls.value[1], "1.000");
+    EXPECT_EQ(controls.value[2], "0.2000");
+}
+
 }  // namespace
