@@ -23,7 +23,7 @@ namespace {
 
 // Box widths in characters, so the window reads at any font size.
 constexpr int kNumberBoxCharacters = 9;
-constexpr int kStatisticsBoxCharacters = 10;
+constexpr int kStatisticsBoxCharacters = 8;
 constexpr int kStatusCharacters = 5;
 
 template <class Control>
@@ -266,6 +266,9 @@ void FitVar::showRow(int row, bool shown) {
     const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
     for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1, r.Slider1, r.Text2, r.Text3})
         control->setVisible(shown);
+    // The row's status goes with it (a hidden row's status is empty), so a
+    // hidden row takes no height in the panel.
+    r.Label3->setVisible(shown);
 }
 
 }  // namespace kestro::workbench

@@ -84,6 +84,28 @@ TEST_F(FitVarWindow, OpeningCopiesTheMainWindowAndLeavesTheFittingControlsOff) {
     EXPECT_EQ(find<QLabel>(window, "ylabel")->text(), QString());
 }
 
+TEST_F(FitVarWindow, WithAFontAQuarterLargerItStillFitsASmallScreen) {
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    form->selectModel(8);  // five rows
+    FitVar* window = openWorkbench();
+    ASSERT_NE(window, nullptr);
+    choose(find<QComboBox>(window, "varmodel"), 8);
+    QApplication::processEvents();
+    const QSize smallest = window->minimumSizeHint();
+    // The statistics boxes still hold the longest short text, seven decimals.
+    auto* rmse = find<QLineEdit>(window, "sse_text");
+    const int room = rmse->width() - rmse->textMargins().left() - rmse->textMargins().right();
+    const int needed = rmse->fontMetrics().horizontalAdvance(QStringLiteral("0.0000100"));
+    window->close();
+    QApplication::setFont(usual);
+    EXPECT_LE(smallest.width(), 1024);
+    EXPECT_LE(smallest.height(), 560);
+    EXPECT_GT(room, needed);
+}
+
 TEST_F(FitVarWindow, AFiveParameterModelShowsOnlyTheRangeBoxesOfItsLastRowsUntilChosen) {
     form->selectModel(7);  // Double spherical
     form->setTicked(c->maxdis, true);
