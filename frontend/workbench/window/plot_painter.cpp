@@ -1,12 +1,21 @@
 #include "window/plot_painter.hpp"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "plot/plot_scene.hpp"
 #include "window/plot_mapping.hpp"
 
 namespace kestro::workbench {
 namespace {
+
+// The labels shrink no further than this in a short picture; below it a
+// label's foot is cut instead.
+constexpr int kSmallestLabelPixels = 7;
 
 QColor colourOf(const RgbColour& colour) { return QColor(colour.red, colour.green, colour.blue); }
 
@@ -55,6 +64,25 @@ void drawCurve(QPainter& painter, const PlotMapping& mapping, const std::vector<
 
 }  // namespace
 
+QFont plot_label_font(const PlotScene& scene, const QImage& image, const QFont& font) {
+    const std::optional<PlotMapping> mapping = PlotMapping::of(scene, image.size());
+    if (!mapping) return font;
+    double room = std::numeric_limits<double>::infinity();
+    for (const PlotLabel& label : scene.labels) {
+        const auto at = mapping->toPixel(label.at.x, label.at.y);
+        if (at && at->y() >= 0.0 && at->y() < image.height()) room = std::min(room, image.height() - at->y());
+    }
+    const double ascent = QFontMetricsF(font, &image).ascent();
+    if (!(room < ascent)) return font;
+    // The ascent grows in proportion to the pixel size: measure it once.
+    QFont fitted = font;
+    constexpr int kProbePixels = 100;
+    fitted.setPixelSize(kProbePixels);
+    const double ascentPerPixel = QFontMetricsF(fitted, &image).ascent() / kProbePixels;
+    fitted.setPixelSize(std::max(kSmallestLabelPixels, static_cast<int>(std::floor(room / ascentPerPixel))));
+    return fitted;
+}
+
 QImage paint_plot(const PlotScene& scene, QSize size, const QFont& font) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -62,7 +90,7 @@ QImage paint_plot(const PlotScene& scene, QSize size, const QFont& font) {
     if (!mapping) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font);
+    painter.setFont(plot_label_font(scene, image, font));
     painter.setPen(Qt::black);
     drawLines(painter, *mapping, scene.axes);
     drawLines(painter, *mapping, scene.ticks);

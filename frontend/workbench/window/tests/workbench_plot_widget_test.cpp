@@ -89,6 +89,33 @@ TEST(PlotPainter, DiscsCurveAndAxesLandWhereTheMappingPutsThem) {
     EXPECT_EQ(blank.pixelColor(300, 200), QColor(Qt::white));
 }
 
+TEST(PlotPainter, LabelsOfAShortPictureShrinkUntilTheyFitUnderTheAxis) {
+    // The distance labels start half a semivariance step under the axis, and
+    // the picture ends a whole step under it: 11.5 steps from top to foot.
+    kestro::frontend::test_support::testApplication();
+    const KnownPlot known;
+    QFont large;
+    large.setPixelSize(20);
+    QFont normal;
+    normal.setPixelSize(12);
+    const auto halfStep = [](int height) { return height / 11.5 / 2; };
+
+    const QImage tall(QSize(615, 420), QImage::Format_RGB32);
+    EXPECT_EQ(plot_label_font(known.scene, tall, normal), normal);
+
+    const QImage medium(QSize(615, 300), QImage::Format_RGB32);
+    const QFont fitted = plot_label_font(known.scene, medium, large);
+    EXPECT_LT(fitted.pixelSize(), 20);
+    EXPECT_LE(QFontMetricsF(fitted, &medium).ascent(), halfStep(300));
+    QFont oneLarger = fitted;
+    oneLarger.setPixelSize(fitted.pixelSize() + 1);
+    EXPECT_GT(QFontMetricsF(oneLarger, &medium).ascent(), halfStep(300));
+
+    // Five pixels under the axis: the labels stop shrinking at seven.
+    const QImage flat(QSize(615, 120), QImage::Format_RGB32);
+    EXPECT_EQ(plot_label_font(known.scene, flat, large).pixelSize(), 7);
+}
+
 TEST(PlotPainter, TheLegendRunsFromRedToBlue) {
     const KnownPlot known;
     const QImage legend = paint_legend(known.scene, QSize(508, 10));
