@@ -18,6 +18,8 @@ namespace {
 constexpr double kMostLags = 500.0;
 // A class whose pairs' semivariances do not vary still gets a finite weight.
 constexpr double kVarianceFloor = 1.0e-10;
+// The most bytes of the data file's name that pairstat reads from "variogen".
+constexpr std::size_t kLongestDataFileName = 200;
 
 double numberOf(const std::string& text) { return frontend::numberOfText(text); }
 
@@ -52,6 +54,16 @@ std::string removeEarlierResult(const std::filesystem::path& file) {
            "); delete it or free it, then calculate the variogram again";
 }
 
+// A name pairstat would cut short or read across two lines: it would look
+// for another file than the one chosen.
+std::string unreadableDataFileName(const std::string& name) {
+    if (name.find_first_of("\r\n") != std::string::npos) return "Error, Data file holds a line break; remove it";
+    if (name.size() > kLongestDataFileName)
+        return "Error, Data file is longer than " + std::to_string(kLongestDataFileName) +
+               " characters, the most the variogram calculator reads; move or rename it";
+    return {};
+}
+
 }  // namespace
 
 bool FitModule::calc_variogram() {
@@ -59,6 +71,10 @@ bool FitModule::calc_variogram() {
     m_host.setPickedFile(dataFile);
     if (dataFile.empty()) {
         m_host.message("Select a data file first");
+        return false;
+    }
+    if (const std::string problem = unreadableDataFileName(dataFile); !problem.empty()) {
+        m_host.message(problem);
         return false;
     }
     m_shared.max_lag_dist = m_controls.maxDistanceDefined() ? numberOf(m_controls.maxDistanceText()) : 0.0;

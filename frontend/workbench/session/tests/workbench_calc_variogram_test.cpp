@@ -108,6 +108,10 @@ TEST(CalcVariogramFailures, EachStopsWithItsMessageAndKeepsTheEarlierTable) {
     };
     const Case cases[] = {
         {"no data file", [](CalcSetup& t) { t.controls.dataFile.clear(); }, "Select a data file first", "", false},
+        {"a data file name pairstat would cut", [](CalcSetup& t) { t.controls.dataFile = "/" + std::string(200, 'd'); },
+         "Error, Data file is longer than 200 characters", "move or rename it", false},
+        {"a data file name over two lines", [](CalcSetup& t) { t.controls.dataFile = "/data/soil\n.txt"; },
+         "Error, Data file holds a line break", "", false},
         {"too many lags", [](CalcSetup& t) { t.controls.lagCount = "501"; }, "No. lags should be < 500", "", false},
         {"no program folder", [](CalcSetup& t) { t.host.folderAvailable = false; },
          "Cannot change to the program folder ", "; check that it exists", false},
