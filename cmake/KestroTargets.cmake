@@ -42,6 +42,17 @@ endfunction()
 # interface library, so a half-built tree still configures).
 function(kestro_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
+endfunction()
+
+# The same over every *.cpp below `folder`, its subfolders included: a
+# library whose code is arranged in folders, included as "folder/sub/x.hpp".
+function(kestro_library_tree name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
+endfunction()
+
+function(kestro_library_of_sources name folder sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     kestro_target_defaults(${name})

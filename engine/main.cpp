@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging_main.hpp"
+#include "core/run/kriging_main.hpp"
 #include "window/run_program.hpp"
 
 int main(int argc, char** argv) {

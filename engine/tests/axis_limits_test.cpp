@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "core/axis_limits.hpp"
-#include "core/tick_format.hpp"
+#include "core/plots/axis_limits.hpp"
+#include "core/plots/tick_format.hpp"
 
 using kestro::engine::AXIS_LIMITS;
 using kestro::engine::TICK_FORMAT;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "core/block_gamma.hpp"
+#include "core/kriging/block_gamma.hpp"
 #include "fit/variogram_parameters.hpp"
 #include "kriging_test_support.hpp"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "core/control_file.hpp"
+#include "core/settings/control_file.hpp"
 #include "test_files.hpp"
 
 using namespace kestro::engine;

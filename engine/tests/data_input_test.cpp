@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/data_input.hpp"
-#include "core/statistics.hpp"
+#include "core/data/data_input.hpp"
+#include "core/data/statistics.hpp"
 #include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
 

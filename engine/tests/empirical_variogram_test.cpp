@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "core/empirical_variogram.hpp"
+#include "core/variogram/empirical_variogram.hpp"
 #include "numeric/random.hpp"
 
 namespace {

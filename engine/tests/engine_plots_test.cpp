@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/graphics_window_stage.hpp"
-#include "core/plot_areas.hpp"
-#include "core/plot_colours.hpp"
-#include "core/plot_gamma.hpp"
-#include "core/plot_map_point.hpp"
-#include "core/plot_neighbourhood.hpp"
-#include "core/run_plots.hpp"
+#include "core/plots/graphics_window_stage.hpp"
+#include "core/plots/plot_areas.hpp"
+#include "core/plots/plot_colours.hpp"
+#include "core/plots/plot_gamma.hpp"
+#include "core/plots/plot_map_point.hpp"
+#include "core/plots/plot_neighbourhood.hpp"
+#include "core/plots/run_plots.hpp"
 #include "ui/testing/fake_session.hpp"
 #include "recording_graphics.hpp"
 #include "test_files.hpp"

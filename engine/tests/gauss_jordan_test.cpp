@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/gauss_jordan.hpp"
+#include "core/matrix/gauss_jordan.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging_estimator.hpp"
-#include "core/variogram_settings.hpp"
+#include "core/kriging/kriging_estimator.hpp"
+#include "core/settings/variogram_settings.hpp"
 #include "fit/variogram_parameters.hpp"
 #include "kriging_test_support.hpp"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/point_gamma.hpp"
+#include "core/kriging/point_gamma.hpp"
 
 namespace kestro::engine::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/local_trend.hpp"
+#include "core/variogram/local_trend.hpp"
 
 namespace {
 

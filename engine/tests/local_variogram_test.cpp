@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "core/kriging_estimator.hpp"
-#include "core/local_variogram.hpp"
+#include "core/kriging/kriging_estimator.hpp"
+#include "core/variogram/local_variogram.hpp"
 #include "cosine_field.hpp"
 
 namespace {

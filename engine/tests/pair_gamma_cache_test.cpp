@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pair_gamma_cache.hpp"
+#include "core/kriging/pair_gamma_cache.hpp"
 #include "kriging_test_support.hpp"
 
 namespace kestro::engine {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/point_gamma.hpp"
-#include "core/settings.hpp"
-#include "core/variogram_settings.hpp"
+#include "core/kriging/point_gamma.hpp"
+#include "core/settings/settings.hpp"
+#include "core/settings/variogram_settings.hpp"
 #include "fit/model_gamma.hpp"
 
 namespace {

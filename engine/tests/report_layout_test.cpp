@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/output_records.hpp"
-#include "core/report_sections.hpp"
+#include "core/output/output_records.hpp"
+#include "core/output/report_sections.hpp"
 #include "numeric/free_format_reader.hpp"
 
 namespace kestro::engine {

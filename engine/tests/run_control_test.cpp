@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/run_files.hpp"
+#include "core/output/run_files.hpp"
 #include "run_fixture.hpp"
 
 using kestro::test::readFile;

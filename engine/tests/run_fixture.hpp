@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging_main.hpp"
+#include "core/run/kriging_main.hpp"
 #include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "allocation_counter.hpp"
-#include "core/cell_index.hpp"
-#include "core/neighbour_search.hpp"
+#include "core/search/cell_index.hpp"
+#include "core/search/neighbour_search.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "core/sort_permute.hpp"
+#include "core/data/sort_permute.hpp"
 
 using kestro::engine::CompanionArray;
 using kestro::engine::SORT_PERMUTE;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/subsample_variogram.hpp"
+#include "core/variogram/subsample_variogram.hpp"
 #include "numeric/random.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "core/symmetric_product.hpp"
+#include "core/matrix/symmetric_product.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/estimate_variogram.hpp"
-#include "core/initial_parameters.hpp"
-#include "core/variogram_fit.hpp"
+#include "core/variogram/estimate_variogram.hpp"
+#include "core/variogram/initial_parameters.hpp"
+#include "core/variogram/variogram_fit.hpp"
 
 namespace {
 

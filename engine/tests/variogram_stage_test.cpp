@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/estimate_variogram.hpp"
-#include "core/statistics.hpp"
-#include "core/subsample_variogram.hpp"
-#include "core/variogram_report.hpp"
-#include "core/variogram_stage.hpp"
+#include "core/variogram/estimate_variogram.hpp"
+#include "core/data/statistics.hpp"
+#include "core/variogram/subsample_variogram.hpp"
+#include "core/variogram/variogram_report.hpp"
+#include "core/variogram/variogram_stage.hpp"
 #include "ui/testing/fake_session.hpp"
 #include "simulated_spherical.hpp"
 #include "test_files.hpp"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/thread_count.hpp"
-#include "core/worker_pool.hpp"
+#include "core/passes/thread_count.hpp"
+#include "core/passes/worker_pool.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "control/run_files.hpp"
-#include "core/control_file.hpp"
+#include "core/settings/control_file.hpp"
 #include "fresh_settings.hpp"
 
 using namespace kestro::frontend;

@@ -1,0 +1,55 @@
+#include "core/kriging/pair_gamma_cache.hpp"
+
+#include <algorithm>
+
+namespace kestro::engine {
+
+PairGammaCache::PairGammaCache(std::int32_t MAXPTS)
+    : m_capacity(static_cast<std::size_t>(std::max(MAXPTS, 1))),
+      m_gammas(m_capacity * m_capacity), m_previous(m_capacity * m_capacity),
+      m_byPoint(m_capacity), m_previousByPoint(m_capacity), m_x(m_capacity), m_y(m_capacity),
+      m_previousX(m_capacity), m_previousY(m_capacity), m_previousPosition(m_capacity) {}
+
+void PairGammaCache::fill(const PointGammaSettings& model, bool reuse, std::span<const float> X,
+                          std::span<const float> Y, std::span<const std::int32_t> LIST,
+                          std::int32_t NUM) {
+    std::swap(m_gammas, m_previous);
+    std::swap(m_byPoint, m_previousByPoint);
+    std::swap(m_x, m_previousX);
+    std::swap(m_y, m_previousY);
+    const auto count = static_cast<std::size_t>(NUM);
+    const auto previousCount = static_cast<std::size_t>(reuse ? m_previousCount : 0);
+    const auto previousEnd = m_previousByPoint.begin() + static_cast<std::ptrdiff_t>(previousCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto point = static_cast<std::size_t>(LIST[i]);
+        m_byPoint[i] = {LIST[i], static_cast<std::int32_t>(i)};
+        m_x[i] = X[point];
+        m_y[i] = Y[point];
+        const auto found = std::lower_bound(m_previousByPoint.begin(), previousEnd,
+                                            std::pair{LIST[i], std::int32_t{-1}});
+        std::int32_t previous = -1;
+        if (found != previousEnd && found->first == LIST[i]) {
+            const auto at = static_cast<std::size_t>(found->second);
+            if (m_previousX[at] == m_x[i] && m_previousY[at] == m_y[i]) previous = found->second;
+        }
+        m_previousPosition[i] = previous;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t oldK = m_previousPosition[k];
+        float* column = m_gammas.data() + k * m_capacity;
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::int32_t oldI = m_previousPosition[i];
+            if (oldK >= 0 && oldI >= 0) {
+                const auto low = static_cast<std::size_t>(std::min(oldI, oldK));
+                const auto high = static_cast<std::size_t>(std::max(oldI, oldK));
+                column[i] = m_previous[low + high * m_capacity];
+            } else {
+                column[i] = POINT_POINT_GAMMA(model, m_x[i], m_y[i], m_x[k], m_y[k]);
+            }
+        }
+    }
+    std::sort(m_byPoint.begin(), m_byPoint.begin() + static_cast<std::ptrdiff_t>(count));
+    m_previousCount = NUM;
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,374 @@
+#include "core/passes/kriging_passes.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/passes/batch_kriging.hpp"
+#include "core/search/neighbour_search.hpp"
+#include "core/output/parameter_file.hpp"
+#include "core/plots/plot_colours.hpp"
+#include "core/passes/point_batch.hpp"
+#include "core/passes/point_writer.hpp"
+#include "core/passes/thread_count.hpp"
+#include "core/variogram/variogram_stage.hpp"
+#include "core/passes/worker_pool.hpp"
+#include "numeric/edit_format.hpp"
+#include "numeric/free_format_writer.hpp"
+
+namespace kestro::engine {
+
+namespace {
+
+using Record = PointScratch::Record;
+
+constexpr std::string_view kTooFewNeighbours = "Cannnot find enough neighbourhood points ";
+// The pass-2 radius, as a multiple of the first.
+constexpr float kWiderRadiusFactor = 10.0f;
+// Points per batch for each thread: enough to share out evenly, few enough
+// that the run writes results soon after they are kriged.
+constexpr std::int64_t kBatchPointsPerThread = 256;
+// Most points per batch, which bounds the batch's lists (MAXPTS each) however many threads run.
+constexpr std::int64_t kMostBatchPoints = 4096;
+// Points a thread searches as one task.
+constexpr std::int64_t kSearchTaskPoints = 16;
+// Points a thread krigs as one task at least, and at most while its
+// neighbourhood goes on (a task starting inside a neighbourhood rebuilds its
+// system once more than the serial run would).
+constexpr std::int64_t kKrigeTaskPoints = 8;
+constexpr std::int64_t kLongestKrigeTask = 64;
+
+const std::string& clearLine() {
+    static const std::string line = numeric::FreeFormatLine().text(std::string(46, ' ')).str();
+    return line;
+}
+
+// The run's kriging switches and values.
+KrigingOptions krigingOptions(const RunContext& run) {
+    const Switches& sw = run.switches;
+    KrigingOptions options;
+    options.ordinary = sw.ordinary;
+    options.punctual = sw.punctual;
+    options.XSIDE = run.settings.XSIDE;
+    options.YSIDE = run.settings.YSIDE;
+    options.MEAN = run.statistics.MEAN;
+    options.local = sw.localVariogram;
+    options.lognormal = sw.lognormal;
+    options.trend = sw.trend;
+    options.convex = sw.convex;
+    options.map = sw.map;
+    options.SIGSQR = run.settings.SIGSQR;
+    return options;
+}
+
+// The progress and neighbourhood messages go to the plot window when plots
+// are on, else to the text window.
+class ProgressOutput {
+public:
+    explicit ProgressOutput(RunContext& run)
+        : m_text(run.text), m_graphics(run.plotWindow) {}
+    void at(int row, int column, std::string_view text) {
+        if (m_graphics != nullptr) {
+            // Text takes the drawing colour, which the map changes point by point.
+            m_graphics->setColour(ui::Colour::palette(kBrightWhite));
+            m_graphics->textAt(row, column, text);
+        } else if (m_text != nullptr) {
+            m_text->writeAt(row, column, text);
+        }
+    }
+    static std::string progressLine(std::int64_t done, std::int64_t total) {
+        static const numeric::EditFormat format("('  Kriging point ',I10,' of ',I10)");
+        std::string line = format.format({done, total});
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+
+private:
+    ui::TextWindow* m_text;
+    ui::GraphicsWindow* m_graphics;
+};
+
+class Passes {
+public:
+    explicit Passes(RunContext& run)
+        : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
+          m_progress(run), m_pool(krigingThreadCount()), m_options(krigingOptions(run)),
+          m_writer(run, m_options) {
+        const KrigingEstimator& estimator = *m_prediction.estimator;
+        const std::int32_t MAXPTS = std::max<std::int32_t>(m_settings.MAXPTS, 0);
+        std::unique_ptr<VariogramOptions> local;
+        if (m_options.local) {
+            local = std::make_unique<VariogramOptions>(variogramOptions(run, true, nullptr));
+            m_drawsForFits = local->lags.HMAX <= 0.0f;
+        }
+        const bool recordPlots = m_options.local && m_writer.drawsVariograms();
+        for (std::int32_t w = 0; w < m_pool.threads(); ++w)
+            m_workers.push_back(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
+                                                                local.get(), recordPlots));
+        m_writer.setOwnWorker(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
+                                                              local.get(), recordPlots));
+
+        const std::int64_t batch = std::min(kBatchPointsPerThread * m_pool.threads(), kMostBatchPoints);
+        m_slots.resize(static_cast<std::size_t>(batch));
+        const auto capacity = static_cast<std::size_t>(MAXPTS);
+        m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
+        for (std::size_t s = 0; s < m_slots.size(); ++s) {
+            m_slots[s].list = std::span<std::int32_t>(m_lists).subspan(2 * s * capacity, capacity);
+            m_slots[s].sorted = std::span<std::int32_t>(m_lists).subspan((2 * s + 1) * capacity, capacity);
+        }
+        m_trail.order.resize(capacity);
+        m_trail.sorted.resize(capacity);
+        m_taskStarts.reserve(m_slots.size() + 1);
+    }
+
+    Flow run() {
+        PointScratch deferred2;
+        if (!deferred2.isOpen()) return scratchFailure();
+        pass1(deferred2);
+        if (deferred2.count() > 0) {
+            PointScratch deferred3;
+            if (!deferred3.isOpen()) return scratchFailure();
+            pass2(deferred2, deferred3);
+            if (deferred3.count() > 0) pass3(deferred3);
+        }
+        m_writer.finish();
+        if (!m_scratchOk) return scratchFailure();
+        return Flow::Continue;
+    }
+
+private:
+    Flow scratchFailure() {
+        return ioErrorStop(m_run, "a temporary file of prediction points could not be written or "
+                                  "read back; check the free space of the temporary folder");
+    }
+
+    Record pointRecord(std::int64_t k, float px, float py) const {
+        return {k, px, py, static_cast<double>(px) + m_data.origin.x,
+                static_cast<double>(py) + m_data.origin.y};
+    }
+
+    // ------------------------------------------------------------ the passes
+
+    void pass1(PointScratch& deferred) {
+        const std::int64_t total = m_prediction.pointCount;
+        std::int64_t k = 1;
+        while (k <= total) {
+            std::size_t filled = 0;
+            bool readFailed = false;
+            for (; filled < m_slots.size() && k <= total; ++filled, ++k) {
+                Record point;
+                if (m_prediction.fromGridFile) {
+                    const auto record = m_prediction.gridPoints->read();
+                    if (!record) {
+                        readFailed = true;
+                        break;
+                    }
+                    point = *record;
+                } else {
+                    const std::int64_t columns = m_prediction.grid.columns;
+                    const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
+                                                         (k - 1) / columns, (k - 1) % columns);
+                    point = pointRecord(k, p.x, p.y);
+                }
+                m_slots[filled].point = point;
+                m_slots[filled].position = point.point;
+            }
+            m_pass = PassSearch::radiusWithHits;
+            m_passTotal = total;
+            processBatch(filled, [&](const PointSlot& slot) {
+                m_progress.at(1, 1, slot.progress);
+                m_progress.at(2, 1, clearLine());
+            }, &deferred);
+            if (readFailed) {
+                m_scratchOk = false;
+                return;
+            }
+        }
+    }
+
+    // Reads the points a pass left behind, batch by batch, in the order it
+    // left them (their positions i = 1..count); `progress` shows each one.
+    template <typename Progress>
+    void deferredBatches(PointScratch& deferred, PointScratch* next, Progress progress) {
+        if (!deferred.rewind()) m_scratchOk = false;
+        const std::int64_t total = deferred.count();
+        m_passTotal = total;
+        std::int64_t i = 1;
+        while (i <= total) {
+            std::size_t filled = 0;
+            bool readFailed = false;
+            for (; filled < m_slots.size() && i <= total; ++filled, ++i) {
+                const auto point = deferred.read();
+                if (!point) {
+                    readFailed = true;
+                    break;
+                }
+                m_slots[filled].point = *point;
+                m_slots[filled].position = i;
+            }
+            processBatch(filled, progress, next);
+            if (readFailed) {
+                m_scratchOk = false;
+                return;
+            }
+        }
+    }
+
+    void pass2(PointScratch& deferred, PointScratch& next) {
+        m_settings.RADIUS *= kWiderRadiusFactor;
+        rebuildIndex();
+        m_pass = PassSearch::radius;  // this pass takes no exact hits: a point on a datum is kriged
+        deferredBatches(deferred, &next, [&](const PointSlot& slot) {
+            m_progress.at(2, 1, clearLine());
+            m_progress.at(3, 1, slot.progress);
+        });
+    }
+
+    void pass3(PointScratch& deferred) {
+        m_progress.at(2, 1, clearLine());
+        m_pass = PassSearch::adaptive;
+        m_trail.count = 0;  // the adaptive search compares with its own last list
+        m_trail.chain = 0;
+        deferredBatches(deferred, nullptr, [&](const PointSlot& slot) { m_progress.at(1, 2, slot.progress); });
+    }
+
+    void rebuildIndex() {
+        const Rectangle& data = m_data.rectangle;
+        const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
+        BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
+                         cellCount(data.xHigh - data.xLow, m_settings.RADIUS),
+                         cellCount(data.yHigh - data.yLow, m_settings.RADIUS), m_prediction.index);
+    }
+
+    // ------------------------------------------------------------- a batch
+
+    template <typename Progress>
+    void processBatch(std::size_t filled, Progress progress, PointScratch* deferTo) {
+        if (filled == 0) return;
+        const std::span<PointSlot> slots(m_slots.data(), filled);
+        searchAll(slots);
+        SettleRules rules;
+        rules.search = m_pass;
+        rules.MINPTS = m_settings.MINPTS;
+        rules.generation = m_prediction.index.generation;
+        rules.drawsForFits = m_drawsForFits;
+        settleBatch(slots, rules, m_writer.serial(), m_trail, m_chains);
+        krigeAll(slots);
+        for (PointSlot& slot : slots) {
+            progress(slot);
+            commit(slot, deferTo);
+        }
+        carryTrail(slots, rules.generation, m_trail);
+    }
+
+    void searchAll(std::span<PointSlot> slots) {
+        const std::int64_t tasks =
+            (static_cast<std::int64_t>(slots.size()) + kSearchTaskPoints - 1) / kSearchTaskPoints;
+        auto task = [&](std::int64_t number, std::int32_t worker) {
+            const std::size_t first = static_cast<std::size_t>(number * kSearchTaskPoints);
+            const std::size_t last = std::min(slots.size(), first + kSearchTaskPoints);
+            for (std::size_t s = first; s < last; ++s) search(slots[s], *m_workers[static_cast<std::size_t>(worker)]);
+        };
+        m_pool.run(tasks, task);
+    }
+
+    void search(PointSlot& slot, KrigingWorker& worker) {
+        slot.progress = ProgressOutput::progressLine(slot.position, m_passTotal);
+        const float XP = slot.point.reducedX, YP = slot.point.reducedY;
+        if (m_pass == PassSearch::adaptive) {
+            slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_settings.MINPTS,
+                                            m_prediction.shape, slot.list);
+            slot.NUM = std::max(slot.count, 0);
+            slot.EXACT = false;
+            return;
+        }
+        const NearestFound found =
+            findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_settings.RADIUS,
+                        m_prediction.shape, m_pass == PassSearch::radiusWithHits && m_options.punctual,
+                        slot.list, worker.distances());
+        slot.NUM = found.NUM;
+        slot.count = found.count;
+        slot.EXACT = found.EXACT;
+        slot.exactPoint = found.exactPoint;
+        if (!found.EXACT) {
+            std::copy_n(slot.list.begin(), found.count, slot.sorted.begin());
+            std::sort(slot.sorted.begin(), slot.sorted.begin() + found.count);
+        }
+    }
+
+    // Tasks of consecutive points, each ending where a neighbourhood starts
+    // when one does within reach, so that few neighbourhoods are split.
+    void krigeAll(std::span<PointSlot> slots) {
+        m_taskStarts.clear();
+        std::size_t start = 0;
+        while (start < slots.size()) {
+            m_taskStarts.push_back(start);
+            std::size_t end = std::min(slots.size(), start + kKrigeTaskPoints);
+            const std::size_t longest = std::min(slots.size(), start + kLongestKrigeTask);
+            while (end < longest && !(slots[end].found && slots[end].changed)) ++end;
+            start = end;
+        }
+        m_taskStarts.push_back(slots.size());
+        const auto tasks = static_cast<std::int64_t>(m_taskStarts.size() - 1);
+        auto task = [&](std::int64_t number, std::int32_t worker) {
+            KrigingWorker& thread = *m_workers[static_cast<std::size_t>(worker)];
+            thread.startFrom(m_writer.serial());
+            const std::size_t first = m_taskStarts[static_cast<std::size_t>(number)];
+            const std::size_t last = m_taskStarts[static_cast<std::size_t>(number) + 1];
+            for (std::size_t s = first; s < last; ++s) {
+                PointSlot& slot = slots[s];
+                if (slot.action != PointAction::krige) continue;
+                thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
+                formatKrigedRecord(slot);
+            }
+        };
+        m_pool.run(tasks, task);
+    }
+
+    void commit(PointSlot& slot, PointScratch* deferTo) {
+        switch (slot.action) {
+        case PointAction::exactHit:
+            m_writer.exactHit(slot.point, slot.exactPoint);
+            return;
+        case PointAction::defer:
+            if (!deferTo->write(slot.point)) m_scratchOk = false;
+            m_progress.at(2, 1, numeric::FreeFormatLine().text(kTooFewNeighbours).str());
+            return;
+        case PointAction::noNeighbourhood:
+            m_writer.noNeighbourhood(slot.point);
+            return;
+        case PointAction::krige:
+            m_writer.kriged(slot, m_prediction.summary);
+            return;
+        }
+    }
+
+    RunContext& m_run;
+    PredictionRun& m_prediction;
+    Settings& m_settings;
+    DataSet& m_data;
+    ProgressOutput m_progress;
+    WorkerPool m_pool;
+    KrigingOptions m_options;
+    PointWriter m_writer;
+    bool m_drawsForFits = false;
+
+    std::vector<std::unique_ptr<KrigingWorker>> m_workers;  // one per thread
+    std::vector<PointSlot> m_slots;
+    std::vector<std::int32_t> m_lists;
+    std::vector<std::size_t> m_taskStarts;
+
+    PassSearch m_pass = PassSearch::radiusWithHits;
+    std::int64_t m_passTotal = 0;  // points of the pass, for the progress lines
+    ListTrail m_trail;
+    std::int64_t m_chains = 0;
+    bool m_scratchOk = true;
+};
+
+}  // namespace
+
+Flow KRIGING_PASSES(RunContext& run) {
+    if (run.switches.localVariogram && OPEN_PARAM_FILE(run) == Flow::Stop) return Flow::Stop;
+    return Passes(run).run();
+}
+
+}  // namespace kestro::engine

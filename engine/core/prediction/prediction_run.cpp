@@ -1,0 +1,10 @@
+#include "core/prediction/prediction_run.hpp"
+
+#include "core/kriging/kriging_estimator.hpp"
+
+namespace kestro::engine {
+
+PredictionRun::PredictionRun() = default;
+PredictionRun::~PredictionRun() = default;
+
+}  // namespace kestro::engine

@@ -1,0 +1,44 @@
+#pragma once
+// What the run keeps about its prediction points from their set-up to the end
+// of the passes: the rectangle, the grid, the search index and the results
+// that the summary file reports.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+
+#include "core/search/cell_index.hpp"
+#include "core/output/output_records.hpp"
+#include "core/prediction/prediction_points.hpp"
+#include "core/output/report_sections.hpp"
+#include "core/search/search_shape.hpp"
+
+namespace kestro::engine {
+
+class KrigingEstimator;
+
+struct PredictionRun {
+    PredictionRun();
+    ~PredictionRun();
+    PredictionRun(const PredictionRun&) = delete;
+    PredictionRun& operator=(const PredictionRun&) = delete;
+
+    Rectangle interpolation;       // reduced coordinates
+    bool fromGridFile = false;
+    GridCounts grid;               // regular grid only
+    std::int64_t pointCount = 0;   // N
+    std::int32_t mapColumns = 1;   // for the map plot
+    std::unique_ptr<PointScratch> gridPoints;  // grid file's points, in order
+
+    CellIndex index;
+    SearchShape shape;
+    std::unique_ptr<KrigingEstimator> estimator;
+
+    float withinBlockVariance = 0;  // BVAR: 0 for punctual kriging
+    std::int32_t NEST = 14;
+    float lastRmse = 0;             // of the last local fit, for the parameter file
+
+    std::ofstream parameters;       // PARFIL, local variogram only
+    Summary summary;
+};
+
+}  // namespace kestro::engine

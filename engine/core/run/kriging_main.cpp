@@ -1,0 +1,61 @@
+#include "core/run/kriging_main.hpp"
+
+#include <array>
+
+#include "core/data/data_input.hpp"
+#include "core/output/file_checks.hpp"
+#include "core/plots/graphics_window_stage.hpp"
+#include "core/passes/kriging_passes.hpp"
+#include "core/prediction/prediction_setup.hpp"
+#include "core/output/run_end.hpp"
+#include "core/output/run_files.hpp"
+#include "core/run/run_start.hpp"
+#include "core/settings/settings_rules.hpp"
+#include "core/data/statistics.hpp"
+#include "core/plots/variogram_plotter.hpp"
+
+namespace kestro::engine {
+
+namespace {
+
+struct Stage {
+    const char* name;
+    Flow (*run)(RunContext&);
+};
+
+// The run, in order. Each stage either hands on to the next or stops the run.
+constexpr std::array kStages{
+    Stage{"start", startRun},
+    Stage{"control file", readControl},
+    Stage{"setting rules", applySettingRules},
+    Stage{"output directory", changeToOutputDirectory},
+    Stage{"output file checks", checkOutputFiles},
+    Stage{"output files", openOutputFiles},
+    Stage{"report head", writeReportHead},
+    Stage{"seed", seedGenerator},
+    Stage{"data input", DATA_INPUT},
+    Stage{"prediction points", setUpPredictionPoints},
+    Stage{"statistics", STATISTICS},
+    Stage{"graphics window", openGraphicsWindow},
+    Stage{"variogram", plottedGlobalVariogram},
+    Stage{"kriging settings", reportKrigingSettings},
+    Stage{"kriging passes", KRIGING_PASSES},
+    Stage{"end", endRun},
+};
+
+}  // namespace
+
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock) {
+    RunContext run(session);
+    run.arguments = arguments;
+    run.startClock = clock;
+    for (const Stage& stage : kStages)
+        if (stage.run(run) == Flow::Stop) return kStopExitCode;
+    return 0;
+}
+
+int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments) {
+    return runEngine(session, arguments, readStartClock());
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,21 @@
+#pragma once
+// The engine's main procedure: the run's stages in their order.
+#include <string>
+#include <vector>
+
+#include "core/run/run_context.hpp"
+#include "ui/ui.hpp"
+
+namespace kestro::engine {
+
+// The exit question's opening text after a normal end.
+inline constexpr std::string_view kFinishedText = "Program Finished ";
+
+// Runs the engine with the command line's arguments (without the program's
+// name); returns the exit code, 0 after a normal end.
+int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments);
+
+// The same with a given start clock (the date line and the generator's seed).
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock);
+
+}  // namespace kestro::engine

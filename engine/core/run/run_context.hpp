@@ -1,0 +1,92 @@
+#pragma once
+// The state of one engine run, handed from stage to stage: the settings and
+// switches, the start time, the generator, the data set, the open report and
+// kriged output files and the window session.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/plots/engine_plots.hpp"
+#include "core/prediction/prediction_run.hpp"
+#include "core/output/report_sections.hpp"
+#include "core/settings/settings.hpp"
+#include "numeric/random.hpp"
+#include "ui/ui.hpp"
+
+namespace kestro::engine {
+
+// What a stage tells the run: go on with the next stage, or end the run now.
+enum class Flow { Continue, Stop };
+
+// Exit code of a run that stopped (a stop is never reported as success).
+inline constexpr int kStopExitCode = 1;
+
+// Calendar date and time of day at the start, for the date line and the seed.
+struct StartClock {
+    std::int32_t year = 0, month = 0, day = 0;
+    std::int32_t hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// The data after input: n points, coordinates less the false origin.
+struct DataSet {
+    std::vector<float> X, Y, Z;
+    std::int64_t recordCount = 0;  // records that read as numbers, whatever their value
+    FalseOrigin origin;            // offsets; 0 where not used
+    bool xOffsetOn = false, yOffsetOn = false;
+    Rectangle rectangle{1E20f, -1E20f, 1E20f, -1E20f};  // over every kept record
+    float valueMin = 1E20f, valueMax = -1E20f;          // kept values before merging
+    std::int64_t size() const { return static_cast<std::int64_t>(Z.size()); }
+};
+
+struct DataStatistics {
+    float MEAN = 0, VAR = 0;
+    float colourLow = 0, colourHigh = 0;  // value range of the map colours
+};
+
+struct RunContext {
+    explicit RunContext(ui::Session& runSession) : session(runSession) {}
+
+    ui::Session& session;
+    ui::TextWindow* text = nullptr;  // the main text window, open from the first stage on
+    ui::GraphicsWindow* plotWindow = nullptr;  // open when variogram or map plots are on
+    EnginePlots plots;                         // what the plots keep between calls
+
+    std::vector<std::string> arguments;  // the command line, without the program's name
+    Settings settings;
+    Switches switches;
+    StartClock startClock;
+    std::chrono::steady_clock::time_point startInstant;  // for the elapsed time
+
+    std::filesystem::path pointerFile;  // "kestro.ini" when the run was started with it
+    std::filesystem::path controlFile;
+    std::filesystem::path startDirectory;  // the current directory before the change to OUTDIR
+
+    std::ofstream report;  // REPFIL
+    std::ofstream output;  // OUTFIL
+
+    numeric::CombinedGenerator generator;
+    DataSet data;
+    DataStatistics statistics;
+    PredictionRun prediction;
+
+    // One line (without its line end) to the text window.
+    void windowLine(std::string_view line);
+    // Lines each ended by '\n' (a formatted record) to the text window.
+    void windowText(std::string_view lines);
+    // The same formatted lines to the report and the text window.
+    void reportAndWindow(std::string_view lines);
+};
+
+// The I/O layer's error report for a file that cannot be read or written:
+// shown in the text window and in a message box; the caller then stops.
+Flow ioErrorStop(RunContext& run, std::string_view description);
+
+// A stop of our own for a setting or input the engine cannot use: the lines
+// in the text window; the caller then stops.
+Flow settingStop(RunContext& run, std::string_view message);
+
+}  // namespace kestro::engine

@@ -1,0 +1,23 @@
+#pragma once
+// The engine's rules on the settings just read, in their order, and the
+// checks of settings the engine cannot use.
+#include <optional>
+#include <string>
+
+#include "core/run/run_context.hpp"
+
+namespace kestro::engine {
+
+// The most numbers a data record may hold, and the most neighbours.
+inline constexpr std::int32_t kMaxColumns = 300;
+inline constexpr std::int32_t kMaxNeighbours = 500;
+
+// Switches and search shape; NEST, NUMCOL, MAXPTS, NLAG, PHI and the grid
+// file's existence; then the checks below. Stops with the messages.
+Flow applySettingRules(RunContext& run);
+
+// The first setting the engine cannot use, as a message naming the key and
+// what to change; nothing when all are usable. Expects the rules applied.
+std::optional<std::string> unusableSetting(const Settings& settings, const Switches& switches);
+
+}  // namespace kestro::engine

@@ -1,0 +1,101 @@
+#include "core/settings/variogram_settings.hpp"
+
+namespace kestro::engine {
+
+fit::ModelSettings modelSettingsFrom(const Settings& settings) {
+    fit::ModelSettings model;
+    model.MODTYP = settings.MODTYP;
+    model.CO = settings.CO;
+    model.C1 = settings.C1;
+    model.A1 = settings.A1;
+    model.C2 = settings.C2;
+    model.A2 = settings.A2;
+    model.ALFA = settings.ALFA;
+    return model;
+}
+
+bool variogramDefined(std::int32_t MODTYP, bool isotropic) {
+    if (!fit::isModelCode(MODTYP)) {
+        return false;
+    }
+    return isotropic || (MODTYP != fit::kStable && MODTYP != fit::kDoubleExponential);
+}
+
+bool variogramHasSill(std::int32_t MODTYP, bool isotropic) {
+    if (!variogramDefined(MODTYP, isotropic)) {
+        return false;
+    }
+    if (isotropic) {
+        return true;
+    }
+    return MODTYP == kDirectionalSpherical || MODTYP == kDirectionalExponential ||
+           MODTYP == kDirectionalGaussian || MODTYP == kDirectionalCircular;
+}
+
+VariogramProblem checkVariogramChoice(const Settings& settings) {
+    if (!fit::isModelCode(settings.MODTYP)) {
+        return VariogramProblem::unknownModel;
+    }
+    if (!variogramDefined(settings.MODTYP, settings.ISOMOD == 1)) {
+        return VariogramProblem::noDirectionalForm;
+    }
+    return VariogramProblem::none;
+}
+
+VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isotropic) {
+    if (!variogramDefined(model.MODTYP, isotropic)) {
+        return fit::isModelCode(model.MODTYP) ? VariogramProblem::noDirectionalForm
+                                              : VariogramProblem::unknownModel;
+    }
+    // Written as !(x > 0) so that NaN is rejected too.
+    const bool usesA1 = isotropic || model.MODTYP == kDirectionalExponentialPlusLinear;
+    if (usesA1 && !(model.A1 > 0.0f)) {
+        return VariogramProblem::nonPositiveA1;
+    }
+    if (isotropic && fit::hasSecondStructure(model.MODTYP) && !(model.A2 > 0.0f)) {
+        return VariogramProblem::nonPositiveA2;
+    }
+    if (isotropic && fit::hasShapeParameter(model.MODTYP) && !(model.ALFA > 0.0f)) {
+        return VariogramProblem::nonPositiveAlfa;
+    }
+    return VariogramProblem::none;
+}
+
+std::string simpleKrigingModelMessage(const Settings& settings) {
+    const bool isotropic = settings.ISOMOD == 1;
+    // An undefined model has its own message from checkVariogramChoice.
+    if (settings.JORDKRG == 1 || !variogramDefined(settings.MODTYP, isotropic) ||
+        variogramHasSill(settings.MODTYP, isotropic)) {
+        return {};
+    }
+    return "MODTYP = " + std::to_string(settings.MODTYP) +
+           " with ISOMOD = 0 has no sill, so simple kriging cannot use it; set JORDKRG = 1,"
+           " ISOMOD = 1, or MODTYP to 1, 2, 3 or 7 in the control file";
+}
+
+std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSettings& model) {
+    const std::string code = std::to_string(model.MODTYP);
+    switch (problem) {
+    case VariogramProblem::none:
+        return {};
+    case VariogramProblem::unknownModel:
+        return "MODTYP = " + code +
+               " is not a variogram model; set MODTYP to a code from 1 to 9 in the control file";
+    case VariogramProblem::noDirectionalForm:
+        return "MODTYP = " + code +
+               " has no anisotropic form; set ISOMOD = 1, or MODTYP to 1, 2, 3, 4, 6, 7 or 8,"
+               " in the control file";
+    case VariogramProblem::nonPositiveA1:
+        return "A1 must be greater than 0 for variogram model " + code +
+               "; set A1 in the control file";
+    case VariogramProblem::nonPositiveA2:
+        return "A2 must be greater than 0 for variogram model " + code +
+               "; set A2 in the control file";
+    case VariogramProblem::nonPositiveAlfa:
+        return "ALFA must be greater than 0 for variogram model " + code +
+               "; set ALFA in the control file";
+    }
+    return {};
+}
+
+}  // namespace kestro::engine

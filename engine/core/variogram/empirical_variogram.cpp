@@ -1,0 +1,138 @@
+#include "core/variogram/empirical_variogram.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace kestro::engine {
+
+namespace {
+
+// Pairs closer than this are coincident points: they count in the first class only.
+constexpr float kCoincidentDistance = 1e-20f;
+// Share of the sampled largest distance that the default maximum keeps.
+constexpr float kDefaultDistanceShare = 0.75f;
+// Pairs sampled for the default maximum: those whose draw reaches this.
+constexpr float kSampleThreshold = 0.5f;
+// Running maximum's start, below every distance.
+constexpr float kNoDistance = -1e21f;
+// A class whose gamma values do not vary gets this variance (the 32-bit 1e-6).
+constexpr double kSmallestVariance = static_cast<double>(1e-6f);
+// Weighting by 1/variance is used only for variances inside this range.
+constexpr double kVarianceFloor = 1e-15;
+constexpr double kVarianceCeiling = 1e15;
+
+struct LagClass {
+    std::int32_t count = 0;
+    double distanceSum = 0, gammaSum = 0, squaredGammaSum = 0;
+};
+
+float pairDistance(std::span<const float> X, std::span<const float> Y, std::size_t i, std::size_t j) {
+    const float dx = X[j] - X[i];
+    const float dy = Y[j] - Y[i];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Class number (1-based) from a distance in lag widths, limited to 1..lastClass.
+std::int64_t classNumber(float widths, std::int32_t lastClass) {
+    // Clamp in floating point first; a NaN counts as distance 0.
+    const float limited = widths >= 0.0f ? std::min(widths, static_cast<float>(lastClass)) : 0.0f;
+    const auto number = static_cast<std::int64_t>(std::trunc(limited)) + 1;
+    return std::min<std::int64_t>(number, lastClass);
+}
+
+double classWeight(std::int32_t IWEI, std::int32_t count, double variance) {
+    const double pairs = static_cast<double>(count);
+    const bool varianceUsable = variance > kVarianceFloor && variance < kVarianceCeiling;
+    switch (IWEI) {
+    case 1:
+    case 4:
+        return std::sqrt(pairs);
+    case 2:
+        return varianceUsable ? 1.0 / std::sqrt(variance) : 1.0;
+    case 3:
+        return varianceUsable ? std::sqrt(pairs / variance) : 1.0;
+    default:
+        return 1.0;
+    }
+}
+
+}  // namespace
+
+float defaultMaximumDistance(std::span<const float> X, std::span<const float> Y,
+                             numeric::UniformGenerator& uniform) {
+    const std::size_t n = X.size();
+    float sampled = kNoDistance;
+    // The last point takes no part in the sample.
+    for (std::size_t i = 0; i + 2 < n; ++i)
+        for (std::size_t j = i + 1; j + 1 < n; ++j)
+            if (uniform.next() >= kSampleThreshold) sampled = std::max(sampled, pairDistance(X, Y, i, j));
+    if (sampled > 0.0f) return kDefaultDistanceShare * sampled;
+
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) largest = std::max(largest, pairDistance(X, Y, i, j));
+    return kDefaultDistanceShare * largest;
+}
+
+LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
+                             std::span<const float> Z, const LagOptions& options,
+                             numeric::UniformGenerator& uniform) {
+    LagTable table;
+    if (options.NLAG < 1 || options.NLAG > kMaxLagCount) return table;
+    const std::int32_t classCount = options.NLAG + 2;
+    std::vector<LagClass> classes(static_cast<std::size_t>(classCount));
+
+    const float maximum = options.HMAX > 0.0f ? options.HMAX : defaultMaximumDistance(X, Y, uniform);
+    const float lagWidth = maximum / static_cast<float>(options.NLAG + 1);
+    const float cutOff = (static_cast<float>(options.NLAG) + 0.5f - 1e-20f) * lagWidth;
+    const float cutOffSquared = cutOff * cutOff;
+    const float tolerance = lagWidth * options.TOLAG / 100.0f;
+
+    const std::size_t n = std::min({X.size(), Y.size(), Z.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const float dx = X[j] - X[i];
+            const float dy = Y[j] - Y[i];
+            const float squared = dx * dx + dy * dy;
+            if (!(squared <= cutOffSquared)) continue;
+            const float dz = Z[j] - Z[i];
+            const auto gamma = static_cast<double>(static_cast<float>(0.5 * double(dz) * double(dz)));
+            const float distance = std::sqrt(squared);
+            std::int64_t low = 1, high = 1;
+            // A pair at a positive distance inside the cut-off implies a positive lag width.
+            if (distance > kCoincidentDistance && lagWidth > 0.0f) {
+                low = classNumber((distance - tolerance) / lagWidth, classCount);
+                high = classNumber((distance + tolerance) / lagWidth, classCount);
+            }
+            for (std::int64_t k = low; k <= high; ++k) {
+                LagClass& lag = classes[static_cast<std::size_t>(k - 1)];
+                lag.count += 1;
+                lag.distanceSum += static_cast<double>(distance);
+                lag.gammaSum += gamma;
+                lag.squaredGammaSum += gamma * gamma;
+            }
+        }
+    }
+
+    for (const LagClass& lag : classes) {
+        if (lag.count < 2) continue;
+        const double count = static_cast<double>(lag.count);
+        const double h = lag.distanceSum / count;
+        const double g = lag.gammaSum / count;
+        double variance = lag.squaredGammaSum / count - g * g;
+        if (variance <= 0.0) variance = kSmallestVariance;
+        table.h.push_back(h);
+        table.g.push_back(g);
+        table.w.push_back(classWeight(options.IWEI, lag.count, variance));
+        table.pairs.push_back(lag.count);
+        table.dmin = std::min(table.dmin, h);
+        table.dmax = std::max(table.dmax, h);
+        table.gmin = std::min(table.gmin, g);
+        table.gmax = std::max(table.gmax, g);
+    }
+    table.fitted.assign(table.h.size(), 0.0);
+    return table;
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,89 @@
+#include "core/variogram/variogram_stage.hpp"
+
+#include <string>
+
+#include "core/variogram/estimate_variogram.hpp"
+#include "core/variogram/subsample_variogram.hpp"
+#include "core/variogram/variogram_report.hpp"
+#include "core/settings/variogram_settings.hpp"
+
+namespace kestro::engine {
+
+namespace {
+
+// The second sill starts at this multiple of the data variance (the 32-bit 1.2).
+constexpr float kSecondSillStart = 1.2f;
+
+void storeModel(const fit::ModelSettings& model, Settings& settings) {
+    settings.CO = model.CO;
+    settings.C1 = model.C1;
+    settings.A1 = model.A1;
+    settings.C2 = model.C2;
+    settings.A2 = model.A2;
+    settings.ALFA = model.ALFA;
+}
+
+Flow tooFewLagsStop(RunContext& run, std::int32_t m) {
+    const std::string record = tooFewLagsRecord(m);
+    run.windowText(record);
+    run.report << record;
+    run.report.flush();
+    run.session.messageBox(kTooFewLagsMessage, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
+    return Flow::Stop;
+}
+
+}  // namespace
+
+void setVariogramStartValues(Settings& settings, float dataVariance, float RADIUS) {
+    settings.CO = 0.0f;
+    settings.C1 = dataVariance;
+    settings.A1 = RADIUS / 2.0f;
+    settings.C2 = kSecondSillStart * dataVariance;
+    settings.A2 = RADIUS;
+}
+
+VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPlot* plot) {
+    const Settings& s = run.settings;
+    VariogramOptions options;
+    options.lags = {s.NLAG, s.HMAX, s.TOLAG, s.IWEI};
+    options.model = modelSettingsFrom(s);
+    options.local = local;
+    options.dataVariance = run.statistics.VAR;
+    options.plot = plot;
+    return options;
+}
+
+Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
+    if (!run.switches.computeVariogram) return Flow::Continue;
+    Settings& settings = run.settings;
+    setVariogramStartValues(settings, run.statistics.VAR, settings.RADIUS);
+    if (run.switches.localVariogram) return Flow::Continue;
+
+    const VariogramOptions options = variogramOptions(run, false, plot);
+
+    VariogramFitState state;
+    const DataSet& data = run.data;
+    const VariogramEstimate estimate =
+        data.size() > kVariogramSubsetSize
+            ? SUBSAMPLE_VARIOGRAM(data.X, data.Y, data.Z, options, state, run.generator)
+            : ESTIMATE_VARIOGRAM(data.X, data.Y, data.Z, options, state);
+
+    switch (estimate.status) {
+    case VariogramStatus::fewerThanFourClasses:
+        return tooFewLagsStop(run, estimate.table.size());
+    case VariogramStatus::tooManyLags:
+        return settingStop(run, "NLAG = " + std::to_string(settings.NLAG) + ": at most " +
+                                    std::to_string(kMaxLagCount) +
+                                    " lags can be formed; check the control file");
+    case VariogramStatus::fitStopped:
+        run.windowText(estimate.stopRecord);
+        return Flow::Stop;
+    case VariogramStatus::ok:
+        break;
+    }
+    storeModel(estimate.model, settings);
+    run.report << variogramEstimateSection(estimate.table, estimate.RMSE);
+    return Flow::Continue;
+}
+
+}  // namespace kestro::engine
