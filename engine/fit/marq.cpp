@@ -22,9 +22,10 @@ class MarqRun {
 public:
     MarqRun(MARQ_BLOCK& block, const MarqResidualRoutine& FUNC, MarqArrays& arrays, std::int32_t NPTS,
             const MarqLineSink& sink, const MarqJacobianRoutine& MQJACOB)
-        : m_block(block), m_func(FUNC), m_arrays(arrays), m_points(NPTS), m_sink(sink), m_jacobian(MQJACOB) {}
+        : m_block(block), m_func(FUNC), m_arrays(arrays), m_points(NPTS), m_sink(sink), m_jacobian(MQJACOB),
+          m_fatalSink([this](std::string_view line) { keepFatalLine(line); }) {}
 
-    MarqTermination run();
+    MarqStatus run();
 
 private:
     // Where the iteration goes next.
@@ -41,7 +42,16 @@ private:
     bool inputIsValid() const;
     void prepare();
     void printStart() const;
-    bool evaluate(double& phi) { return MQFUNC(m_block, m_func, m_arrays, m_points, phi, m_sink); }
+    bool evaluate(double& phi) { return MQFUNC(m_block, m_func, m_arrays, m_points, phi, m_fatalSink); }
+    // A fatal record becomes the status's message and is printed as every record is.
+    void keepFatalLine(std::string_view line) {
+        m_status.message.append(line).push_back('\n');
+        if (m_sink) m_sink(line);
+    }
+    MarqStatus fatal(MarqTermination termination) {
+        m_status.termination = termination;
+        return m_status;
+    }
     Flow iterate();
     Flow normalEquations();
     void scale();
@@ -54,7 +64,7 @@ private:
     Flow accept();
     Flow restoreAndFinish(std::int32_t status);
     bool stepIsSmall() const;
-    MarqTermination finish();
+    MarqStatus finish();
 
     std::vector<double> activeValues(const MarqVector& values) const;
 
@@ -64,7 +74,9 @@ private:
     std::int32_t m_points;
     const MarqLineSink& m_sink;
     const MarqJacobianRoutine& m_jacobian;
+    MarqLineSink m_fatalSink;
     MarqTermination m_fatal = MarqTermination::Finished;
+    MarqStatus m_status;
 
     std::size_t m_freeCount = 0;   // NFREE
     std::int32_t m_activeCount = 0;  // N
@@ -129,12 +141,12 @@ std::vector<double> MarqRun::activeValues(const MarqVector& values) const {
     return list;
 }
 
-MarqTermination MarqRun::run() {
+MarqStatus MarqRun::run() {
     MARQ_BLOCK& b = m_block;
     if (trace(-1)) records::heading(m_sink);
     if (!inputIsValid()) {
-        records::inputError(m_sink, b.NV, m_points, m_arrays.LPDMA(), m_arrays.LPDMB(), b.KALCP);
-        return MarqTermination::InputError;
+        records::inputError(m_fatalSink, b.NV, m_points, m_arrays.LPDMA(), m_arrays.LPDMB(), b.KALCP);
+        return fatal(MarqTermination::InputError);
     }
     prepare();
     if (trace(-1)) printStart();
@@ -146,18 +158,18 @@ MarqTermination MarqRun::run() {
     m_increase = b.FACMAX;
     m_magnitude = 1.0;
 
-    if (!evaluate(m_phi)) return MarqTermination::FuncSigmaNotPositive;
+    if (!evaluate(m_phi)) return fatal(MarqTermination::FuncSigmaNotPositive);
     m_evaluations = 1;
     if (trace(-1)) records::startPhi(m_sink, m_phi, m_lambda);
 
     if (m_freeCount == 0) {
-        b.MQSTAT = kMarqNoProgress;
+        m_status.MQSTAT = kMarqNoProgress;
         if (trace(-3)) records::allMasked(m_sink);
         return finish();
     }
     for (;;) {
         const Flow flow = iterate();
-        if (flow == Flow::Fatal) return m_fatal;
+        if (flow == Flow::Fatal) return fatal(m_fatal);
         if (flow == Flow::Finish) return finish();
     }
 }
@@ -194,17 +206,17 @@ MarqRun::Flow MarqRun::iterate() {
     if (trace(1)) records::endOfIteration(m_sink, m_iteration, m_phiNew);
     m_phi = m_phiNew;
     if (!m_limitedStep && stepIsSmall()) {
-        b.MQSTAT = kMarqConvergedSmallStep;
+        m_status.MQSTAT = kMarqConvergedSmallStep;
         if (trace(-1)) records::convergedSmallStep(m_sink);
         return Flow::Finish;
     }
     if (m_iteration >= b.MAXIT) {
-        b.MQSTAT = kMarqIterationLimit;
+        m_status.MQSTAT = kMarqIterationLimit;
         if (trace(-3)) records::iterationLimit(m_sink, b.MAXIT);
         return Flow::Finish;
     }
     if (m_evaluations >= b.NFMAX) {
-        b.MQSTAT = kMarqEvaluationLimit;
+        m_status.MQSTAT = kMarqEvaluationLimit;
         if (trace(-3)) records::evaluationLimit(m_sink, b.NFMAX);
         return Flow::Finish;
     }
@@ -243,7 +255,7 @@ MarqRun::Flow MarqRun::normalEquations() {
     for (std::int32_t point = 0; point < m_points; ++point) {
         if (point == 0) {
             if (b.KORDIF <= 2) {
-                if (!DERIV(b, m_func, m_arrays, m_points, m_sink)) {
+                if (!DERIV(b, m_func, m_arrays, m_points, m_fatalSink)) {
                     m_fatal = MarqTermination::DerivStepUnusable;
                     return Flow::Fatal;
                 }
@@ -256,7 +268,7 @@ MarqRun::Flow MarqRun::normalEquations() {
         const auto j = static_cast<std::size_t>(point);
         const double sigma = b.LEQU != 0 ? ySigma[0] : ySigma[j];
         if (!(sigma > 0.0)) {
-            records::illegalYsig(m_sink, b.LEQU, point + 1, sigma);
+            records::illegalYsig(m_fatalSink, b.LEQU, point + 1, sigma);
             m_fatal = MarqTermination::IllegalYsig;
             return Flow::Fatal;
         }
@@ -323,7 +335,7 @@ MarqRun::Flow MarqRun::subiterations() {
             case Step::Bounds:
                 switch (boundPass()) {
                     case BoundResult::Corner:
-                        m_block.MQSTAT = kMarqCorner;
+                        m_status.MQSTAT = kMarqCorner;
                         if (trace(-2)) records::corner(m_sink);
                         return Flow::Finish;
                     case BoundResult::Reduced:
@@ -397,7 +409,7 @@ MarqRun::Flow MarqRun::solve(Step& next) {
         m_cosGamma = kRankDeficientCosine;
         if (trace(-2)) records::rankDeficient(m_sink, rank, static_cast<std::int32_t>(order), m_iteration);
         if (rank < 1) {
-            b.MQSTAT = kMarqRankBelowOne;
+            m_status.MQSTAT = kMarqRankBelowOne;
             return Flow::Finish;
         }
         if (rank < damped && b.METHD > 0) {
@@ -527,7 +539,7 @@ MarqRun::Flow MarqRun::trial(Step& next) {
 // steps, or an unchanged sum under NFLAT).
 MarqRun::Flow MarqRun::restoreAndFinish(std::int32_t status) {
     MARQ_BLOCK& b = m_block;
-    b.MQSTAT = status;
+    m_status.MQSTAT = status;
     if (status == kMarqNoProgress && trace(-1)) records::subiterationLimit(m_sink, b.MAXSUB);
     b.X = m_xOld;
     if (!evaluate(m_phi)) {
@@ -627,7 +639,7 @@ MarqRun::Flow MarqRun::accept() {
     return Flow::Continue;
 }
 
-MarqTermination MarqRun::finish() {
+MarqStatus MarqRun::finish() {
     MARQ_BLOCK& b = m_block;
     const std::size_t n = parameterCount();
     if (trace(-1)) {
@@ -660,24 +672,18 @@ MarqTermination MarqRun::finish() {
         if (degrees > 0.0) records::rmsDeviation(m_sink, std::sqrt(sumSquares / degrees));
         records::largestDeviation(m_sink, largest, largestAt);
     }
-    if (!evaluate(m_phi)) return MarqTermination::FuncSigmaNotPositive;
+    if (!evaluate(m_phi)) return fatal(MarqTermination::FuncSigmaNotPositive);
     b.PHI = m_phi;
     if (b.KERRAN >= 1) MQERR(b, static_cast<std::int32_t>(m_freeCount), m_points, m_sink);
-    return MarqTermination::Finished;
+    return m_status;
 }
 
 }  // namespace
 
-MarqTermination MARQ(MARQ_BLOCK& block, const MarqResidualRoutine& FUNC, MarqArrays& arrays,
-                     std::int32_t NPTS, const MarqLineSink& sink, const MarqJacobianRoutine& MQJACOB) {
+MarqStatus MARQ(MARQ_BLOCK& block, MarqArrays& arrays, std::int32_t NPTS, const MarqResidualRoutine& FUNC,
+                const MarqLineSink& sink, const MarqJacobianRoutine& MQJACOB) {
     MarqRun run(block, FUNC, arrays, NPTS, sink, MQJACOB);
     return run.run();
-}
-
-MarqTermination CALL_MARQ(MARQ_BLOCK& block, MarqArrays& arrays, std::int32_t NPTS,
-                          const MarqResidualRoutine& FUNC, const MarqLineSink& sink,
-                          const MarqJacobianRoutine& MQJACOB) {
-    return MARQ(block, FUNC, arrays, NPTS, sink, MQJACOB);
 }
 
 }  // namespace kestro::fit

@@ -4,17 +4,19 @@
 // approach Y, minimising PHI = sum of ((FIT - Y) / YSIG)^2.
 //
 // A fit is: MQDFLT(block); set NV, X, bounds, MASK and options; fill Y and
-// YSIG of the arrays; CALL_MARQ. Results are in the block (X, PHI, MQSTAT,
-// and after the error analysis D and QSAV) and FIT holds the fitted values.
+// YSIG of the arrays; MARQ. The returned status says how the call ended;
+// the block holds X, PHI and, after the error analysis, D and QSAV; FIT holds
+// the fitted values.
 #include <cstdint>
+#include <string>
 
 #include "fit/marq_block.hpp"
 #include "fit/mqerr.hpp"
 
 namespace kestro::fit {
 
-// How a call ended. Every value but Finished means one of the fatal records
-// was printed and the calling program must stop.
+// Whether a call finished, or which fatal condition stopped it; after a
+// fatal condition the calling program must print the record and stop.
 enum class MarqTermination {
     Finished,              // MQSTAT says how
     InputError,            // NPTS, NV or KALCP outside what the arrays hold
@@ -32,16 +34,19 @@ inline constexpr std::int32_t kMarqRankBelowOne = -4;
 inline constexpr std::int32_t kMarqIterationLimit = -6;
 inline constexpr std::int32_t kMarqEvaluationLimit = -7;
 
-// The minimiser. Only KALCP = 0 (FUNC computes every fitted value in one
-// call) is offered; other values fail the input check.
-MarqTermination MARQ(MARQ_BLOCK& block, const MarqResidualRoutine& FUNC, MarqArrays& arrays,
-                     std::int32_t NPTS, const MarqLineSink& sink,
-                     const MarqJacobianRoutine& MQJACOB = {});
+// How a call of MARQ ended, in one value.
+struct MarqStatus {
+    MarqTermination termination = MarqTermination::Finished;
+    std::int32_t MQSTAT = 0;  // a finished call's outcome (the constants above)
+    std::string message;      // the fatal record's lines, each ended by '\n'; empty when finished
+    bool finished() const { return termination == MarqTermination::Finished; }
+};
 
-// The call a program makes: MARQ on the program's arrays (their capacity
-// being the program's LPDMA and LPDMB).
-MarqTermination CALL_MARQ(MARQ_BLOCK& block, MarqArrays& arrays, std::int32_t NPTS,
-                          const MarqResidualRoutine& FUNC, const MarqLineSink& sink = {},
-                          const MarqJacobianRoutine& MQJACOB = {});
+// The fitter, on the arrays of the calling program (their capacity being its
+// LPDMA and LPDMB). Every printed record, the fatal one included, also goes to
+// `sink`. Only KALCP = 0 (FUNC computes every fitted value in one call) is
+// offered; other values fail the input check.
+MarqStatus MARQ(MARQ_BLOCK& block, MarqArrays& arrays, std::int32_t NPTS, const MarqResidualRoutine& FUNC,
+                const MarqLineSink& sink = {}, const MarqJacobianRoutine& MQJACOB = {});
 
 }  // namespace kestro::fit

@@ -4,27 +4,7 @@
 
 namespace kestro::fit {
 
-void MQDFLT(MARQ_BLOCK& block) {
-    block.XMIN.fill(-kMarqNoBound);
-    block.XMAX.fill(kMarqNoBound);
-    block.DELMIN.fill(0.0);
-    block.MASK.fill(0);
-    block.D.fill(0.0);
-    block.NTRACE = -1;
-    block.METHD = 1;
-    block.KALCP = 0;
-    block.KORDIF = 1;
-    block.NFLAT = 1;
-    block.NFMAX = 1000000;
-    block.MAXIT = 100;
-    block.MAXSUB = 30;
-    block.RELDIF = 1e-8;
-    block.RELMIN = 1e-6;
-    block.LAMBDA0 = 1.0;
-    block.FACMAX = 10.0;
-    block.LEQU = 0;
-    block.KERRAN = 105;
-}
+void MQDFLT(MARQ_BLOCK& block) { static_cast<MarqOptions&>(block) = MarqOptions{}; }
 
 MarqArrays::MarqArrays(MarqCapacity capacity) : m_capacity(capacity) {
     if (capacity.maxPoints < 1 || capacity.maxParameters < 1 ||

@@ -27,17 +27,13 @@ inline constexpr double kMarqNoBound = 1e30;
 using MarqVector = std::array<double, kMarqParameterCapacity>;
 using MarqMatrix = std::array<MarqVector, kMarqParameterCapacity>;
 
-struct MARQ_BLOCK {
-    MarqVector X{};       // start values in, fitted values out
-    MarqVector XMIN{};    // lower bounds
-    MarqVector XMAX{};    // upper bounds
+// Every field MQDFLT sets, at its default: the one place the defaults live.
+struct MarqOptions {
+    MarqVector XMIN = filled(-kMarqNoBound);  // lower bounds
+    MarqVector XMAX = filled(kMarqNoBound);   // upper bounds
     MarqVector DELMIN{};  // step threshold of the convergence test (0: derived from X and RELMIN)
     std::array<std::int32_t, kMarqParameterCapacity> MASK{};  // 0 free, otherwise held
     MarqVector D{};       // scale factors; after the error analysis (NTRACE >= -1) standard errors
-    MarqMatrix QSAV{};    // scaled normal matrix (free parameters packed); after the error analysis the covariance
-    MarqMatrix QWORK{};   // the matrix solved in each sub-iteration
-    double PHI = 0;       // sum of squares at the returned X
-    std::int32_t NV = 0;  // number of parameters
     std::int32_t NTRACE = -1;
     std::int32_t METHD = 1;
     std::int32_t KALCP = 0;
@@ -52,12 +48,26 @@ struct MARQ_BLOCK {
     double FACMAX = 10.0;
     std::int32_t LEQU = 0;
     std::int32_t KERRAN = 105;
-    std::int32_t MQPRNT = 0;  // the caller's unit number for the printed records; the fitter does not read it
-    std::int32_t MQSTAT = 0;  // outcome of the last call
+
+    static constexpr MarqVector filled(double value) {
+        MarqVector vector{};
+        for (double& element : vector) element = value;
+        return vector;
+    }
 };
 
-// Sets every option default, opens every bound to +-1e30 and clears DELMIN,
-// MASK and D. NV, X, MQPRNT and the other work fields keep their contents.
+struct MARQ_BLOCK : MarqOptions {
+    MarqVector X{};       // start values in, fitted values out
+    MarqMatrix QSAV{};    // scaled normal matrix (free parameters packed); after the error analysis the covariance
+    MarqMatrix QWORK{};   // the matrix solved in each sub-iteration
+    double PHI = 0;       // sum of squares at the returned X
+    std::int32_t NV = 0;  // number of parameters
+    std::int32_t MQPRNT = 0;  // the caller's unit number for the printed records; the fitter does not read it
+};
+
+// Sets every option to its default (MarqOptions), which opens every bound to
+// +-1e30 and clears DELMIN, MASK and D. NV, X, MQPRNT and the work fields
+// keep their contents.
 void MQDFLT(MARQ_BLOCK& block);
 
 // Capacity of a fit's point arrays: LPDMA points by LPDMB parameters.

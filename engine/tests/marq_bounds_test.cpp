@@ -33,7 +33,7 @@ Vector linearPartAt(const Problem& problem, double a) {
 std::vector<Vector> runRecording(Fit& fit, const Problem& problem, const kestro::fit::MarqLineSink& sink = {}) {
     std::vector<Vector> seen;
     const auto residuals = Fit::residuals(problem);
-    fit.termination = kestro::fit::CALL_MARQ(fit.block, fit.arrays, static_cast<std::int32_t>(problem.x.size()),
+    fit.status = kestro::fit::MARQ(fit.block, fit.arrays, static_cast<std::int32_t>(problem.x.size()),
                                              [&](MARQ_BLOCK& block, std::span<double> values) {
                                                  seen.emplace_back(block.X.begin(), block.X.begin() + block.NV);
                                                  residuals(block, values);
@@ -59,7 +59,7 @@ TEST_P(MarqBound, OptimumOutsideTheBoundEndsExactlyOnIt) {
     fit.block.XMIN[2] = bound.lower;
     fit.block.XMAX[2] = bound.upper;
     const std::vector<Vector> seen = runRecording(fit, problem);
-    ASSERT_EQ(fit.termination, MarqTermination::Finished);
+    ASSERT_EQ(fit.status.termination, MarqTermination::Finished);
     EXPECT_EQ(fit.block.X[2], bound.heldAt);
     EXPECT_NEAR(fit.block.X[0], expected[0], 1e-5 * (1.0 + std::fabs(expected[0])));
     EXPECT_NEAR(fit.block.X[1], expected[1], 1e-5 * std::fabs(expected[1]));
@@ -81,7 +81,7 @@ TEST(MarqMask, FixedParameterStaysPutAndIsNeverPerturbed) {
     fit.load(problem, {0.0, 3.0, 1.0});
     fit.block.MASK[1] = 1;
     const std::vector<Vector> seen = runRecording(fit, problem);
-    ASSERT_EQ(fit.termination, MarqTermination::Finished);
+    ASSERT_EQ(fit.status.termination, MarqTermination::Finished);
     EXPECT_EQ(fit.block.X[1], 3.0);
     for (const Vector& p : seen) EXPECT_EQ(p[1], 3.0);
     // The other two against a minimiser of the reduced problem.
@@ -147,8 +147,8 @@ TEST(MarqOutcome, AllMaskedEvaluatesOnceAndReturnsTheStart) {
     fit.block.NTRACE = -1;
     Lines printed;
     runRecording(fit, problem, printed.sink());
-    ASSERT_EQ(fit.termination, MarqTermination::Finished);
-    EXPECT_EQ(fit.block.MQSTAT, -1);
+    ASSERT_EQ(fit.status.termination, MarqTermination::Finished);
+    EXPECT_EQ(fit.status.MQSTAT, -1);
     EXPECT_EQ(fit.block.X[0], 7.0);  // held at its start value
     EXPECT_DOUBLE_EQ(fit.block.PHI, problem.phi({7.0}));
     EXPECT_TRUE(printed.contains(" ******  WARNING...  MASK(J).NE.0 FOR ALL J, IN SUBROUTINE MARQ."));
@@ -171,7 +171,7 @@ TEST(MarqOutcome, BothParametersPushingOutOfTheirUpperBoundsIsACorner) {
     fit.block.NTRACE = -1;
     Lines printed;
     fit.run(problem, printed.sink());
-    EXPECT_EQ(fit.block.MQSTAT, 3);
+    EXPECT_EQ(fit.status.MQSTAT, 3);
     EXPECT_EQ(fit.parameters(), (Vector{1.0, 1.0}));
     const long fix = printed.find(" FIX  X(  1) =   1.0000000     TEMPORARILY");
     ASSERT_GE(fix, 0);
@@ -197,7 +197,7 @@ TEST(MarqOutcome, AStepCutShortByABoundSkipsTheConvergenceTest) {
     fit.block.NTRACE = -1;
     Lines printed;
     fit.run(problem, printed.sink());
-    EXPECT_EQ(fit.block.MQSTAT, 1);
+    EXPECT_EQ(fit.status.MQSTAT, 1);
     EXPECT_EQ(fit.block.X[1], 1.5);
     const long violated = printed.find(" CONSTRAINT VIOLATED BY X(  2).");
     ASSERT_GE(violated, 0);
@@ -251,7 +251,7 @@ TEST(MarqOutcome, UnchangedSumEndsUnderNflatOrGoesOnWithout) {
         fit.load(problem, {1.0, 2.0});
         fit.block.NFLAT = NFLAT;
         fit.run(problem);
-        EXPECT_EQ(fit.block.MQSTAT, NFLAT != 0 ? 2 : 1) << NFLAT;
+        EXPECT_EQ(fit.status.MQSTAT, NFLAT != 0 ? 2 : 1) << NFLAT;
         EXPECT_EQ(fit.parameters(), (Vector{1.0, 2.0}));
         EXPECT_EQ(fit.block.PHI, 0.0);
     }
@@ -266,7 +266,7 @@ TEST(MarqOutcome, IterationAndEvaluationLimits) {
         fit.block.NTRACE = -3;
         Lines printed;
         fit.run(problem, printed.sink());
-        EXPECT_EQ(fit.block.MQSTAT, -6);
+        EXPECT_EQ(fit.status.MQSTAT, -6);
         EXPECT_EQ(printed.lines, (std::vector<std::string>{
                                      "", "", " MAXIMUM NUMBER OF ITERATIONS REACHED IN MARQ.        MAXIT =    2"}));
         EXPECT_DOUBLE_EQ(fit.block.PHI, problem.phi(fit.parameters()));
@@ -278,7 +278,7 @@ TEST(MarqOutcome, IterationAndEvaluationLimits) {
         fit.block.NTRACE = -3;
         Lines printed;
         fit.run(problem, printed.sink());
-        EXPECT_EQ(fit.block.MQSTAT, -7);
+        EXPECT_EQ(fit.status.MQSTAT, -7);
         EXPECT_EQ(printed.lines, (std::vector<std::string>{"", "", " NF HAS REACHED NFMAX =       5IN MARQ."}));
     }
 }
@@ -299,7 +299,7 @@ TEST(MarqOutcome, TooManyRejectedTrialsReturnTheIterationStart) {
     fit.block.NTRACE = 1;
     Lines printed;
     fit.run(problem, printed.sink());
-    EXPECT_EQ(fit.block.MQSTAT, -1);
+    EXPECT_EQ(fit.status.MQSTAT, -1);
     EXPECT_EQ(fit.parameters(), start);
     EXPECT_DOUBLE_EQ(fit.block.PHI, base.phi(start));
     long rejected = 0;
@@ -317,7 +317,7 @@ TEST(MarqOutcome, NoUsableDirectionIsRankBelowOne) {
     fit.block.NTRACE = -2;
     Lines printed;
     fit.run(problem, printed.sink());
-    EXPECT_EQ(fit.block.MQSTAT, -4);
+    EXPECT_EQ(fit.status.MQSTAT, -4);
     EXPECT_EQ(fit.parameters(), (Vector{0.0, 1.0, 1.0}));
     const long dangerous = printed.find(" ********  POSSIBLY DANGEROUS VALUE OF COEFFICIENT....");
     ASSERT_GE(dangerous, 0);
@@ -355,14 +355,14 @@ TEST(MarqOutcome, RankDeficientSystemRaisesLambdaAndIsBoundedWhenItCannot) {
         fit.block.KORDIF = 3;
         fit.block.LAMBDA0 = 1e-20;
         fit.block.FACMAX = FACMAX;
-        fit.termination = kestro::fit::CALL_MARQ(fit.block, fit.arrays, 4, Fit::residuals(problem), {}, ones);
-        ASSERT_EQ(fit.termination, MarqTermination::Finished);
+        fit.status = kestro::fit::MARQ(fit.block, fit.arrays, 4, Fit::residuals(problem), {}, ones);
+        ASSERT_EQ(fit.status.termination, MarqTermination::Finished);
         if (FACMAX > 1.0) {
-            EXPECT_GT(fit.block.MQSTAT, 0);
+            EXPECT_GT(fit.status.MQSTAT, 0);
             EXPECT_NEAR(fit.block.X[0] + fit.block.X[1], 3.0, 1e-6);
         } else {
             // lambda cannot grow: the retries stop like rejected trials.
-            EXPECT_EQ(fit.block.MQSTAT, -1);
+            EXPECT_EQ(fit.status.MQSTAT, -1);
             EXPECT_EQ(fit.parameters(), (Vector{0.0, 0.0}));
         }
     }

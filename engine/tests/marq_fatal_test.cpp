@@ -15,6 +15,12 @@ using kestro::fit::MarqTermination;
 
 std::string right(const std::string& text, std::size_t width) { return blanks(width - text.size()) + text; }
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 Problem lineProblem(std::size_t points) {
     Problem problem;
     for (std::size_t j = 0; j < points; ++j) {
@@ -43,9 +49,9 @@ TEST_P(MarqInputError, PrintsTheRecordAndStopsBeforeAnyEvaluation) {
         fit.block.KALCP = c.KALCP;
         int calls = 0;
         Lines printed;
-        const MarqTermination result = kestro::fit::CALL_MARQ(
+        const kestro::fit::MarqStatus result = kestro::fit::MARQ(
             fit.block, fit.arrays, c.NPTS, [&](MARQ_BLOCK&, std::span<double>) { ++calls; }, printed.sink());
-        EXPECT_EQ(result, MarqTermination::InputError);
+        EXPECT_EQ(result.termination, MarqTermination::InputError);
         EXPECT_EQ(calls, 0);
         std::vector<std::string> expected;
         if (NTRACE == -1) expected.push_back("1MARQ....  BEGIN NONLINEAR LEAST SQUARES SOLUTION");
@@ -56,6 +62,9 @@ TEST_P(MarqInputError, PrintsTheRecordAndStopsBeforeAnyEvaluation) {
                          "      LPDMA =" + right("10", 14) + "      LPDMB =" + right("20", 14) + "      KALCP =" +
                              right(std::to_string(c.KALCP), 14)});
         EXPECT_EQ(printed.lines, expected);
+        // The status carries the record alone, whatever else was printed before it.
+        const std::vector<std::string> record(expected.end() - 5, expected.end());
+        EXPECT_EQ(result.message, joined(record));
     }
 }
 
@@ -85,16 +94,17 @@ TEST(MarqFatal, EvaluationWithANonPositiveSigma) {
         fit.arrays.YSIG()[c.badPoint] = c.badSigma;
         Lines printed;
         fit.run(problem, printed.sink());
-        EXPECT_EQ(fit.termination, MarqTermination::FuncSigmaNotPositive);
+        EXPECT_EQ(fit.status.termination, MarqTermination::FuncSigmaNotPositive);
         EXPECT_EQ(printed.lines, (std::vector<std::string>{
                                      "", " ERROR IN FUNC....   LEQU = " + std::to_string(c.LEQU), c.second}));
+        EXPECT_EQ(fit.status.message, joined(printed.lines));
     }
     // A divisor that is not a number is refused as well.
     Fit fit;
     fit.load(problem, {0.0, 0.0});
     fit.arrays.YSIG()[2] = std::nan("");
     fit.run(problem);
-    EXPECT_EQ(fit.termination, MarqTermination::FuncSigmaNotPositive);
+    EXPECT_EQ(fit.status.termination, MarqTermination::FuncSigmaNotPositive);
 }
 
 TEST(MarqFatal, NonPositiveSigmaMetWhileFormingTheNormalEquations) {
@@ -106,18 +116,19 @@ TEST(MarqFatal, NonPositiveSigmaMetWhileFormingTheNormalEquations) {
     int calls = 0;
     const auto residuals = Fit::residuals(problem);
     Lines printed;
-    fit.termination = kestro::fit::CALL_MARQ(
+    fit.status = kestro::fit::MARQ(
         fit.block, fit.arrays, 4,
         [&](MARQ_BLOCK& block, std::span<double> values) {
             if (++calls == 2) fit.arrays.YSIG()[2] = 0.0;
             residuals(block, values);
         },
         printed.sink());
-    EXPECT_EQ(fit.termination, MarqTermination::IllegalYsig);
+    EXPECT_EQ(fit.status.termination, MarqTermination::IllegalYsig);
     EXPECT_EQ(calls, 3);  // start and the two derivative columns, nothing after
     EXPECT_EQ(printed.lines,
               (std::vector<std::string>{"", " ILLEGAL YSIG IN MARQ:  LEQU =" + right("0", 11),
                                         "     JPT =" + right("3", 11) + "     SIG =   0.000000"}));
+    EXPECT_EQ(fit.status.message, joined(printed.lines));
 }
 
 TEST(MarqFatal, DerivativeStepThatDoesNotMoveTheParameter) {
@@ -129,14 +140,14 @@ TEST(MarqFatal, DerivativeStepThatDoesNotMoveTheParameter) {
     int calls = 0;
     const auto residuals = Fit::residuals(problem);
     Lines printed;
-    fit.termination = kestro::fit::CALL_MARQ(
+    fit.status = kestro::fit::MARQ(
         fit.block, fit.arrays, 4,
         [&](MARQ_BLOCK& block, std::span<double> values) {
             ++calls;
             residuals(block, values);
         },
         printed.sink());
-    EXPECT_EQ(fit.termination, MarqTermination::DerivStepUnusable);
+    EXPECT_EQ(fit.status.termination, MarqTermination::DerivStepUnusable);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(fit.block.X[1], 1.0);
     EXPECT_EQ(printed.lines,
@@ -145,6 +156,7 @@ TEST(MarqFatal, DerivativeStepThatDoesNotMoveTheParameter) {
                   "      RELDIF =  1.0000000E-20      JX =" + right("2", 11) +
                       "      XSAVE =   1.000000          DEL =  1.0000000E-20",
                   "      XPLUS =   1.000000          XMINUS =   1.000000"}));
+    EXPECT_EQ(fit.status.message, joined(printed.lines));
 }
 
 }  // namespace

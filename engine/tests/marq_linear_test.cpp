@@ -74,8 +74,9 @@ TEST(MarqLinear, FindsTheNormalEquationsSolutionAndItsCovariance) {
     fit.block.NTRACE = -1;
     Lines printed;
     fit.run(problem, printed.sink());
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
-    EXPECT_EQ(fit.block.MQSTAT, 1);
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
+    EXPECT_EQ(fit.status.MQSTAT, 1);
+    EXPECT_TRUE(fit.status.message.empty());
 
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_NEAR(fit.block.X[k], exact.solution[k], 1e-7 * (1.0 + std::fabs(exact.solution[k]))) << k;
@@ -147,7 +148,7 @@ TEST(MarqLinear, FixedParameterGivesTheReducedNormalEquations) {
     fit.load(problem, {0.0, 0.0, 0.3});
     fit.block.MASK[2] = 1;
     fit.run(problem);
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
     EXPECT_EQ(fit.block.X[2], 0.3);
     EXPECT_NEAR(fit.block.X[0], solution[0], 1e-7 * (1.0 + std::fabs(solution[0])));
     EXPECT_NEAR(fit.block.X[1], solution[1], 1e-7 * (1.0 + std::fabs(solution[1])));
@@ -194,6 +195,62 @@ TEST(MarqLinearAlgebra, ZeroPivotContributesZeroAndLowersTheRank) {
         EXPECT_EQ(work[1][k], 0.0);
         EXPECT_EQ(work[k][1], 0.0);
     }
+}
+
+// The defaults of the options, as a fresh block has them and as MQDFLT
+// restores them after a fit that changed every one.
+TEST(MarqDefaults, FreshBlockAndMqdfltAgree) {
+    kestro::fit::MARQ_BLOCK changed;
+    changed.XMIN.fill(3.0);
+    changed.XMAX.fill(4.0);
+    changed.DELMIN.fill(0.5);
+    changed.MASK.fill(1);
+    changed.D.fill(2.0);
+    changed.NTRACE = 5;
+    changed.METHD = -1;
+    changed.KALCP = 1;
+    changed.KORDIF = 2;
+    changed.NFLAT = 0;
+    changed.NFMAX = 7;
+    changed.MAXIT = 8;
+    changed.MAXSUB = 9;
+    changed.RELDIF = 0.1;
+    changed.RELMIN = 0.2;
+    changed.LAMBDA0 = 0.3;
+    changed.FACMAX = 0.4;
+    changed.LEQU = 1;
+    changed.KERRAN = 0;
+    changed.NV = 3;
+    changed.X[0] = 42.0;
+    changed.MQPRNT = 2;
+    kestro::fit::MQDFLT(changed);
+    for (const kestro::fit::MARQ_BLOCK& block : {changed, kestro::fit::MARQ_BLOCK{}}) {
+        for (std::size_t k = 0; k < kestro::fit::kMarqParameterCapacity; ++k) {
+            EXPECT_EQ(block.XMIN[k], -1e30);
+            EXPECT_EQ(block.XMAX[k], 1e30);
+            EXPECT_EQ(block.DELMIN[k], 0.0);
+            EXPECT_EQ(block.MASK[k], 0);
+            EXPECT_EQ(block.D[k], 0.0);
+        }
+        EXPECT_EQ(block.NTRACE, -1);
+        EXPECT_EQ(block.METHD, 1);
+        EXPECT_EQ(block.KALCP, 0);
+        EXPECT_EQ(block.KORDIF, 1);
+        EXPECT_EQ(block.NFLAT, 1);
+        EXPECT_EQ(block.NFMAX, 1000000);
+        EXPECT_EQ(block.MAXIT, 100);
+        EXPECT_EQ(block.MAXSUB, 30);
+        EXPECT_EQ(block.RELDIF, 1e-8);
+        EXPECT_EQ(block.RELMIN, 1e-6);
+        EXPECT_EQ(block.LAMBDA0, 1.0);
+        EXPECT_EQ(block.FACMAX, 10.0);
+        EXPECT_EQ(block.LEQU, 0);
+        EXPECT_EQ(block.KERRAN, 105);
+    }
+    // What MQDFLT does not set keeps its contents.
+    EXPECT_EQ(changed.NV, 3);
+    EXPECT_EQ(changed.X[0], 42.0);
+    EXPECT_EQ(changed.MQPRNT, 2);
 }
 
 }  // namespace

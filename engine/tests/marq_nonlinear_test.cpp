@@ -62,8 +62,8 @@ TEST_P(MarqNonlinear, ExponentialDecayReachesTheGaussNewtonMinimum) {
     fit.block.METHD = GetParam().METHD;
     fit.block.KORDIF = GetParam().KORDIF;
     fit.run(problem);
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
-    EXPECT_GT(fit.block.MQSTAT, 0) << "status " << fit.block.MQSTAT;
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
+    EXPECT_GT(fit.status.MQSTAT, 0) << "status " << fit.status.MQSTAT;
     EXPECT_LE(fit.block.PHI, referencePhi * (1.0 + kPhiTolerance));
     EXPECT_DOUBLE_EQ(fit.block.PHI, problem.phi(fit.parameters()));
     for (std::size_t k = 0; k < 3; ++k) {
@@ -93,7 +93,7 @@ TEST_P(MarqNonlinear, SphericalVariogramReachesTheNelderMeadMinimumInsideItsBoun
     fit.block.METHD = GetParam().METHD;
     fit.block.KORDIF = GetParam().KORDIF;
     fit.run(problem);
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
     EXPECT_LE(fit.block.PHI, referencePhi * (1.0 + kPhiTolerance));
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_GE(fit.block.X[k], lower[k]);
@@ -120,7 +120,7 @@ TEST(MarqNonlinearMethods, MethodZeroKeepsAWorseTrialAndLambdaZero) {
     fit.block.NTRACE = 1;
     Lines printed;
     fit.run(problem, printed.sink());
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
 
     bool sawWorse = false;
     for (long i = printed.find("OLD PHI ="); i >= 0; i = printed.find("OLD PHI =", i + 1)) {
@@ -154,7 +154,7 @@ TEST(MarqNonlinearMethods, PrintingDoesNotChangeTheFit) {
     traced.run(problem, printed.sink());
     EXPECT_EQ(traced.parameters(), silent.parameters());
     EXPECT_EQ(traced.block.PHI, silent.block.PHI);
-    EXPECT_EQ(traced.block.MQSTAT, silent.block.MQSTAT);
+    EXPECT_EQ(traced.status.MQSTAT, silent.status.MQSTAT);
     // One iteration record per iteration the summary counts.
     long iterations = 0;
     for (const std::string& line : printed.lines) iterations += line.rfind("ITERATION", 0) == 0 ? 1 : 0;
@@ -175,15 +175,15 @@ TEST(MarqNonlinearMethods, NotANumberTrialIsRejectedLikeAWorseOne) {
     fit.load(problem, {0.0, 1.0, 1.0});
     int calls = 0;
     const auto residuals = Fit::residuals(problem);
-    fit.termination = kestro::fit::CALL_MARQ(
+    fit.status = kestro::fit::MARQ(
         fit.block, fit.arrays, static_cast<std::int32_t>(problem.x.size()),
         [&](kestro::fit::MARQ_BLOCK& block, std::span<double> values) {
             residuals(block, values);
             // Call 1 is the start, calls 2-4 the derivatives, call 5 the first trial.
             if (++calls == 5) values[3] = std::nan("");
         });
-    ASSERT_EQ(fit.termination, kestro::fit::MarqTermination::Finished);
-    EXPECT_GT(fit.block.MQSTAT, 0);
+    ASSERT_EQ(fit.status.termination, kestro::fit::MarqTermination::Finished);
+    EXPECT_GT(fit.status.MQSTAT, 0);
     EXPECT_TRUE(std::isfinite(fit.block.PHI));
     EXPECT_LE(fit.block.PHI, reference.block.PHI * (1.0 + kPhiTolerance));
 }
@@ -200,7 +200,7 @@ TEST(MarqNonlinearMethods, CentralDifferencesEvaluateBothSidesThenXAgain) {
         fit.block.MAXIT = 1;
         std::vector<Vector> seen;
         const auto residuals = Fit::residuals(problem);
-        fit.termination = kestro::fit::CALL_MARQ(fit.block, fit.arrays, static_cast<std::int32_t>(problem.x.size()),
+        fit.status = kestro::fit::MARQ(fit.block, fit.arrays, static_cast<std::int32_t>(problem.x.size()),
                                                  [&](kestro::fit::MARQ_BLOCK& block, std::span<double> values) {
                                                      seen.emplace_back(block.X.begin(), block.X.begin() + 3);
                                                      residuals(block, values);
@@ -236,7 +236,7 @@ TEST(MarqNonlinearMethods, TwoFitsInOneProcessDoNotDisturbEachOther) {
     nestedOuter.load(outer, {0.0, 1.0, 1.0});
     const auto residuals = Fit::residuals(outer);
     Vector innerResult;
-    nestedOuter.termination = kestro::fit::CALL_MARQ(
+    nestedOuter.status = kestro::fit::MARQ(
         nestedOuter.block, nestedOuter.arrays, static_cast<std::int32_t>(outer.x.size()),
         [&](kestro::fit::MARQ_BLOCK& block, std::span<double> values) {
             kestro::fit::MQDFLT(nestedInner.block);

@@ -174,7 +174,7 @@ TEST(MarqRecords, SilentLevelsPrintNothingOnAnOrdinaryFit) {
     for (const std::int32_t NTRACE : {-4, -3, -2}) {
         TinyFit tiny(NTRACE);
         EXPECT_TRUE(tiny.printed.lines.empty()) << NTRACE;
-        EXPECT_EQ(tiny.fit.block.MQSTAT, 2);
+        EXPECT_EQ(tiny.fit.status.MQSTAT, 2);
     }
 }
 

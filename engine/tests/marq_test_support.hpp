@@ -234,7 +234,7 @@ inline Vector gaussNewton(const Problem& problem, const Jacobian& jacobian, Vect
 struct Fit {
     kestro::fit::MARQ_BLOCK block;
     kestro::fit::MarqArrays arrays;
-    kestro::fit::MarqTermination termination = kestro::fit::MarqTermination::Finished;
+    kestro::fit::MarqStatus status;
     explicit Fit(kestro::fit::MarqCapacity capacity = kestro::fit::kEngineMarqCapacity) : arrays(capacity) {
         kestro::fit::MQDFLT(block);
         block.NTRACE = -4;
@@ -254,7 +254,7 @@ struct Fit {
         };
     }
     void run(const Problem& problem, const kestro::fit::MarqLineSink& sink = {}) {
-        termination = kestro::fit::CALL_MARQ(block, arrays, static_cast<std::int32_t>(problem.x.size()),
+        status = kestro::fit::MARQ(block, arrays, static_cast<std::int32_t>(problem.x.size()),
                                              residuals(problem), sink);
     }
     Vector parameters() const { return Vector(block.X.begin(), block.X.begin() + block.NV); }

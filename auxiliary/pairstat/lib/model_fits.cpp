@@ -113,14 +113,10 @@ ModelFit FIT_MODEL_AIC(const ModelSetup& setup, const LagTable& table,
                 current.PHI += scaled * scaled;
             }
         };
-    const fit::MarqLineSink sink = [&result](std::string_view line) {
-        appendLine(result.stopRecord, line);
-    };
-
-    const fit::MarqTermination termination =
-        fit::CALL_MARQ(block, arrays, m, PAIRSTAT_RESIDUALS, sink);
-    if (termination != fit::MarqTermination::Finished) {
+    const fit::MarqStatus status = fit::MARQ(block, arrays, m, PAIRSTAT_RESIDUALS);
+    if (!status.finished()) {
         result.stopped = true;
+        result.stopRecord = status.message;
         return result;
     }
     for (std::size_t k = 0; k < parameterCount; ++k) result.P[k] = block.X[k];

@@ -75,12 +75,10 @@ FitOutcome FIT_MODEL(VariogramFitState& state, const LagTable& table, std::int32
         current.PHI = VARIOGRAM_RESIDUALS(leadingParameters(current.X, NPAR), MODTYP, h, Y, YSIG,
                                           F.first(count));
     };
-    const fit::MarqLineSink sink = [&outcome](std::string_view line) {
-        outcome.stopRecord.append(line).push_back('\n');
-    };
-    outcome.termination = fit::CALL_MARQ(block, state.arrays, m, residuals, sink);
-    if (outcome.termination != fit::MarqTermination::Finished) return outcome;
-    outcome.stopRecord.clear();
+    const fit::MarqStatus status = fit::MARQ(block, state.arrays, m, residuals);
+    outcome.termination = status.termination;
+    outcome.stopRecord = status.message;
+    if (!status.finished()) return outcome;
 
     for (std::int32_t k = 0; k < NPAR; ++k) {
         const auto slot = static_cast<std::size_t>(k);
