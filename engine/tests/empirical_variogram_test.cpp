@@ -16,7 +16,7 @@ namespace {
 
 using kestro::engine::EMPIRICAL_VARIOGRAM;
 using kestro::engine::LagOptions;
-using kestro::engine::LagTable;
+using kestro::fit::LagTable;
 using kestro::numeric::UniformGenerator;
 
 struct Points {

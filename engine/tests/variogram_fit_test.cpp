@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/initial_parameters.hpp"
-#include "core/variogram/variogram_fit.hpp"
+#include "core/variogram/model_fit.hpp"
+#include "fit/variogram_fit.hpp"
 
 namespace {
 
 using namespace kestro::engine;
 using kestro::fit::FittingVector;
+using kestro::fit::LagTable;
 using Slot = kestro::fit::FittingVector;
 
 double sphericalModel(double C0, double C1, double A1, double h) {
@@ -30,7 +31,6 @@ LagTable tableFrom(const std::vector<double>& h, const std::vector<double>& g, c
     table.h = h;
     table.g = g;
     table.w = w;
-    table.fitted.assign(h.size(), 0.0);
     table.pairs.assign(h.size(), 2);
     for (std::size_t k = 0; k < h.size(); ++k) {
         table.dmin = std::min(table.dmin, h[k]);
@@ -62,7 +62,10 @@ double weightedSumOfSquares(const LagTable& table, double C0, double C1, double 
     return sum;
 }
 
-TEST(InitialParameters, FirstCallFixesCountAndBoundsLaterCallsOnlyStartValues) {
+// Start values and bounds from the table's extremes, in the engine's order
+// and in the files' order that pairstat fits in; the same on every call, so a
+// refit's mask is cleared again.
+TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
     const LagTable first = tableFrom({10, 20, 30, 40}, {1, 2, 3, 4}, {1, 1, 1, 1});
     const LagTable second = tableFrom({100, 200, 300, 600}, {5, 7, 9, 11}, {1, 1, 1, 1});
     const struct {
@@ -72,32 +75,46 @@ TEST(InitialParameters, FirstCallFixesCountAndBoundsLaterCallsOnlyStartValues) {
         SCOPED_TRACE(model.MODTYP);
         VariogramFitState state;
         INITIAL_PARAMETERS(state, model.MODTYP, first);
-        EXPECT_EQ(state.NPAR, model.NPAR);
-        EXPECT_EQ(state.lower.values[Slot::kC0], 0.0);
-        EXPECT_EQ(state.lower.values[Slot::kA1], 1e-5);
-        EXPECT_EQ(state.lower.values[Slot::kC1], 1e-5);
-        EXPECT_EQ(state.upper.values[Slot::kC0], 50000.0);
-        EXPECT_EQ(state.upper.values[Slot::kA1], 50000.0);
-        EXPECT_EQ(state.upper.values[Slot::kC1], 50000.0);
-
-        state.MASK[Slot::kA1] = 1;  // as a refit leaves it
-        state.lower.values[Slot::kA1] = 7.0;  // bounds set on the first call stay
+        state.setup.MASK[Slot::kA1] = 1;  // as a refit leaves it
         INITIAL_PARAMETERS(state, model.MODTYP, second);
-        EXPECT_EQ(state.NPAR, model.NPAR);
-        EXPECT_EQ(state.MASK[Slot::kA1], 0);
-        EXPECT_EQ(state.lower.values[Slot::kA1], 7.0);
-        EXPECT_EQ(state.P.C0(), 5.0);
-        EXPECT_EQ(state.P.A1(), 600.0 / 1.5);
-        EXPECT_EQ(state.P.C1(), 6.0);
+        const auto& engine = state.setup;
+        const auto file = kestro::fit::variogramStartValues<kestro::fit::ModelParameters>(model.MODTYP, second);
+        using File = kestro::fit::ModelParameters;
+        EXPECT_EQ(engine.NPAR, model.NPAR);
+        EXPECT_EQ(file.NPAR, model.NPAR);
+        for (std::int32_t mask : engine.MASK) EXPECT_EQ(mask, 0);
+        for (std::int32_t mask : file.MASK) EXPECT_EQ(mask, 0);
+        // C0 from 0, A1 and C1 from 1e-5, all three up to 50000.
+        EXPECT_EQ(engine.lower.values[Slot::kC0], 0.0);
+        EXPECT_EQ(engine.lower.values[Slot::kA1], 1e-5);
+        EXPECT_EQ(engine.lower.values[Slot::kC1], 1e-5);
+        EXPECT_EQ(file.lower.values[File::kC0], 0.0);
+        EXPECT_EQ(file.lower.values[File::kA1], 1e-5);
+        EXPECT_EQ(file.lower.values[File::kC1], 1e-5);
+        for (std::size_t slot : {Slot::kC0, Slot::kA1, Slot::kC1}) EXPECT_EQ(engine.upper.values[slot], 50000.0);
+        for (std::size_t slot : {File::kC0, File::kA1, File::kC1}) EXPECT_EQ(file.upper.values[slot], 50000.0);
+        // gmin 5, gmax 11, dmax 600.
+        EXPECT_EQ(engine.P.C0(), 5.0);
+        EXPECT_EQ(engine.P.A1(), 600.0 / 1.5);
+        EXPECT_EQ(engine.P.C1(), 6.0);
+        EXPECT_EQ(file.P.C0(), 5.0);
+        EXPECT_EQ(file.P.A1(), 600.0 / 1.5);
+        EXPECT_EQ(file.P.C1(), 6.0);
         if (model.NPAR == 5) {
-            EXPECT_EQ(state.P.A2(), 600.0);
-            EXPECT_EQ(state.upper.values[Slot::kA2], 300000.0);
-            EXPECT_EQ(state.P.C2(), 11.0);
-            EXPECT_EQ(state.upper.values[Slot::kC2], 2200.0);
+            EXPECT_EQ(engine.P.A2(), 600.0);
+            EXPECT_EQ(engine.upper.values[Slot::kA2], 300000.0);
+            EXPECT_EQ(engine.P.C2(), 11.0);
+            EXPECT_EQ(engine.upper.values[Slot::kC2], 2200.0);
+            EXPECT_EQ(file.P.A2(), 600.0);
+            EXPECT_EQ(file.upper.values[File::kA2], 300000.0);
+            EXPECT_EQ(file.P.C2(), 11.0);
+            EXPECT_EQ(file.upper.values[File::kC2], 2200.0);
         }
         if (model.NPAR == 4) {
-            EXPECT_EQ(state.P.ALFA(), 1.0);
-            EXPECT_EQ(state.upper.values[Slot::kAlfa], 1.9900000095367432);
+            EXPECT_EQ(engine.P.ALFA(), 1.0);
+            EXPECT_EQ(engine.upper.values[Slot::kAlfa], 1.9900000095367432);
+            EXPECT_EQ(file.P.ALFA(), 1.0);
+            EXPECT_EQ(file.upper.values[File::kAlfa], 1.9900000095367432);
         }
     }
 }
@@ -112,10 +129,10 @@ TEST(VariogramFit, RecoversAnExactSphericalModel) {
     VariogramFitState state;
     INITIAL_PARAMETERS(state, 1, table);
     const FitOutcome outcome = FIT_MODEL(state, table, 1);
-    ASSERT_EQ(outcome.termination, kestro::fit::MarqTermination::Finished);
-    EXPECT_NEAR(state.P.C0(), 0.4, 1e-4);
-    EXPECT_NEAR(state.P.C1(), 1.6, 1e-4);
-    EXPECT_NEAR(state.P.A1(), 500.0, 0.05);
+    ASSERT_TRUE(outcome.status.finished());
+    EXPECT_NEAR(state.setup.P.C0(), 0.4, 1e-4);
+    EXPECT_NEAR(state.setup.P.C1(), 1.6, 1e-4);
+    EXPECT_NEAR(state.setup.P.A1(), 500.0, 0.05);
     // A perfect fit leaves a sum of squares at or below 1e-11: no RMSE.
     EXPECT_EQ(outcome.RMSE, 999.0);
 }
@@ -125,7 +142,7 @@ TEST(VariogramFit, WeightedMinimumAndItsRmse) {
     VariogramFitState state;
     INITIAL_PARAMETERS(state, 1, table);
     const FitOutcome outcome = FIT_MODEL(state, table, 1);
-    const double C0 = state.P.C0(), C1 = state.P.C1(), A1 = state.P.A1();
+    const double C0 = state.setup.P.C0(), C1 = state.setup.P.C1(), A1 = state.setup.P.A1();
     const double PHI = weightedSumOfSquares(table, C0, C1, A1);
     EXPECT_NEAR(outcome.RMSE, std::sqrt(PHI / 10.0), 1e-9);
     // A minimum of the weighted sum: every small move of a parameter raises it.
@@ -150,7 +167,7 @@ TEST(VariogramFit, WeightsOutsideTheUsableRangeCountAsOne) {
     INITIAL_PARAMETERS(plainState, 1, plain);
     FIT_MODEL(oddState, odd, 1);
     FIT_MODEL(plainState, plain, 1);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(oddState.P.values[k], plainState.P.values[k]);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(oddState.setup.P.values[k], plainState.setup.P.values[k]);
 }
 
 TEST(VariogramFit, RefitRuleHoldsTheRangeFirstThenTheSill) {
@@ -178,16 +195,16 @@ TEST(VariogramFit, RefitRuleHoldsTheRangeFirstThenTheSill) {
         SCOPED_TRACE(testCase.name);
         VariogramFitState state;
         INITIAL_PARAMETERS(state, testCase.MODTYP, table);
-        state.P.values[Slot::kA1] = testCase.A1;
-        state.P.values[Slot::kC1] = testCase.C1;
+        state.setup.P.values[Slot::kA1] = testCase.A1;
+        state.setup.P.values[Slot::kC1] = testCase.C1;
         EXPECT_EQ(applyRefitRule(state, table, testCase.MODTYP), testCase.refit);
-        EXPECT_EQ(state.MASK[Slot::kA1], testCase.refit == Refit::rangeHeld ? 1 : 0);
-        EXPECT_EQ(state.MASK[Slot::kC1], testCase.refit == Refit::sillHeld ? 1 : 0);
+        EXPECT_EQ(state.setup.MASK[Slot::kA1], testCase.refit == Refit::rangeHeld ? 1 : 0);
+        EXPECT_EQ(state.setup.MASK[Slot::kC1], testCase.refit == Refit::sillHeld ? 1 : 0);
         if (testCase.refit == Refit::rangeHeld) {
-            EXPECT_EQ(state.P.A1(), heldRange);
+            EXPECT_EQ(state.setup.P.A1(), heldRange);
         }
         if (testCase.refit == Refit::sillHeld) {
-            EXPECT_EQ(state.P.C1(), heldSill);
+            EXPECT_EQ(state.setup.P.C1(), heldSill);
         }
     }
 }
@@ -258,8 +275,8 @@ TEST(EstimateVariogram, ShapeModelsKeepTheirFirstFit) {
     const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, optionsFor(5, 44.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     EXPECT_EQ(estimate.refit, Refit::none);
-    EXPECT_EQ(state.MASK[Slot::kA1], 0);
-    EXPECT_EQ(state.MASK[Slot::kC1], 0);
+    EXPECT_EQ(state.setup.MASK[Slot::kA1], 0);
+    EXPECT_EQ(state.setup.MASK[Slot::kC1], 0);
 }
 
 class RecordingPlot final : public VariogramPlot {
@@ -303,8 +320,9 @@ TEST(EstimateVariogram, ResultsPlotAndFittedColumn) {
     EXPECT_EQ(estimate.model.C1, static_cast<float>(estimate.P.C1()));
     EXPECT_EQ(estimate.model.A1, static_cast<float>(estimate.P.A1()));
     EXPECT_EQ(estimate.model.C2, 9.0f);
+    ASSERT_EQ(estimate.fitted.size(), table.h.size());
     for (std::size_t k = 0; k < table.h.size(); ++k)
-        EXPECT_NEAR(table.fitted[k], sphericalModel(estimate.P.C0(), estimate.P.C1(), estimate.P.A1(), table.h[k]),
+        EXPECT_NEAR(estimate.fitted[k], sphericalModel(estimate.P.C0(), estimate.P.C1(), estimate.P.A1(), table.h[k]),
                     1e-12);
     const double PHI = weightedSumOfSquares(table, estimate.P.C0(), estimate.P.C1(), estimate.P.A1());
     EXPECT_NEAR(estimate.RMSE, std::sqrt(PHI / table.size()), 1e-9);
@@ -317,7 +335,7 @@ TEST(EstimateVariogram, ResultsPlotAndFittedColumn) {
     const VariogramEstimate local = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
     ASSERT_EQ(local.status, VariogramStatus::ok);
     EXPECT_EQ(local.P.values, estimate.P.values);
-    for (const double value : local.table.fitted) EXPECT_EQ(value, 0.0);
+    EXPECT_TRUE(local.fitted.empty());
     EXPECT_EQ(plot.calls, 1);
 }
 
@@ -331,9 +349,9 @@ TEST(VariogramFit, RecoversADisturbedExponentialModel) {
     VariogramFitState state;
     INITIAL_PARAMETERS(state, 2, table);
     FIT_MODEL(state, table, 2);
-    EXPECT_NEAR(state.P.C0(), 0.1, 0.03);
-    EXPECT_NEAR(state.P.C1(), 3.0, 0.03);
-    EXPECT_NEAR(state.P.A1(), 90.0, 2.0);
+    EXPECT_NEAR(state.setup.P.C0(), 0.1, 0.03);
+    EXPECT_NEAR(state.setup.P.C1(), 3.0, 0.03);
+    EXPECT_NEAR(state.setup.P.A1(), 90.0, 2.0);
 }
 
 TEST(EstimateVariogram, TooFewClassesAndTooManyLagsAreStatuses) {
@@ -347,7 +365,7 @@ TEST(EstimateVariogram, TooFewClassesAndTooManyLagsAreStatuses) {
     const VariogramEstimate few = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
     EXPECT_EQ(few.status, VariogramStatus::fewerThanFourClasses);
     EXPECT_EQ(few.table.size(), 3);
-    EXPECT_TRUE(state.firstCall);  // nothing fitted
+    EXPECT_EQ(state.setup.NPAR, 0);  // nothing fitted
 
     options.lags.NLAG = kMaxLagCount + 1;
     EXPECT_EQ(ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state).status, VariogramStatus::tooManyLags);

@@ -34,11 +34,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(VariogramReportLayout, TableAndRmseRecords) {
-    LagTable table;
+    kestro::fit::LagTable table;
     table.h = {0.5625, 1234.5, 1e12};
     table.g = {9.33333, 0.0, 2.5};
     table.w = {1.0, 1000.0000126, 1.4142136};
-    table.fitted = {8.12346, 0.00004, -0.5};
+    const std::vector<double> fitted = {8.12346, 0.00004, -0.5};
     const std::string header = "\n" + blanks(10) + "Variogram Estimate\n" + blanks(10) + "h" + blanks(12) +
                                "gamma(h)" + blanks(12) + "weight" + blanks(12) + "fitted\n";
     const std::string rows = blanks(10) + "0.5625" + blanks(10) + "9.3333" + blanks(10) + "1.0000" +
@@ -49,10 +49,10 @@ TEST(VariogramReportLayout, TableAndRmseRecords) {
                              std::string(16, '*') + blanks(10) + "2.5000" + blanks(10) + "1.4142" + blanks(9) +
                              "-0.5000\n";
     // G15.4: fixed form in 11 columns with 4 significant digits (its 4 trailing blanks dropped), else E15.4.
-    EXPECT_EQ(variogramEstimateSection(table, 0.123449), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1234\n");
-    EXPECT_EQ(variogramEstimateSection(table, 999.0), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(6) + "999.0\n");
-    EXPECT_EQ(variogramEstimateSection(table, 0.0015), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1500E-02\n");
-    EXPECT_EQ(variogramEstimateSection(table, 12345.678), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1235E+05\n");
+    EXPECT_EQ(variogramEstimateSection(table, fitted, 0.123449), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1234\n");
+    EXPECT_EQ(variogramEstimateSection(table, fitted, 999.0), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(6) + "999.0\n");
+    EXPECT_EQ(variogramEstimateSection(table, fitted, 0.0015), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1500E-02\n");
+    EXPECT_EQ(variogramEstimateSection(table, fitted, 12345.678), header + rows + "\n" + blanks(10) + "RMSE  = " + blanks(5) + "0.1235E+05\n");
 }
 
 TEST(VariogramReportLayout, TooFewLagsRecord) {

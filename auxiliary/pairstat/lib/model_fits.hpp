@@ -1,12 +1,13 @@
 #pragma once
-// The nine variogram models fitted to the lag table with the engine's
-// fitter, one block each in "variofitted".
-#include <array>
+// The nine variogram models fitted to the lag table with the fit pairstat
+// shares with the engine (fit/variogram_fit.hpp), one block each in
+// "variofitted".
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "fit/variogram_fit.hpp"
 #include "fit/variogram_parameters.hpp"
 #include "pair_variogram.hpp"
 
@@ -14,40 +15,30 @@ namespace kestro::pairstat {
 
 // Start values, bounds and mask of one model, in the shared order C0, C1,
 // A1, then ALFA (models 5-7) or C2, A2 (models 8-9).
-struct ModelSetup {
-    std::int32_t NPAR = 0;
-    std::array<double, fit::kParameterSlots> P{};
-    std::array<double, fit::kParameterSlots> lower{};
-    std::array<double, fit::kParameterSlots> upper{};
-    std::array<std::int32_t, fit::kParameterSlots> MASK{};
-};
+using ModelSetup = fit::VariogramFitSetup<fit::ModelParameters>;
 
 // Fresh start values and bounds for `modelCode` from the lag table's extremes.
-ModelSetup PAIRSTAT_START_VALUES(std::int32_t modelCode, double dmin, double dmax, double gmin,
-                                 double gmax);
+ModelSetup PAIRSTAT_START_VALUES(std::int32_t modelCode, const LagTable& table);
 
 struct ModelFit {
     std::int32_t modelCode = 0;
     std::int32_t NPAR = 0;
-    std::array<double, fit::kParameterSlots> P{};  // fitted, shared order
-    double SSE = 0;                                // unweighted sum of squared errors
+    fit::ModelParameters P;      // fitted, shared order
+    double SSE = 0;              // unweighted sum of squared errors
     double AIC = 0;
-    std::vector<double> fitted;                    // model value at each lag
-    bool stopped = false;                          // the fitter refused to go on
-    std::string stopRecord;                        // its record, lines ended by '\n'
+    std::vector<double> fitted;  // model value at each lag
+    fit::MarqStatus status;      // a fatal stop of the fitter carries its record
 };
 
 // Akaike's criterion m ln(SSE) + 2 p for m lags and p free parameters; an
 // exact fit (SSE 0) gives a finite value below that of every inexact fit.
 double akaikeCriterion(std::int32_t m, double SSE, std::int32_t freeCount);
 
-// Fits one model (weighted by `weights`, from the setup's start values).
-ModelFit FIT_MODEL_AIC(const ModelSetup& setup, const LagTable& table,
-                       const std::vector<double>& weights, std::int32_t modelCode);
+// Fits one model (weighted by the table's w, from the setup's start values).
+ModelFit FIT_MODEL_AIC(const ModelSetup& setup, const LagTable& table, std::int32_t modelCode);
 
 // The block of one fitted model as "variofitted" holds it.
-std::string variofittedBlock(const ModelFit& model, const LagTable& table,
-                             const std::vector<double>& weights);
+std::string variofittedBlock(const ModelFit& model, const LagTable& table);
 
 struct FitAllOutcome {
     bool fitted = false;
@@ -56,7 +47,6 @@ struct FitAllOutcome {
 
 // Fits the models 1..9 in turn and writes their blocks to `out`; stops at the
 // first model the fitter refuses (an empty lag table refuses the first).
-FitAllOutcome FIT_ALL_MODELS(const LagTable& table, const std::vector<double>& weights,
-                             std::ostream& out);
+FitAllOutcome FIT_ALL_MODELS(const LagTable& table, std::ostream& out);
 
 }  // namespace kestro::pairstat

@@ -122,17 +122,7 @@ LagTable PAIR_VARIOGRAM(float maximumDistance, std::int32_t lagCount, float tole
 
     for (const LagClass& c : classes) {
         if (c.count < kMinimumPairsPerClass) continue;
-        const double count = c.count;
-        const double h = c.distanceSum / count;
-        const double g = c.gammaSum / count;
-        table.h.push_back(h);
-        table.g.push_back(g);
-        table.v.push_back(c.gammaSquaredSum / count - g * g);
-        table.count.push_back(c.count);
-        table.dmin = std::min(table.dmin, h);
-        table.dmax = std::max(table.dmax, h);
-        table.gmin = std::min(table.gmin, g);
-        table.gmax = std::max(table.gmax, g);
+        table.addClass(c.count, c.distanceSum, c.gammaSum, c.gammaSquaredSum);
     }
     return table;
 }

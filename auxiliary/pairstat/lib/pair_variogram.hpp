@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "data_intake.hpp"
+#include "fit/lag_table.hpp"
 #include "ui/ui.hpp"
 
 namespace kestro::pairstat {
 
-struct LagTable {
-    std::vector<double> h;             // mean pair distance
-    std::vector<double> g;             // mean semivariance
-    std::vector<double> v;             // variance of the pairs' semivariances, no floor
-    std::vector<std::int32_t> count;   // pairs in the class
-    // Extremes of h and g over the kept classes; they start from the
-    // single-precision 1e21, which is what an empty table shows.
-    double dmin = static_cast<double>(1e21f);
-    double dmax = -static_cast<double>(1e21f);
-    double gmin = static_cast<double>(1e21f);
-    double gmax = -static_cast<double>(1e21f);
-    std::size_t size() const { return h.size(); }
-};
+// The lag table of the engine's fit: h, g, v and the pair count of every
+// class with enough pairs; w is set from them for the fits (lagWeights).
+using fit::LagTable;
 
 // A class needs at least this many pairs to enter the table; fewer give a
 // semivariance too noisy to fit.

@@ -135,7 +135,7 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     }
     const PointSet points = readPoints(data, request, probability);
 
-    const LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
+    LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
 
     std::ofstream lagFile(kLagTableFile, std::ios::binary | std::ios::trunc);
@@ -145,12 +145,12 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     lagFile.close();
     if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
 
-    const std::vector<double> weights = lagWeights(table);
+    table.w = lagWeights(table);
 
     std::ofstream fittedFile(kFittedFile, std::ios::binary | std::ios::trunc);
     if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
     errno = 0;
-    const FitAllOutcome fits = FIT_ALL_MODELS(table, weights, fittedFile);
+    const FitAllOutcome fits = FIT_ALL_MODELS(table, fittedFile);
     fittedFile.close();
     if (!fits.fitted) {
         writeRecord(window, fits.failureRecord);

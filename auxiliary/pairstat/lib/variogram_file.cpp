@@ -8,25 +8,25 @@ namespace kestro::pairstat {
 
 void writeVariogram(std::ostream& out, const LagTable& table) {
     using numeric::FreeFormatLine;
-    out << FreeFormatLine().integer(static_cast<std::int64_t>(table.size())).str() << '\n';
+    out << FreeFormatLine().integer(table.size()).str() << '\n';
     out << FreeFormatLine().real64(table.dmin).real64(table.dmax).str() << '\n';
     out << FreeFormatLine().real64(table.gmin).real64(table.gmax).str() << '\n';
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    for (std::size_t i = 0; i < table.h.size(); ++i) {
         out << FreeFormatLine()
                    .real64(table.h[i])
                    .real64(table.g[i])
                    .real64(table.v[i])
-                   .integer(table.count[i])
+                   .integer(table.pairs[i])
                    .str()
             << '\n';
     }
 }
 
 std::vector<double> lagWeights(const LagTable& table) {
-    std::vector<double> weights(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    std::vector<double> weights(table.h.size());
+    for (std::size_t i = 0; i < table.h.size(); ++i) {
         const double variance = table.v[i] <= kVarianceFloor ? kVarianceFloor : table.v[i];
-        weights[i] = std::sqrt(static_cast<double>(table.count[i]) / variance);
+        weights[i] = std::sqrt(static_cast<double>(table.pairs[i]) / variance);
     }
     return weights;
 }

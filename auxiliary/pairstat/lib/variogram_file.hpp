@@ -14,7 +14,8 @@ void writeVariogram(std::ostream& out, const LagTable& table);
 // Variances at or below this are raised to it so that every weight is finite.
 inline constexpr double kVarianceFloor = 1e-20;
 
-// sqrt(count / v) per class, v raised to kVarianceFloor first.
+// pairstat's weights, sqrt(count / v) per class with v raised to
+// kVarianceFloor first; they become the table's w for the fits.
 std::vector<double> lagWeights(const LagTable& table);
 
 }  // namespace kestro::pairstat

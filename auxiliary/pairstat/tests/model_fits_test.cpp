@@ -29,12 +29,13 @@ LagTable simulatedTable(double (*model)(double), int lagCount, double lagWidth) 
         table.h.push_back(h);
         table.g.push_back(model(h));
         table.v.push_back(1.0);
-        table.count.push_back(100);
+        table.pairs.push_back(100);
         table.dmin = std::min(table.dmin, h);
         table.dmax = std::max(table.dmax, h);
         table.gmin = std::min(table.gmin, model(h));
         table.gmax = std::max(table.gmax, model(h));
     }
+    table.w = lagWeights(table);
     return table;
 }
 
@@ -59,17 +60,16 @@ TEST(ModelFits, RecoverTheModelThatMadeTheTable) {
                           Case{3, gaussianModel, {1.0, 3.0, 180.0}}}) {
         SCOPED_TRACE(c.modelCode);
         const LagTable table = simulatedTable(c.model, 30, 20.0);
-        const std::vector<double> weights = lagWeights(table);
         const ModelSetup setup =
-            PAIRSTAT_START_VALUES(c.modelCode, table.dmin, table.dmax, table.gmin, table.gmax);
-        const ModelFit fit = FIT_MODEL_AIC(setup, table, weights, c.modelCode);
-        ASSERT_FALSE(fit.stopped) << fit.stopRecord;
+            PAIRSTAT_START_VALUES(c.modelCode, table);
+        const ModelFit fit = FIT_MODEL_AIC(setup, table, c.modelCode);
+        ASSERT_TRUE(fit.status.finished()) << fit.status.message;
         for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_NEAR(fit.P[k], c.parameters[k], 1e-4 * c.parameters[k] + 1e-6) << k;
+            EXPECT_NEAR(fit.P.values[k], c.parameters[k], 1e-4 * c.parameters[k] + 1e-6) << k;
         }
-        ASSERT_EQ(fit.fitted.size(), table.size());
+        ASSERT_EQ(fit.fitted.size(), table.h.size());
         double sse = 0;
-        for (std::size_t i = 0; i < table.size(); ++i) {
+        for (std::size_t i = 0; i < table.h.size(); ++i) {
             EXPECT_NEAR(fit.fitted[i], table.g[i], 1e-4);
             sse += (table.g[i] - fit.fitted[i]) * (table.g[i] - fit.fitted[i]);
         }
@@ -79,28 +79,32 @@ TEST(ModelFits, RecoverTheModelThatMadeTheTable) {
 }
 
 TEST(ModelFits, StartValuesAndBoundsInTheSharedOrder) {
-    const double dmin = 10, dmax = 300, gmin = 0.5, gmax = 4.5;
-    const ModelSetup spherical = PAIRSTAT_START_VALUES(1, dmin, dmax, gmin, gmax);
+    LagTable table;
+    table.dmin = 10;
+    table.dmax = 300;
+    table.gmin = 0.5;
+    table.gmax = 4.5;
+    const ModelSetup spherical = PAIRSTAT_START_VALUES(1, table);
     EXPECT_EQ(spherical.NPAR, 3);
-    EXPECT_EQ(spherical.P[0], 0.5);
-    EXPECT_EQ(spherical.P[1], 4.0);
-    EXPECT_EQ(spherical.P[2], 200.0);
-    EXPECT_EQ(spherical.lower[0], 0.0);
-    EXPECT_EQ(spherical.lower[1], 1e-5);
-    EXPECT_EQ(spherical.upper[2], 50000.0);
+    EXPECT_EQ(spherical.P.values[0], 0.5);
+    EXPECT_EQ(spherical.P.values[1], 4.0);
+    EXPECT_EQ(spherical.P.values[2], 200.0);
+    EXPECT_EQ(spherical.lower.values[0], 0.0);
+    EXPECT_EQ(spherical.lower.values[1], 1e-5);
+    EXPECT_EQ(spherical.upper.values[2], 50000.0);
 
-    const ModelSetup stable = PAIRSTAT_START_VALUES(5, dmin, dmax, gmin, gmax);
+    const ModelSetup stable = PAIRSTAT_START_VALUES(5, table);
     EXPECT_EQ(stable.NPAR, 4);
-    EXPECT_EQ(stable.P[3], 1.0);
-    EXPECT_EQ(stable.lower[3], 1e-5);
-    EXPECT_EQ(stable.upper[3], static_cast<double>(1.99f));
+    EXPECT_EQ(stable.P.values[3], 1.0);
+    EXPECT_EQ(stable.lower.values[3], 1e-5);
+    EXPECT_EQ(stable.upper.values[3], static_cast<double>(1.99f));
 
-    const ModelSetup doubleExponential = PAIRSTAT_START_VALUES(9, dmin, dmax, gmin, gmax);
+    const ModelSetup doubleExponential = PAIRSTAT_START_VALUES(9, table);
     EXPECT_EQ(doubleExponential.NPAR, 5);
     const std::array<double, 5> start{0.5, 4.0, 200.0, 4.5, 300.0};
     const std::array<double, 5> upper{50000.0, 50000.0, 50000.0, 900.0, 150000.0};
-    EXPECT_EQ(doubleExponential.P, start);
-    EXPECT_EQ(doubleExponential.upper, upper);
+    EXPECT_EQ(doubleExponential.P.values, start);
+    EXPECT_EQ(doubleExponential.upper.values, upper);
     for (const ModelSetup& setup : {spherical, stable, doubleExponential}) {
         for (std::int32_t mask : setup.MASK) EXPECT_EQ(mask, 0);
     }
@@ -115,24 +119,24 @@ TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
         table.h.push_back(h);
         table.g.push_back(2.0 + 1e-9 * h * h);
         table.v.push_back(0.5);
-        table.count.push_back(40);
+        table.pairs.push_back(40);
     }
     table.dmin = table.h.front();
     table.dmax = table.h.back();
     table.gmin = table.g.front();
     table.gmax = table.g.back();
-    const std::vector<double> weights = lagWeights(table);
+    table.w = lagWeights(table);
     for (std::int32_t modelCode = 1; modelCode <= 9; ++modelCode) {
         SCOPED_TRACE(modelCode);
         const ModelSetup setup =
-            PAIRSTAT_START_VALUES(modelCode, table.dmin, table.dmax, table.gmin, table.gmax);
-        EXPECT_GT(setup.P[2], 50000.0);
-        const ModelFit fit = FIT_MODEL_AIC(setup, table, weights, modelCode);
-        ASSERT_FALSE(fit.stopped);
+            PAIRSTAT_START_VALUES(modelCode, table);
+        EXPECT_GT(setup.P.values[2], 50000.0);
+        const ModelFit fit = FIT_MODEL_AIC(setup, table, modelCode);
+        ASSERT_TRUE(fit.status.finished());
         for (std::size_t k = 0; k < static_cast<std::size_t>(setup.NPAR); ++k) {
-            EXPECT_GE(fit.P[k], setup.lower[k]) << k;
-            EXPECT_LE(fit.P[k], setup.upper[k]) << k;
-            EXPECT_TRUE(std::isfinite(fit.P[k]));
+            EXPECT_GE(fit.P.values[k], setup.lower.values[k]) << k;
+            EXPECT_LE(fit.P.values[k], setup.upper.values[k]) << k;
+            EXPECT_TRUE(std::isfinite(fit.P.values[k]));
         }
         EXPECT_TRUE(std::isfinite(fit.AIC));
     }
@@ -150,15 +154,15 @@ TEST(ModelFits, BlockLayout) {
     table.h = {1.0, 123456.7};
     table.g = {0.5, 0.0};
     table.v = {1.0, 1.0};
-    table.count = {3, 4};
+    table.pairs = {3, 4};
     ModelFit model;
     model.modelCode = 7;
     model.NPAR = 4;
-    model.P = {0.0, 1234.5678, 123456.7, 1.99, 0.0};
+    model.P.values = {0.0, 1234.5678, 123456.7, 1.99, 0.0};
     model.SSE = 0.012345678;
     model.AIC = -45.678912;
     model.fitted = {0.25, 99999.4};
-    const std::vector<double> weights{1e-3, 12.0};
+    table.w = {1e-3, 12.0};
     const std::vector<std::string> expected{
         "            7",
         "            4",
@@ -171,13 +175,13 @@ TEST(ModelFits, BlockLayout) {
         "     1.0000        0.50000        0.25000        0.10000E-02",
         "    0.12346E+06     0.0000         99999.         12.000",
     };
-    EXPECT_EQ(linesOf(variofittedBlock(model, table, weights)), expected);
+    EXPECT_EQ(linesOf(variofittedBlock(model, table)), expected);
 }
 
 TEST(ModelFits, NineBlocksInModelOrder) {
     const LagTable table = simulatedTable(exponentialModel, 4, 50.0);
     std::ostringstream out;
-    const FitAllOutcome outcome = FIT_ALL_MODELS(table, lagWeights(table), out);
+    const FitAllOutcome outcome = FIT_ALL_MODELS(table, out);
     ASSERT_TRUE(outcome.fitted) << outcome.failureRecord;
     const std::vector<std::string> lines = linesOf(out.str());
     const std::regex integerLine(R"( +\d+)");
@@ -213,7 +217,7 @@ TEST(ModelFits, NineBlocksInModelOrder) {
 TEST(ModelFits, AnEmptyTableStopsTheFirstFitWithTheFittersRecord) {
     const LagTable table;
     std::ostringstream out;
-    const FitAllOutcome outcome = FIT_ALL_MODELS(table, {}, out);
+    const FitAllOutcome outcome = FIT_ALL_MODELS(table, out);
     EXPECT_FALSE(outcome.fitted);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(outcome.failureRecord.find("ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),

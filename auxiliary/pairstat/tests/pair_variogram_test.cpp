@@ -27,13 +27,13 @@ struct Row {
 };
 
 void expectRows(const LagTable& table, const std::vector<Row>& rows) {
-    ASSERT_EQ(table.size(), rows.size());
+    ASSERT_EQ(table.h.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(table.h[i], rows[i].h, 1e-12);
         EXPECT_NEAR(table.g[i], rows[i].g, 1e-12);
         EXPECT_NEAR(table.v[i], rows[i].v, 1e-9);
-        EXPECT_EQ(table.count[i], rows[i].count);
+        EXPECT_EQ(table.pairs[i], rows[i].count);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(PairVariogram, PairDistancesAre32BitReals) {
 TEST(PairVariogram, EmptyTableKeepsTheStartingExtremes) {
     test::RecordingTextWindow window;
     const LagTable table = PAIR_VARIOGRAM(0.0f, 10, 50.0f, line({1, 2}, {1, 1}), window);
-    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.size(), 0);
     EXPECT_EQ(table.dmin, 1.0000000200408773e21);
     EXPECT_EQ(table.dmax, -1.0000000200408773e21);
     EXPECT_EQ(table.gmin, 1.0000000200408773e21);
@@ -147,19 +147,19 @@ LagTable referenceTable(float maximum, int lagCount, float tolerancePercent,
         table.h.push_back(s.d / s.count);
         table.g.push_back(g);
         table.v.push_back(s.g2 / s.count - g * g);
-        table.count.push_back(s.count);
+        table.pairs.push_back(s.count);
     }
     return table;
 }
 
 void expectSameTable(const LagTable& actual, const LagTable& expected) {
     ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
+    for (std::size_t i = 0; i < actual.h.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(actual.h[i], expected.h[i]);
         EXPECT_EQ(actual.g[i], expected.g[i]);
         EXPECT_EQ(actual.v[i], expected.v[i]);
-        EXPECT_EQ(actual.count[i], expected.count[i]);
+        EXPECT_EQ(actual.pairs[i], expected.pairs[i]);
     }
 }
 

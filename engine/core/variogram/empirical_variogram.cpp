@@ -75,10 +75,10 @@ float defaultMaximumDistance(std::span<const float> X, std::span<const float> Y,
     return kDefaultDistanceShare * largest;
 }
 
-LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
+fit::LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
                              std::span<const float> Z, const LagOptions& options,
                              numeric::UniformGenerator& uniform) {
-    LagTable table;
+    fit::LagTable table;
     if (options.NLAG < 1 || options.NLAG > kMaxLagCount) return table;
     const std::int32_t classCount = options.NLAG + 2;
     std::vector<LagClass> classes(static_cast<std::size_t>(classCount));
@@ -117,21 +117,11 @@ LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
 
     for (const LagClass& lag : classes) {
         if (lag.count < 2) continue;
-        const double count = static_cast<double>(lag.count);
-        const double h = lag.distanceSum / count;
-        const double g = lag.gammaSum / count;
-        double variance = lag.squaredGammaSum / count - g * g;
+        table.addClass(lag.count, lag.distanceSum, lag.gammaSum, lag.squaredGammaSum);
+        double variance = table.v.back();
         if (variance <= 0.0) variance = kSmallestVariance;
-        table.h.push_back(h);
-        table.g.push_back(g);
         table.w.push_back(classWeight(options.IWEI, lag.count, variance));
-        table.pairs.push_back(lag.count);
-        table.dmin = std::min(table.dmin, h);
-        table.dmax = std::max(table.dmax, h);
-        table.gmin = std::min(table.gmin, g);
-        table.gmax = std::max(table.gmax, g);
     }
-    table.fitted.assign(table.h.size(), 0.0);
     return table;
 }
 

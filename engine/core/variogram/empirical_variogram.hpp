@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "fit/lag_table.hpp"
 #include "numeric/random.hpp"
 
 namespace kestro::engine {
@@ -24,21 +25,6 @@ struct LagOptions {
     std::int32_t IWEI = 0;   // weighting code
 };
 
-// The kept classes (two pairs or more), in class order.
-struct LagTable {
-    std::vector<double> h;       // mean pair distance
-    std::vector<double> g;       // mean gamma value
-    std::vector<double> w;       // weight of the class in the fit
-    std::vector<double> fitted;  // model value at h, filled after the fit
-    std::vector<std::int32_t> pairs;  // pairs in the class
-    // Smallest and largest h and g over the kept classes; they start from
-    // the single-precision +-1e21 so that an empty table keeps them.
-    double dmin = 1.0000000200408773e21, dmax = -1.0000000200408773e21;
-    double gmin = 1.0000000200408773e21, gmax = -1.0000000200408773e21;
-
-    std::int32_t size() const { return static_cast<std::int32_t>(h.size()); }
-};
-
 // The default maximum lag distance: 0.75 times the largest distance among a
 // random half of the pairs of all points but the last, drawn from `uniform`.
 // When that half holds no pair at a positive distance (few points), the
@@ -53,9 +39,10 @@ inline std::uint64_t defaultDistanceDraws(std::size_t n) {
     return n < 3 ? 0 : static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(n - 2) / 2;
 }
 
-// Bins every pair of the n points. NLAG below 1 or above kMaxLagCount gives
-// no class. `uniform` is drawn from only when HMAX <= 0.
-LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
+// Bins every pair of the n points and keeps the classes of two pairs or
+// more, each weighted by IWEI. NLAG below 1 or above kMaxLagCount gives no
+// class. `uniform` is drawn from only when HMAX <= 0.
+fit::LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
                              std::span<const float> Z, const LagOptions& options,
                              numeric::UniformGenerator& uniform);
 

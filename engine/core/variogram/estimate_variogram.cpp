@@ -16,22 +16,22 @@ constexpr double kHeldSillShare = static_cast<double>(0.95f);
 constexpr float kPlotVarianceMultiple = 3.0f;
 
 bool onBound(const VariogramFitState& state, std::size_t slot) {
-    const double value = state.P.values[slot];
-    return value == state.lower.values[slot] || value == state.upper.values[slot];
+    const double value = state.setup.P.values[slot];
+    return value == state.setup.lower.values[slot] || value == state.setup.upper.values[slot];
 }
 
 }  // namespace
 
-Refit applyRefitRule(VariogramFitState& state, const LagTable& table, std::int32_t MODTYP) {
+Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP) {
     if (fit::hasShapeParameter(MODTYP)) return Refit::none;
     if (onBound(state, Slot::kA1)) {
-        state.P.values[Slot::kA1] = table.dmax / kHeldRangeDivisor;
-        state.MASK[Slot::kA1] = 1;
+        state.setup.P.values[Slot::kA1] = table.dmax / kHeldRangeDivisor;
+        state.setup.MASK[Slot::kA1] = 1;
         return Refit::rangeHeld;
     }
     if (onBound(state, Slot::kC1)) {
-        state.P.values[Slot::kC1] = kHeldSillShare * table.gmax;
-        state.MASK[Slot::kC1] = 1;
+        state.setup.P.values[Slot::kC1] = kHeldSillShare * table.gmax;
+        state.setup.MASK[Slot::kC1] = 1;
         return Refit::sillHeld;
     }
     return Refit::none;
@@ -47,7 +47,7 @@ VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const f
         return estimate;
     }
     estimate.table = EMPIRICAL_VARIOGRAM(X, Y, Z, options.lags, state.uniform);
-    LagTable& table = estimate.table;
+    const fit::LagTable& table = estimate.table;
     if (table.size() < kFewestClassesToFit) {
         estimate.status = VariogramStatus::fewerThanFourClasses;
         return estimate;
@@ -56,16 +56,16 @@ VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const f
     const std::int32_t MODTYP = options.model.MODTYP;
     INITIAL_PARAMETERS(state, MODTYP, table);
     FitOutcome outcome = FIT_MODEL(state, table, MODTYP);
-    if (outcome.termination == fit::MarqTermination::Finished) {
+    if (outcome.status.finished()) {
         estimate.refit = applyRefitRule(state, table, MODTYP);
         if (estimate.refit != Refit::none) outcome = FIT_MODEL(state, table, MODTYP);
     }
-    if (outcome.termination != fit::MarqTermination::Finished) {
+    if (!outcome.status.finished()) {
         estimate.status = VariogramStatus::fitStopped;
-        estimate.stopRecord = outcome.stopRecord;
+        estimate.stopRecord = outcome.status.message;
         return estimate;
     }
-    estimate.P = state.P;
+    estimate.P = state.setup.P;
     estimate.RMSE = outcome.RMSE;
     estimate.RMSE32 = static_cast<float>(outcome.RMSE);
 
@@ -77,10 +77,7 @@ VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const f
 
     fit::storeFitted(estimate.P, estimate.model);
 
-    if (!options.local) {
-        const std::vector<double> unitDivisors(table.h.size(), 1.0);
-        VARIOGRAM_RESIDUALS(estimate.P, MODTYP, table.h, table.g, unitDivisors, table.fitted);
-    }
+    if (!options.local) estimate.fitted.assign(outcome.fitted.begin(), outcome.fitted.end());
     return estimate;
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/variogram/empirical_variogram.hpp"
-#include "core/variogram/initial_parameters.hpp"
-#include "core/variogram/variogram_fit.hpp"
+#include "core/variogram/model_fit.hpp"
 #include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
@@ -35,7 +35,8 @@ enum class Refit { none, rangeHeld, sillHeld };
 
 struct VariogramEstimate {
     VariogramStatus status = VariogramStatus::ok;
-    LagTable table;                   // fitted column filled outside local mode
+    fit::LagTable table;
+    std::vector<double> fitted;       // the model at every h of the table; global variogram only
     fit::FittingVector P;             // the fitting vector at the end
     fit::ModelSettings model;         // options.model with the fitted values (32-bit)
     double RMSE = kRmseUnavailable;
@@ -47,7 +48,7 @@ struct VariogramEstimate {
 // Models 1-4, 8 and 9 get at most one refit: when A1 ended on a bound, A1 is
 // held at dmax / 1.2; otherwise when C1 ended on a bound, C1 is held at
 // 0.95 gmax. Sets P and MASK for the refit and says which, or none.
-Refit applyRefitRule(VariogramFitState& state, const LagTable& table, std::int32_t MODTYP);
+Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP);
 
 // The whole estimate for the points X, Y (coordinates less the false origin)
 // and values Z. `state` is the caller's for the run.

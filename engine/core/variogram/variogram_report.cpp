@@ -6,12 +6,13 @@
 
 namespace kestro::engine {
 
-std::string variogramEstimateSection(const LagTable& table, double RMSE) {
+std::string variogramEstimateSection(const fit::LagTable& table, std::span<const double> fitted,
+                                     double RMSE) {
     std::string section = numeric::formatRecord(
         "(/10X,'Variogram Estimate'/10X,'h',12X,'gamma(h)',12X,'weight',12X,'fitted')", {});
     const numeric::EditFormat row("(4F16.4)");
     for (std::size_t k = 0; k < table.h.size(); ++k)
-        section += row.format({table.h[k], table.g[k], table.w[k], table.fitted[k]});
+        section += row.format({table.h[k], table.g[k], table.w[k], fitted[k]});
     section += numeric::formatRecord("(/10X,'RMSE  = ',G15.4)", {RMSE});
     return section;
 }

@@ -82,7 +82,7 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
         break;
     }
     storeModel(estimate.model, settings);
-    run.report << variogramEstimateSection(estimate.table, estimate.RMSE);
+    run.report << variogramEstimateSection(estimate.table, estimate.fitted, estimate.RMSE);
     return Flow::Continue;
 }
 

@@ -1,0 +1,154 @@
+#include "fit/variogram_fit.hpp"
+
+#include <cstddef>
+
+#include "fit/model_gamma.hpp"
+
+namespace kestro::fit {
+
+namespace {
+
+// Base range of every parameter: wide enough for usual data in metres and
+// their squared units, and keeping ranges and sills away from zero.
+constexpr double kLowestParameter = 1e-5;
+constexpr double kHighestParameter = 50000.0;
+// The first range starts at this share of the largest lag.
+constexpr double kRangeStartDivisor = 1.5;
+// The second range may reach this many times the largest lag, the second sill
+// this many times the largest gamma value.
+constexpr double kSecondRangeFactor = 500.0;
+constexpr double kSecondSillFactor = 200.0;
+// The shape parameter stays below 2 (the 32-bit 1.99), where the stable,
+// Cauchy and Matern models are valid variograms.
+constexpr double kHighestShape = static_cast<double>(1.99f);
+
+// The unit number of the text window, where the fitter's records belong.
+constexpr std::int32_t kTextWindowUnit = 2;
+// The fits run silently: only a fatal record is printed.
+constexpr std::int32_t kSilentTrace = -4;
+constexpr std::int32_t kIterationLimit = 100;
+// With limited weights, a weight outside this range is not used as a divisor.
+constexpr double kSmallestWeight = 1e-15;
+constexpr double kLargestWeight = 1e20;
+
+template <class Vector>
+Vector leadingParameters(const MarqVector& X, std::int32_t NPAR) {
+    return Vector(std::span<const double>(X.data(), static_cast<std::size_t>(NPAR)));
+}
+
+}  // namespace
+
+template <class Vector>
+VariogramFitSetup<Vector> variogramStartValues(std::int32_t modelCode, const LagTable& table) {
+    VariogramFitSetup<Vector> setup;
+    setup.NPAR = parameterCount(modelCode);
+    for (std::int32_t k = 0; k < setup.NPAR; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        setup.P.values[slot] = 1.0;
+        setup.lower.values[slot] = kLowestParameter;
+        setup.upper.values[slot] = kHighestParameter;
+    }
+    setup.lower.values[Vector::kC0] = 0.0;
+    setup.P.values[Vector::kC0] = table.gmin;
+    setup.P.values[Vector::kA1] = table.dmax / kRangeStartDivisor;
+    setup.P.values[Vector::kC1] = table.gmax - table.gmin;
+    if (hasSecondStructure(modelCode)) {
+        setup.P.values[Vector::kA2] = table.dmax;
+        setup.upper.values[Vector::kA2] = kSecondRangeFactor * table.dmax;
+        setup.P.values[Vector::kC2] = table.gmax;
+        setup.upper.values[Vector::kC2] = kSecondSillFactor * table.gmax;
+    } else if (hasShapeParameter(modelCode)) {
+        setup.P.values[Vector::kAlfa] = 1.0;
+        setup.upper.values[Vector::kAlfa] = kHighestShape;
+    }
+    return setup;
+}
+
+template <class Vector>
+std::int32_t freeParameterCount(const VariogramFitSetup<Vector>& setup) {
+    std::int32_t count = 0;
+    for (std::int32_t k = 0; k < setup.NPAR; ++k)
+        if (setup.MASK[static_cast<std::size_t>(k)] == 0) ++count;
+    return count;
+}
+
+template <class Vector>
+double VARIOGRAM_RESIDUALS(const Vector& X, std::int32_t modelCode, std::span<const double> h,
+                          std::span<const double> Y, std::span<const double> YSIG, std::span<double> F) {
+    double PHI = 0.0;
+    for (std::size_t j = 0; j < h.size(); ++j) {
+        F[j] = MODEL_GAMMA_R8(X, h[j], modelCode);
+        const double scaled = (F[j] - Y[j]) / YSIG[j];
+        PHI += scaled * scaled;
+    }
+    return PHI;
+}
+
+template <class Vector>
+VariogramFitResult<Vector> fitVariogram(const VariogramFitSetup<Vector>& setup, const LagTable& table,
+                                        std::int32_t modelCode, const VariogramFitRules& rules,
+                                        VariogramFitWorkspace& workspace) {
+    VariogramFitResult<Vector> result;
+    result.P = setup.P;
+    const std::int32_t m = table.size();
+    if (m > workspace.arrays.LPDMA()) workspace.arrays = MarqArrays({m, rules.capacity.maxParameters});
+
+    MARQ_BLOCK& block = workspace.block;
+    MQDFLT(block);
+    block.NV = setup.NPAR;
+    block.MQPRNT = kTextWindowUnit;
+    block.NTRACE = kSilentTrace;
+    block.MAXIT = kIterationLimit;
+    for (std::int32_t k = 0; k < setup.NPAR; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        block.X[slot] = setup.P.values[slot];
+        block.XMIN[slot] = setup.lower.values[slot];
+        block.XMAX[slot] = setup.upper.values[slot];
+        block.MASK[slot] = setup.MASK[slot];
+    }
+
+    const auto count = static_cast<std::size_t>(m);
+    const std::span<double> Y = workspace.arrays.Y().first(count);
+    const std::span<double> YSIG = workspace.arrays.YSIG().first(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        Y[j] = table.g[j];
+        const double weight = table.w[j];
+        const bool usable = !rules.limitWeights || (weight > kSmallestWeight && weight < kLargestWeight);
+        YSIG[j] = usable ? 1.0 / weight : 1.0;
+    }
+
+    const std::int32_t NPAR = setup.NPAR;
+    const std::span<const double> h(table.h);
+    const MarqResidualRoutine residuals = [&](MARQ_BLOCK& current, std::span<double> F) {
+        current.PHI =
+            VARIOGRAM_RESIDUALS(leadingParameters<Vector>(current.X, NPAR), modelCode, h, Y, YSIG, F.first(count));
+    };
+    result.status = MARQ(block, workspace.arrays, m, residuals);
+    if (!result.finished()) return result;
+
+    for (std::int32_t k = 0; k < NPAR; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        result.P.values[slot] = block.X[slot];
+    }
+    result.PHI = block.PHI;
+    result.fitted = std::span<const double>(workspace.arrays.FIT()).first(count);
+    return result;
+}
+
+// The two orders the programs fit in.
+template VariogramFitSetup<FittingVector> variogramStartValues(std::int32_t, const LagTable&);
+template VariogramFitSetup<ModelParameters> variogramStartValues(std::int32_t, const LagTable&);
+template std::int32_t freeParameterCount(const VariogramFitSetup<FittingVector>&);
+template std::int32_t freeParameterCount(const VariogramFitSetup<ModelParameters>&);
+template double VARIOGRAM_RESIDUALS(const FittingVector&, std::int32_t, std::span<const double>,
+                                   std::span<const double>, std::span<const double>, std::span<double>);
+template double VARIOGRAM_RESIDUALS(const ModelParameters&, std::int32_t, std::span<const double>,
+                                   std::span<const double>, std::span<const double>, std::span<double>);
+template VariogramFitResult<FittingVector> fitVariogram(const VariogramFitSetup<FittingVector>&, const LagTable&,
+                                                        std::int32_t, const VariogramFitRules&,
+                                                        VariogramFitWorkspace&);
+template VariogramFitResult<ModelParameters> fitVariogram(const VariogramFitSetup<ModelParameters>&,
+                                                          const LagTable&, std::int32_t, const VariogramFitRules&,
+                                                          VariogramFitWorkspace&);
+
+}  // namespace kestro::fit
