@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::printf("points %ld, pairs %.0f, lags %d, tolerance %.1f %%\n", pointCount, pairs,
                 static_cast<int>(lagCount), static_cast<double>(tolerance));
     std::printf("default maximum distance pass: %.3f s\n", seconds(afterMaximum - start));
-    std::printf("pair binning:                  %.3f s (%zu classes kept, %ld progress lines)\n",
+    std::printf("pair binning:                  %.3f s (%d classes kept, %ld progress lines)\n",
                 seconds(end - afterMaximum), table.size(), window.lines());
     return 0;
 }

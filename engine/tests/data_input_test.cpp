@@ -5,8 +5,8 @@
 
 #include "core/data/data_input.hpp"
 #include "core/data/statistics.hpp"
-#include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
+#include "ui/testing/fake_session.hpp"
 
 using namespace kestro::engine;
 using kestro::numeric::FreeFormatReader;

@@ -18,9 +18,9 @@
 #include "core/plots/plot_map_point.hpp"
 #include "core/plots/plot_neighbourhood.hpp"
 #include "core/plots/run_plots.hpp"
-#include "ui/testing/fake_session.hpp"
 #include "recording_graphics.hpp"
 #include "test_files.hpp"
+#include "ui/testing/fake_session.hpp"
 #include "window/graphics_canvas.hpp"
 
 using namespace kestro::engine;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "allocation_counter.hpp"
-#include "core/search/cell_index.hpp"
 #include "core/kriging/kriging_estimator.hpp"
+#include "core/search/cell_index.hpp"
 #include "core/search/neighbour_search.hpp"
 #include "core/search/search_shape.hpp"
 #include "kriging_test_support.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/run/kriging_main.hpp"
-#include "ui/testing/fake_session.hpp"
 #include "test_files.hpp"
+#include "ui/testing/fake_session.hpp"
 
 namespace kestro::test {
 

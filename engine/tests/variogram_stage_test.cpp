@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/variogram/estimate_variogram.hpp"
 #include "core/data/statistics.hpp"
+#include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/subsample_variogram.hpp"
 #include "core/variogram/variogram_report.hpp"
 #include "core/variogram/variogram_stage.hpp"
-#include "ui/testing/fake_session.hpp"
 #include "simulated_spherical.hpp"
 #include "test_files.hpp"
+#include "ui/testing/fake_session.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <system_error>
 
-#include "core/settings/control_file.hpp"
-#include "core/output/report_head.hpp"
 #include "core/data/sort_permute.hpp"
+#include "core/output/report_head.hpp"
+#include "core/settings/control_file.hpp"
 #include "numeric/free_format_writer.hpp"
 
 namespace kestro::engine {

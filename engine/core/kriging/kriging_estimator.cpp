@@ -8,9 +8,9 @@
 #include "core/kriging/block_gamma.hpp"
 #include "core/kriging/fix_negative_weights.hpp"
 #include "core/kriging/pair_gamma_cache.hpp"
-#include "core/settings/settings_rules.hpp"
 #include "core/matrix/symmetric_inverse.hpp"
 #include "core/matrix/symmetric_product.hpp"
+#include "core/settings/settings.hpp"
 #include "core/settings/variogram_settings.hpp"
 
 namespace kestro::engine {

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "core/output/output_records.hpp"
-#include "core/output/run_end.hpp"
-#include "core/output/run_files.hpp"
 #include "files/file_identity.hpp"
 #include "files/output_target.hpp"
 

@@ -32,6 +32,7 @@ struct Summary {
     std::int64_t pointCount = 0;
     std::string outputFile;  // OUTFIL
 };
+inline constexpr std::string_view kSummaryFileName = "out.kov";
 // The six free-format records of "out.kov".
 std::string summaryFileText(const Summary& summary);
 

@@ -1,6 +1,5 @@
 #include "core/output/parameter_file.hpp"
 
-#include "core/output/run_files.hpp"
 
 namespace kestro::engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run/run_context.hpp"
+#include "core/run/start_clock.hpp"
 
 namespace kestro::engine {
 

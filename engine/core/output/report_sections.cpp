@@ -7,10 +7,6 @@ namespace kestro::engine {
 using numeric::FormatValue;
 using numeric::formatRecord;
 
-float withOrigin(float reduced, double offset) {
-    return static_cast<float>(static_cast<double>(reduced) + offset);
-}
-
 std::string rectanglesSection(const Rectangle& data, const Rectangle& interpolation,
                               const FalseOrigin& origin) {
     auto x = [&](float v) -> FormatValue { return double(withOrigin(v, origin.x)); };

@@ -6,19 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data/data_set.hpp"
+
 namespace kestro::engine {
-
-struct Rectangle {
-    float xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;  // reduced coordinates
-};
-
-struct FalseOrigin {
-    double x = 0, y = 0;  // 0 where the offset is off
-};
-
-// Adds the false origin back and rounds to a 32-bit real, as every report
-// and summary coordinate is written.
-float withOrigin(float reduced, double offset);
 
 std::string rectanglesSection(const Rectangle& data, const Rectangle& interpolation,
                               const FalseOrigin& origin);

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/run/kriging_main.hpp"
+#include "core/output/output_records.hpp"
+#include "core/output/report_sections.hpp"
 #include "files/replacing_file.hpp"
 
 namespace kestro::engine {

@@ -5,7 +5,8 @@
 
 namespace kestro::engine {
 
-inline constexpr std::string_view kSummaryFileName = "out.kov";
+// The exit question's opening text after a normal end.
+inline constexpr std::string_view kFinishedText = "Program Finished ";
 
 Flow endRun(RunContext& run);
 

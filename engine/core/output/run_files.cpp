@@ -9,10 +9,6 @@ namespace kestro::engine {
 
 namespace fs = std::filesystem;
 
-std::string parameterFileName(const Settings& settings) {
-    return settings.PARFIL.empty() ? std::string(kDefaultParameterFile) : settings.PARFIL;
-}
-
 Flow changeToOutputDirectory(RunContext& run) {
     std::error_code error;
     run.startDirectory = fs::current_path(error);
@@ -38,13 +34,6 @@ Flow writeReportHead(RunContext& run) {
     run.report << dateLine(run.startClock) << bannerText();
     run.reportAndWindow(titleSection(run.settings.TITLE));
     run.report << krigingTypeSection(run.switches.ordinary);
-    return Flow::Continue;
-}
-
-Flow seedGenerator(RunContext& run) {
-    const StartClock& c = run.startClock;
-    run.generator.seed((c.hundredths + 1) * c.year, c.month * (c.second + 1), c.day * (c.minute + 1),
-                       (c.second + 1) * (c.hour + 1));
     return Flow::Continue;
 }
 

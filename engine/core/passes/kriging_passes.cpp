@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/passes/batch_kriging.hpp"
-#include "core/search/neighbour_search.hpp"
 #include "core/output/parameter_file.hpp"
-#include "core/plots/plot_colours.hpp"
+#include "core/passes/batch_kriging.hpp"
 #include "core/passes/point_batch.hpp"
 #include "core/passes/point_writer.hpp"
 #include "core/passes/thread_count.hpp"
-#include "core/variogram/variogram_stage.hpp"
 #include "core/passes/worker_pool.hpp"
+#include "core/plots/plot_colours.hpp"
+#include "core/search/neighbour_search.hpp"
+#include "core/variogram/variogram_stage.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 

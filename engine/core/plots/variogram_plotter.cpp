@@ -1,6 +1,5 @@
 #include "core/plots/variogram_plotter.hpp"
 
-#include "core/variogram/variogram_stage.hpp"
 
 namespace kestro::engine {
 
@@ -13,11 +12,6 @@ void VariogramPlotter::PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double 
 std::optional<VariogramPlotter> variogramPlotter(RunContext& run) {
     if (!run.switches.graph || run.plotWindow == nullptr) return std::nullopt;
     return std::optional<VariogramPlotter>(std::in_place, *run.plotWindow, run.plots.gamma);
-}
-
-Flow plottedGlobalVariogram(RunContext& run) {
-    std::optional<VariogramPlotter> plotter = variogramPlotter(run);
-    return estimateGlobalVariogram(run, plotter ? &*plotter : nullptr);
 }
 
 }  // namespace kestro::engine

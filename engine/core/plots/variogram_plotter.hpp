@@ -27,7 +27,4 @@ private:
 // as the estimate's plot.
 std::optional<VariogramPlotter> variogramPlotter(RunContext& run);
 
-// The run's global variogram stage with each fit drawn when variogram plots are on.
-Flow plottedGlobalVariogram(RunContext& run);
-
 }  // namespace kestro::engine

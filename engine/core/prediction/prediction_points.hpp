@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/output/report_sections.hpp"
+#include "core/data/data_set.hpp"
 
 namespace kestro::engine {
 

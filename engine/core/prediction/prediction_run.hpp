@@ -6,10 +6,9 @@
 #include <fstream>
 #include <memory>
 
-#include "core/search/cell_index.hpp"
 #include "core/output/output_records.hpp"
 #include "core/prediction/prediction_points.hpp"
-#include "core/output/report_sections.hpp"
+#include "core/search/cell_index.hpp"
 #include "core/search/search_shape.hpp"
 
 namespace kestro::engine {

@@ -3,16 +3,18 @@
 #include <array>
 
 #include "core/data/data_input.hpp"
+#include "core/data/statistics.hpp"
+#include "core/kriging/kriging_setup.hpp"
 #include "core/output/file_checks.hpp"
-#include "core/plots/graphics_window_stage.hpp"
-#include "core/passes/kriging_passes.hpp"
-#include "core/prediction/prediction_setup.hpp"
 #include "core/output/run_end.hpp"
 #include "core/output/run_files.hpp"
+#include "core/passes/kriging_passes.hpp"
+#include "core/plots/graphics_window_stage.hpp"
+#include "core/prediction/prediction_setup.hpp"
 #include "core/run/run_start.hpp"
+#include "core/settings/read_control.hpp"
 #include "core/settings/settings_rules.hpp"
-#include "core/data/statistics.hpp"
-#include "core/plots/variogram_plotter.hpp"
+#include "core/variogram/variogram_stage.hpp"
 
 namespace kestro::engine {
 
@@ -37,7 +39,7 @@ constexpr std::array kStages{
     Stage{"prediction points", setUpPredictionPoints},
     Stage{"statistics", STATISTICS},
     Stage{"graphics window", openGraphicsWindow},
-    Stage{"variogram", plottedGlobalVariogram},
+    Stage{"variogram", estimateGlobalVariogram},
     Stage{"kriging settings", reportKrigingSettings},
     Stage{"kriging passes", KRIGING_PASSES},
     Stage{"end", endRun},

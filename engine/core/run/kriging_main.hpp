@@ -8,9 +8,6 @@
 
 namespace kestro::engine {
 
-// The exit question's opening text after a normal end.
-inline constexpr std::string_view kFinishedText = "Program Finished ";
-
 // Runs the engine with the command line's arguments (without the program's
 // name); returns the exit code, 0 after a normal end.
 int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments);

@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/data_set.hpp"
 #include "core/plots/engine_plots.hpp"
 #include "core/prediction/prediction_run.hpp"
-#include "core/output/report_sections.hpp"
+#include "core/run/start_clock.hpp"
 #include "core/settings/settings.hpp"
 #include "numeric/random.hpp"
 #include "ui/ui.hpp"
@@ -24,28 +25,6 @@ enum class Flow { Continue, Stop };
 
 // Exit code of a run that stopped (a stop is never reported as success).
 inline constexpr int kStopExitCode = 1;
-
-// Calendar date and time of day at the start, for the date line and the seed.
-struct StartClock {
-    std::int32_t year = 0, month = 0, day = 0;
-    std::int32_t hour = 0, minute = 0, second = 0, hundredths = 0;
-};
-
-// The data after input: n points, coordinates less the false origin.
-struct DataSet {
-    std::vector<float> X, Y, Z;
-    std::int64_t recordCount = 0;  // records that read as numbers, whatever their value
-    FalseOrigin origin;            // offsets; 0 where not used
-    bool xOffsetOn = false, yOffsetOn = false;
-    Rectangle rectangle{1E20f, -1E20f, 1E20f, -1E20f};  // over every kept record
-    float valueMin = 1E20f, valueMax = -1E20f;          // kept values before merging
-    std::int64_t size() const { return static_cast<std::int64_t>(Z.size()); }
-};
-
-struct DataStatistics {
-    float MEAN = 0, VAR = 0;
-    float colourLow = 0, colourHigh = 0;  // value range of the map colours
-};
 
 struct RunContext {
     explicit RunContext(ui::Session& runSession) : session(runSession) {}

@@ -27,4 +27,8 @@ Switches deriveSwitches(const Settings& settings) {
     return switches;
 }
 
+std::string parameterFileName(const Settings& settings) {
+    return settings.PARFIL.empty() ? std::string(kDefaultParameterFile) : settings.PARFIL;
+}
+
 }  // namespace kestro::engine

@@ -4,8 +4,21 @@
 // values derived from them once after the read.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestro::engine {
+
+// The most numbers a data record may hold (NUMCOL), and the most neighbours (MAXPTS).
+inline constexpr std::int32_t kMaxColumns = 300;
+inline constexpr std::int32_t kMaxNeighbours = 500;
+
+// Most lags a run may ask for. The classes and the fit's arrays grow with
+// NLAG; this keeps a mistyped NLAG from asking for gigabytes (the main window
+// offers at most 400).
+inline constexpr std::int32_t kMaxLagCount = 100000;
+
+// The parameter file's name when PARFIL is empty.
+inline constexpr std::string_view kDefaultParameterFile = "parameter.txt";
 
 struct Settings {
     // Texts (their declared lengths are in control_file.cpp).
@@ -58,5 +71,8 @@ struct Switches {
 };
 
 Switches deriveSwitches(const Settings& settings);
+
+// PARFIL, or the default name when it is empty.
+std::string parameterFileName(const Settings& settings);
 
 }  // namespace kestro::engine

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "core/settings/control_file.hpp"
-#include "core/variogram/empirical_variogram.hpp"
 #include "core/settings/variogram_settings.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"

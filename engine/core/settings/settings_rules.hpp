@@ -8,10 +8,6 @@
 
 namespace kestro::engine {
 
-// The most numbers a data record may hold, and the most neighbours.
-inline constexpr std::int32_t kMaxColumns = 300;
-inline constexpr std::int32_t kMaxNeighbours = 500;
-
 // Switches and search shape; NEST, NUMCOL, MAXPTS, NLAG, PHI and the grid
 // file's existence; then the checks below. Stops with the messages.
 Flow applySettingRules(RunContext& run);

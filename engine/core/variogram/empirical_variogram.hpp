@@ -5,15 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "core/settings/settings.hpp"
 #include "fit/lag_table.hpp"
 #include "numeric/random.hpp"
 
 namespace kestro::engine {
-
-// Most lags a run may ask for. The classes and the fit's arrays grow with
-// NLAG; this keeps a mistyped NLAG from asking for gigabytes (the main window
-// offers at most 400).
-inline constexpr std::int32_t kMaxLagCount = 100000;
 
 // A lag class holds its pairs' gamma values; the fit needs at least this many.
 inline constexpr std::int32_t kFewestClassesToFit = 4;

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/kriging/neighbourhood_hooks.hpp"
 #include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/local_trend.hpp"
-#include "core/kriging/neighbourhood_hooks.hpp"
-#include "core/run/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,11 +1,13 @@
 #include "core/variogram/variogram_stage.hpp"
 
+#include <optional>
 #include <string>
 
+#include "core/plots/variogram_plotter.hpp"
+#include "core/settings/variogram_settings.hpp"
 #include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/subsample_variogram.hpp"
 #include "core/variogram/variogram_report.hpp"
-#include "core/settings/variogram_settings.hpp"
 
 namespace kestro::engine {
 
@@ -33,6 +35,13 @@ Flow tooFewLagsStop(RunContext& run, std::int32_t m) {
 }
 
 }  // namespace
+
+Flow seedGenerator(RunContext& run) {
+    const StartClock& c = run.startClock;
+    run.generator.seed((c.hundredths + 1) * c.year, c.month * (c.second + 1), c.day * (c.minute + 1),
+                       (c.second + 1) * (c.hour + 1));
+    return Flow::Continue;
+}
 
 void setVariogramStartValues(Settings& settings, float dataVariance, float RADIUS) {
     settings.CO = 0.0f;
@@ -84,6 +93,11 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     storeModel(estimate.model, settings);
     run.report << variogramEstimateSection(estimate.table, estimate.fitted, estimate.RMSE);
     return Flow::Continue;
+}
+
+Flow estimateGlobalVariogram(RunContext& run) {
+    std::optional<VariogramPlotter> plotter = variogramPlotter(run);
+    return estimateGlobalVariogram(run, plotter ? &*plotter : nullptr);
 }
 
 }  // namespace kestro::engine

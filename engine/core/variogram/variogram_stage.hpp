@@ -1,9 +1,10 @@
 #pragma once
-// The run's variogram stage: start values of the model when the engine
-// computes the variogram, and with a global variogram its estimate and fit
-// for the whole run, reported before the model section.
-#include "core/variogram/estimate_variogram.hpp"
+// The run's variogram stages: the seed of the generator that draws the
+// subset of a large data set; and the start values of the model when the
+// engine computes the variogram, with a global variogram its estimate and
+// fit for the whole run, reported before the model section.
 #include "core/run/run_context.hpp"
+#include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/variogram_plot.hpp"
 
 namespace kestro::engine {
@@ -17,13 +18,17 @@ void setVariogramStartValues(Settings& settings, float dataVariance, float RADIU
 // when variogram plots are on.
 VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPlot* plot);
 
+// Seeds the run's generator (RANDOM_SEED) from the start clock.
+Flow seedGenerator(RunContext& run);
+
 // Needs the data statistics and the search radius. With JCOMVAR on: the start
 // values; with a global variogram, the estimate (on a random subset of the
 // data when there are many), its fitted values into the settings and its
 // section of the report. Too few lag classes stop the run with the record in
-// the window and the report and a message box. `plot` draws each fit when
-// variogram plots are on; null otherwise.
+// the window and the report and a message box. `plot` draws each fit; null
+// draws none.
 Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot);
-inline Flow estimateGlobalVariogram(RunContext& run) { return estimateGlobalVariogram(run, nullptr); }
+// The stage: each fit drawn into the graphics window when variogram plots are on.
+Flow estimateGlobalVariogram(RunContext& run);
 
 }  // namespace kestro::engine

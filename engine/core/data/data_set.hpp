@@ -1,0 +1,38 @@
+#pragma once
+// The data of a run after input, their statistics, and the coordinates they
+// are held in: less a false origin, so that large map coordinates keep their
+// digits as 32-bit reals.
+#include <cstdint>
+#include <vector>
+
+namespace kestro::engine {
+
+struct Rectangle {
+    float xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;  // reduced coordinates
+};
+
+struct FalseOrigin {
+    double x = 0, y = 0;  // 0 where the offset is off
+};
+
+// Adds the false origin back and rounds to a 32-bit real, as every report
+// and summary coordinate is written.
+float withOrigin(float reduced, double offset);
+
+// The data after input: n points, coordinates less the false origin.
+struct DataSet {
+    std::vector<float> X, Y, Z;
+    std::int64_t recordCount = 0;  // records that read as numbers, whatever their value
+    FalseOrigin origin;            // offsets; 0 where not used
+    bool xOffsetOn = false, yOffsetOn = false;
+    Rectangle rectangle{1E20f, -1E20f, 1E20f, -1E20f};  // over every kept record
+    float valueMin = 1E20f, valueMax = -1E20f;          // kept values before merging
+    std::int64_t size() const { return static_cast<std::int64_t>(Z.size()); }
+};
+
+struct DataStatistics {
+    float MEAN = 0, VAR = 0;
+    float colourLow = 0, colourHigh = 0;  // value range of the map colours
+};
+
+}  // namespace kestro::engine
