@@ -123,12 +123,12 @@ TEST(DataPreparation, NeighbourLimitsFollowTheRecordCount) {
         {100, 200, 100, 100, 101},
     };
     for (const Case& c : cases) {
-        Settings settings;
-        settings.MINPTS = c.MINPTS;
-        settings.MAXPTS = c.MAXPTS;
-        adjustNeighbourLimits(settings, c.records);
-        EXPECT_EQ(settings.MINPTS, c.minimum);
-        EXPECT_EQ(settings.MAXPTS, c.maximum);
+        RunValues values;
+        values.MINPTS = c.MINPTS;
+        values.MAXPTS = c.MAXPTS;
+        adjustNeighbourLimits(values, c.records);
+        EXPECT_EQ(values.MINPTS, c.minimum);
+        EXPECT_EQ(values.MAXPTS, c.maximum);
     }
 }
 
@@ -151,14 +151,15 @@ TEST(DataStatisticsTest, MeanVarianceAndColourRangeByHand) {
 class DataInputStage : public ::testing::Test {
 protected:
     void SetUp() override {
-        run.settings.DATFIL = folder.file("data.txt");
-        run.settings.NUMCOL = 3;
-        run.settings.ICOL_X = 1;
-        run.settings.ICOL_Y = 2;
-        run.settings.ICOL_Z = 3;
-        run.settings.VALMIS = -9999;
-        run.settings.MINPTS = 10;
-        run.settings.MAXPTS = 100;
+        run.writableSettings().DATFIL = folder.file("data.txt");
+        run.writableSettings().NUMCOL = 3;
+        run.writableSettings().ICOL_X = 1;
+        run.writableSettings().ICOL_Y = 2;
+        run.writableSettings().ICOL_Z = 3;
+        run.writableSettings().VALMIS = -9999;
+        run.writableSettings().MINPTS = 10;
+        run.writableSettings().MAXPTS = 100;
+        run.values = valuesFromSettings(run.settings());
         run.text = &session.text;
         run.report.open(folder.file("report.txt"));
     }
@@ -168,7 +169,7 @@ protected:
         for (int i = 0; i < count; ++i)
             text += std::to_string(i) + " " + std::to_string(2 * i) + " " +
                     (i < missing ? std::string("-9999") : std::to_string(1 + i % 7)) + "\n";
-        kestro::test::writeFile(run.settings.DATFIL, text);
+        kestro::test::writeFile(run.settings().DATFIL, text);
     }
     std::string report() {
         run.report.close();
@@ -182,17 +183,21 @@ protected:
 
 TEST_F(DataInputStage, LimitsUseTheRecordCountAndStatisticsTheKeptPoints) {
     writeRecords(150, 100);
-    run.settings.MINPTS = 200;
-    run.settings.MAXPTS = 160;
+    run.writableSettings().MINPTS = 200;
+    run.writableSettings().MAXPTS = 160;
+    run.values = valuesFromSettings(run.settings());
     ASSERT_EQ(DATA_INPUT(run), Flow::Continue);
     EXPECT_EQ(run.data.recordCount, 150);
     EXPECT_EQ(run.data.size(), 50);
-    EXPECT_EQ(run.settings.MINPTS, 150);
-    EXPECT_EQ(run.settings.MAXPTS, 151);
+    EXPECT_EQ(run.values.MINPTS, 150);
+    EXPECT_EQ(run.values.MAXPTS, 151);
+    // The settings stay as the control file gave them.
+    EXPECT_EQ(run.settings().MINPTS, 200);
+    EXPECT_EQ(run.settings().MAXPTS, 160);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_TRUE(session.hasLine("         Reading & Sorting Data ..."));
     const std::string text = report();
-    EXPECT_NE(text.find("\n  Data File :" + run.settings.DATFIL), std::string::npos);
+    EXPECT_NE(text.find("\n  Data File :" + run.settings().DATFIL), std::string::npos);
 }
 
 TEST_F(DataInputStage, ScopeQuestionsAtTheirLimits) {
@@ -214,13 +219,14 @@ TEST_F(DataInputStage, ScopeQuestionsAtTheirLimits) {
         SCOPED_TRACE(c.name);
         FakeSession questions;
         RunContext scoped{questions};
-        scoped.settings = run.settings;
-        scoped.switches.localVariogram = c.local;
+        scoped.writableSettings() = run.settings();
+        scoped.values = run.values;
+        scoped.values.localVariogram = c.local;
         if (c.answer) questions.answers.push_back(*c.answer);
         writeRecords(c.records);
         ASSERT_EQ(DATA_INPUT(scoped), Flow::Continue);
         ASSERT_EQ(questions.boxes.size(), c.boxShown ? 1u : 0u);
-        EXPECT_EQ(scoped.switches.localVariogram, c.localAfter);
+        EXPECT_EQ(scoped.values.localVariogram, c.localAfter);
         if (!c.boxShown) continue;
         const auto& box = questions.boxes[0];
         EXPECT_EQ(box.title, "KESTRO");
@@ -239,7 +245,7 @@ TEST_F(DataInputStage, ScopeQuestionsAtTheirLimits) {
 }
 
 TEST_F(DataInputStage, ThreeRecordDuplicateGivesOnePointAndOneLinePair) {
-    kestro::test::writeFile(run.settings.DATFIL,
+    kestro::test::writeFile(run.settings().DATFIL,
                             "250000.5 3.25 1\n250000.5 3.25 2\n250020 9 5\n250000.5 3.25 6\n");
     ASSERT_EQ(DATA_INPUT(run), Flow::Continue);
     EXPECT_EQ(run.data.size(), 2);
@@ -270,17 +276,17 @@ TEST_F(DataInputStage, StopsOnDataThatCannotBeKriged) {
         SCOPED_TRACE(c.name);
         FakeSession stops;
         RunContext stopped{stops};
-        stopped.settings = run.settings;
+        stopped.writableSettings() = run.settings();
         stopped.text = &stops.text;
         stopped.switches.lognormal = c.lognormal;
-        kestro::test::writeFile(run.settings.DATFIL, c.data);
+        kestro::test::writeFile(run.settings().DATFIL, c.data);
         EXPECT_EQ(DATA_INPUT(stopped), Flow::Stop);
         EXPECT_TRUE(stops.hasLineStarting(c.messageStart));
     }
 }
 
 TEST_F(DataInputStage, FewerThanTwoRecordsAndMissingFileStopWithTheirMessages) {
-    kestro::test::writeFile(run.settings.DATFIL, "header\n1 2 3\n");
+    kestro::test::writeFile(run.settings().DATFIL, "header\n1 2 3\n");
     EXPECT_EQ(DATA_INPUT(run), Flow::Stop);
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, "Error in Data file ");
@@ -289,11 +295,11 @@ TEST_F(DataInputStage, FewerThanTwoRecordsAndMissingFileStopWithTheirMessages) {
 
     FakeSession missing;
     RunContext absent{missing};
-    absent.settings = run.settings;
-    absent.settings.DATFIL = folder.file("nothing.txt");
+    absent.writableSettings() = run.settings();
+    absent.writableSettings().DATFIL = folder.file("nothing.txt");
     absent.text = &missing.text;
     EXPECT_EQ(DATA_INPUT(absent), Flow::Stop);
-    const std::string padded = absent.settings.DATFIL + std::string(200 - absent.settings.DATFIL.size(), ' ');
+    const std::string padded = absent.settings().DATFIL + std::string(200 - absent.settings().DATFIL.size(), ' ');
     EXPECT_TRUE(missing.hasLine(" data file : " + padded));
     EXPECT_TRUE(missing.hasLine(" ERROR - data file does not exist,"));
 }

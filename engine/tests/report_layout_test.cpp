@@ -60,7 +60,7 @@ TEST(ParameterFileLayout, HeaderPerModelGroup) {
 }
 
 TEST(ParameterFileLayout, RowsCarryTheModelsParameters) {
-    Settings model;
+    kestro::fit::ModelSettings model;
     model.MODTYP = 8;
     model.CO = 0.5f;
     model.C1 = 2.0f;
@@ -83,9 +83,8 @@ TEST(ParameterFileLayout, RowsCarryTheModelsParameters) {
 }
 
 TEST(ReportSections, ModelSectionForEachGroup) {
-    Settings settings;
+    kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    settings.SIGSQR = 0.0f;
     settings.CO = 0.005f;
     settings.C1 = 0.18f;
     settings.A1 = 450.0f;
@@ -94,14 +93,14 @@ TEST(ReportSections, ModelSectionForEachGroup) {
     std::filesystem::remove(none / "model.kpx");
     const std::string head = "\n\n" + blanks(10) + "Sigma square (uncertainty in data) = " + blanks(6) +
                              "0.0000\n\n\n" + blanks(10) + "Variogram Model : SPHERICAL\n";
-    EXPECT_EQ(REPORT_MODEL(settings, false, none),
+    EXPECT_EQ(REPORT_MODEL(0.0f, settings, false, none),
               head + "\n\n" + blanks(10) + "PARAMETERS :\n" + blanks(27) + "C0 =  0.50000E-02\n" +
                   blanks(27) + "C1 =  0.18000\n" + blanks(27) + "A1 =   450.00\n");
-    EXPECT_EQ(REPORT_MODEL(settings, true, none), head);
+    EXPECT_EQ(REPORT_MODEL(0.0f, settings, true, none), head);
 
     settings.MODTYP = 5;
     settings.ALFA = 1.5f;
-    const std::string shape = REPORT_MODEL(settings, false, none);
+    const std::string shape = REPORT_MODEL(0.0f, settings, false, none);
     EXPECT_NE(shape.find(blanks(26) + "C0 =   0.50000E-02\n"), std::string::npos) << shape;
     EXPECT_NE(shape.find(blanks(24) + "ALFA =    1.5000\n"), std::string::npos) << shape;
 }
@@ -114,9 +113,9 @@ TEST(ReportSections, ModelDescriptionBlockIsCopied) {
         out << "'EXPONENTIAL' block\nnot this one\n#\nSPHERICAL\ngamma rises as 1.5 t - 0.5 t^3\n"
                "and stays at the sill\n#\nafter the block\n";
     }
-    Settings settings;
+    kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = REPORT_MODEL(settings, true, folder);
+    const std::string text = REPORT_MODEL(0.0f, settings, true, folder);
     const std::string expected = " \n         Function : \n" + blanks(11) +
                                  "gamma rises as 1.5 t - 0.5 t^3" + blanks(30) + "\n" + blanks(11) +
                                  "and stays at the sill" + blanks(39) + "\n";
@@ -132,9 +131,9 @@ TEST(ReportSections, ModelDescriptionPassesOverLinesWithoutAValue) {
         std::ofstream out(folder / "model.kpx");
         out << "SPHERICAL\r\nfirst\r\n\r\n   \r\nsecond\r\n#\r\n";
     }
-    Settings settings;
+    kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = REPORT_MODEL(settings, true, folder);
+    const std::string text = REPORT_MODEL(0.0f, settings, true, folder);
     const std::string expected = " \n         Function : \n" + blanks(11) + "first" + blanks(55) + "\n" +
                                  blanks(11) + "second" + blanks(54) + "\n";
     ASSERT_GE(text.size(), expected.size());

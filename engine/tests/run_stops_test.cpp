@@ -198,7 +198,7 @@ TEST(SettingRules, AdjustmentsInTheirOrder) {
         SCOPED_TRACE(c.name);
         kestro::test::FakeSession session;
         kestro::engine::RunContext run(session);
-        auto& s = run.settings;
+        auto& s = run.writableSettings();
         s.NUMCOL = 3, s.ICOL_X = 1, s.ICOL_Y = 2, s.ICOL_Z = 3, s.MODTYP = 1, s.DSTINC = 1, s.A1 = 1;
         s.JPNTKRG = 1, s.MAXPTS = 10, s.PSIN = 1, s.PCOS = 2;
         s.NEST = c.NEST, s.NLAG = c.NLAG, s.ISOMOD = c.ISOMOD, s.ISEARCH = c.ISEARCH, s.ICIRCS = c.ICIRCS;

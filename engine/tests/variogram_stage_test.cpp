@@ -69,7 +69,7 @@ protected:
     StageFixture() : run(session) {
         run.text = &session.text;
         run.report.open(folder.file("report.txt"));
-        Settings& s = run.settings;
+        Settings& s = run.writableSettings();
         s.JCOMVAR = 1;
         s.MODTYP = 1;
         s.NLAG = 15;
@@ -98,7 +98,8 @@ protected:
     }
 
     Flow runStage() {
-        run.switches = deriveSwitches(run.settings);
+        run.switches = deriveSwitches(run.settings());
+        run.values = valuesFromSettings(run.settings());
         const Flow flow = estimateGlobalVariogram(run);
         run.report.close();
         return flow;
@@ -115,9 +116,9 @@ protected:
 TEST_F(StageFixture, TooFewLagClassesStopTheRun) {
     // Six points one apart, 3 lags of width 1.5: 3 classes keep two pairs or more.
     setData({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, {1, 4, 2, 8, 5, 7});
-    run.settings.NLAG = 3;
-    run.settings.HMAX = 6.0f;
-    run.settings.TOLAG = 0.0f;
+    run.writableSettings().NLAG = 3;
+    run.writableSettings().HMAX = 6.0f;
+    run.writableSettings().TOLAG = 0.0f;
     ASSERT_EQ(runStage(), Flow::Stop);
     EXPECT_NE(kStopExitCode, 0);
     const std::string record = "\n" + blanks(11) + "Number of lags     3 cannot fit variogram\n" + blanks(11) +
@@ -133,7 +134,7 @@ TEST_F(StageFixture, TooFewLagClassesStopTheRun) {
 
 TEST_F(StageFixture, TooManyLagsStopWithOurMessage) {
     setData({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, {1, 4, 2, 8, 5, 7});
-    run.settings.NLAG = 2000000000;
+    run.writableSettings().NLAG = 2000000000;
     ASSERT_EQ(runStage(), Flow::Stop);
     ASSERT_EQ(session.text.lines.size(), 1u);
     EXPECT_NE(session.text.lines[0].find("NLAG = 2000000000"), std::string::npos);
@@ -142,26 +143,26 @@ TEST_F(StageFixture, TooManyLagsStopWithOurMessage) {
 
 TEST_F(StageFixture, WithoutJcomvarTheGivenModelStays) {
     setData({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, {1, 4, 2, 8, 5, 7});
-    run.settings.JCOMVAR = 0;
+    run.writableSettings().JCOMVAR = 0;
     ASSERT_EQ(runStage(), Flow::Continue);
-    EXPECT_EQ(run.settings.CO, 9.0f);
-    EXPECT_EQ(run.settings.A2, 9.0f);
+    EXPECT_EQ(run.values.model.CO, 9.0f);
+    EXPECT_EQ(run.values.model.A2, 9.0f);
     EXPECT_EQ(reportText(), "");
 }
 
 TEST_F(StageFixture, LocalVariogramGetsOnlyTheStartValues) {
     setData({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, {1, 4, 2, 8, 5, 7});
-    run.settings.JLOCKRG = 1;
-    run.settings.NLAG = 3;  // would stop a global estimate
+    run.writableSettings().JLOCKRG = 1;
+    run.writableSettings().NLAG = 3;  // would stop a global estimate
     ASSERT_EQ(runStage(), Flow::Continue);
     const float variance = run.statistics.VAR;
     EXPECT_FLOAT_EQ(variance, 7.5f);  // values 1 4 2 8 5 7: mean 4.5, squares 37.5 / 5
-    EXPECT_EQ(run.settings.CO, 0.0f);
-    EXPECT_EQ(run.settings.C1, variance);
-    EXPECT_EQ(run.settings.A1, 24.0f);
-    EXPECT_EQ(run.settings.C2, 1.2f * variance);
-    EXPECT_EQ(run.settings.A2, 48.0f);
-    EXPECT_EQ(run.settings.ALFA, 0.5f);
+    EXPECT_EQ(run.values.model.CO, 0.0f);
+    EXPECT_EQ(run.values.model.C1, variance);
+    EXPECT_EQ(run.values.model.A1, 24.0f);
+    EXPECT_EQ(run.values.model.C2, 1.2f * variance);
+    EXPECT_EQ(run.values.model.A2, 48.0f);
+    EXPECT_EQ(run.values.model.ALFA, 0.5f);
     EXPECT_EQ(reportText(), "");
     EXPECT_TRUE(session.boxes.empty());
 }
@@ -172,15 +173,16 @@ TEST_F(StageFixture, LocalVariogramGetsOnlyTheStartValues) {
 std::array<double, 3> fitRealisation(const test::Simulated& points, const Settings& settings, const std::string& report) {
     test::FakeSession session;
     RunContext run(session);
-    run.settings = settings;
+    run.writableSettings() = settings;
     run.switches = deriveSwitches(settings);
+    run.values = valuesFromSettings(settings);
     run.data.X = points.X;
     run.data.Y = points.Y;
     run.data.Z = points.Z;
     run.statistics = dataStatistics(points.Z, -1e20f, 1e20f);
     run.report.open(report);
     EXPECT_EQ(estimateGlobalVariogram(run), Flow::Continue);
-    return {run.settings.CO, run.settings.C1, run.settings.A1};
+    return {run.values.model.CO, run.values.model.C1, run.values.model.A1};
 }
 
 TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
@@ -191,9 +193,9 @@ TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
     const test::Simulated points = test::simulateSpherical(0.3, 1.2, 30.0, 1u);
     setData(points.X, points.Y, points.Z);
     ASSERT_EQ(runStage(), Flow::Continue);
-    std::array<double, 3> sum{run.settings.CO, run.settings.C1, run.settings.A1};
+    std::array<double, 3> sum{run.values.model.CO, run.values.model.C1, run.values.model.A1};
     for (unsigned seed = 2; seed <= 8; ++seed) {
-        const auto fitted = fitRealisation(test::simulateSpherical(0.3, 1.2, 30.0, seed), run.settings,
+        const auto fitted = fitRealisation(test::simulateSpherical(0.3, 1.2, 30.0, seed), run.settings(),
                                            folder.file("report" + std::to_string(seed) + ".txt"));
         EXPECT_NEAR(fitted[0], 0.3, 0.25) << "seed " << seed;
         EXPECT_NEAR(fitted[1], 1.2, 0.6) << "seed " << seed;
@@ -204,11 +206,11 @@ TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
     EXPECT_NEAR(sum[1] / 8, 1.2, 0.15);
     EXPECT_NEAR(sum[2] / 8, 30.0, 3.0);
 
-    EXPECT_NEAR(run.settings.CO, 0.3, 0.25);
-    EXPECT_NEAR(run.settings.C1, 1.2, 0.6);
-    EXPECT_NEAR(run.settings.A1, 30.0, 12.0);
-    EXPECT_EQ(run.settings.C2, 1.2f * run.statistics.VAR);  // start values for what the model does not use
-    EXPECT_EQ(run.settings.A2, 48.0f);
+    EXPECT_NEAR(run.values.model.CO, 0.3, 0.25);
+    EXPECT_NEAR(run.values.model.C1, 1.2, 0.6);
+    EXPECT_NEAR(run.values.model.A1, 30.0, 12.0);
+    EXPECT_EQ(run.values.model.C2, 1.2f * run.statistics.VAR);  // start values for what the model does not use
+    EXPECT_EQ(run.values.model.A2, 48.0f);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_TRUE(session.text.lines.empty());
 
@@ -249,8 +251,8 @@ TEST_F(StageFixture, FitToSimulatedSphericalDataComesCloseToTheModel) {
         EXPECT_NEAR(std::stod(line.substr(0, 16)), dsum[k] / count[k], 2e-4) << line;
         EXPECT_NEAR(std::stod(line.substr(16, 16)), gsum[k] / count[k], 2e-4) << line;
         EXPECT_NEAR(std::stod(line.substr(32, 16)), std::sqrt(count[k]), 2e-4) << line;
-        const double r = std::min(1.0, (dsum[k] / count[k]) / double(run.settings.A1));
-        const double model = run.settings.CO + run.settings.C1 * (1.5 * r - 0.5 * r * r * r);
+        const double r = std::min(1.0, (dsum[k] / count[k]) / double(run.values.model.A1));
+        const double model = run.values.model.CO + run.values.model.C1 * (1.5 * r - 0.5 * r * r * r);
         EXPECT_NEAR(std::stod(line.substr(48, 16)), model, 1e-3) << line;
     }
     EXPECT_EQ(row, rows + 3);
@@ -275,9 +277,9 @@ TEST_F(StageFixture, LargeDataAreEstimatedOnTheRunsSubset) {
     VariogramFitState state;
     const VariogramEstimate expected = ESTIMATE_VARIOGRAM(subset.X, subset.Y, subset.Z, options, state);
     ASSERT_EQ(expected.status, VariogramStatus::ok);
-    EXPECT_EQ(run.settings.CO, expected.model.CO);
-    EXPECT_EQ(run.settings.C1, expected.model.C1);
-    EXPECT_EQ(run.settings.A1, expected.model.A1);
+    EXPECT_EQ(run.values.model.CO, expected.model.CO);
+    EXPECT_EQ(run.values.model.C1, expected.model.C1);
+    EXPECT_EQ(run.values.model.A1, expected.model.A1);
     // The run's generator moved on by one draw per point.
     EXPECT_EQ(run.generator.next(), copy.next());
 }

@@ -23,9 +23,9 @@ std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t NUMCOL
     }
 }
 
-void adjustNeighbourLimits(Settings& settings, std::int64_t recordCount) {
-    if (settings.MINPTS > recordCount) settings.MINPTS = static_cast<std::int32_t>(recordCount);
-    if (settings.MAXPTS >= recordCount) settings.MAXPTS = static_cast<std::int32_t>(recordCount + 1);
+void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount) {
+    if (values.MINPTS > recordCount) values.MINPTS = static_cast<std::int32_t>(recordCount);
+    if (values.MAXPTS >= recordCount) values.MAXPTS = static_cast<std::int32_t>(recordCount + 1);
 }
 
 namespace {
@@ -136,13 +136,13 @@ std::vector<MergedDuplicate> mergeDuplicates(DataSet& data) {
 namespace {
 
 Flow missingDataFile(RunContext& run) {
-    run.windowLine(FreeFormatLine().text("data file : ").text(run.settings.DATFIL, kLongNameLength).str());
+    run.windowLine(FreeFormatLine().text("data file : ").text(run.settings().DATFIL, kLongNameLength).str());
     run.windowLine(FreeFormatLine().text("ERROR - data file does not exist,").str());
     return Flow::Stop;
 }
 
 void chooseVariogramScope(RunContext& run, std::int64_t records) {
-    bool& local = run.switches.localVariogram;
+    bool& local = run.values.localVariogram;
     if (!local && records > kManyRecordsForGlobal) {
         if (run.session.messageBox(kGlobalToLocalQuestion, "KESTRO", ui::Icon::Question, ui::Buttons::YesNo) ==
             ui::Answer::Yes)
@@ -156,7 +156,7 @@ void chooseVariogramScope(RunContext& run, std::int64_t records) {
 }  // namespace
 
 Flow DATA_INPUT(RunContext& run) {
-    Settings& s = run.settings;
+    const Settings& s = run.settings();
     std::error_code error;
     if (s.DATFIL.empty() || !std::filesystem::exists(s.DATFIL, error)) return missingDataFile(run);
     run.report << dataFileSection(s.DATFIL);
@@ -174,7 +174,7 @@ Flow DATA_INPUT(RunContext& run) {
         return Flow::Stop;
     }
     chooseVariogramScope(run, data.recordCount);
-    adjustNeighbourLimits(s, data.recordCount);
+    adjustNeighbourLimits(run.values, data.recordCount);
 
     const DataColumns columns{s.NUMCOL, s.ICOL_X, s.ICOL_Y, s.ICOL_Z};
     const ReadPassResult read = readRecords(reader, columns, s.VALMIS, run.switches.lognormal, data);

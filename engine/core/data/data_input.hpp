@@ -35,7 +35,7 @@ struct DataColumns {
 std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t NUMCOL);
 
 // MINPTS at most the record count; MAXPTS not below it becomes the count plus 1.
-void adjustNeighbourLimits(Settings& settings, std::int64_t recordCount);
+void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount);
 
 struct ReadPassResult {
     // The 1-based line of the first kept value not above 0 with LOGNORM on.

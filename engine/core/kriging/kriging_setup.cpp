@@ -14,25 +14,27 @@ namespace kestro::engine {
 
 Flow reportKrigingSettings(RunContext& run) {
     PredictionRun& prediction = run.prediction;
-    Settings& s = run.settings;
+    const Settings& s = run.settings();
+    RunValues& values = run.values;
     std::error_code error;
-    run.report << REPORT_MODEL(s, run.switches.localVariogram, std::filesystem::current_path(error));
+    run.report << REPORT_MODEL(s.SIGSQR, values.model, values.localVariogram,
+                               std::filesystem::current_path(error));
     // The kriging system takes the measurement-error variance as a negative diagonal.
-    if (s.SIGSQR > 0) s.SIGSQR = -s.SIGSQR;
+    values.SIGSQR = s.SIGSQR > 0 ? -s.SIGSQR : s.SIGSQR;
 
     run.report << anisotropySection(s.ISOMOD, run.switches.geos, s.PHI, s.PSIN, s.PCOS);
-    run.report << radiusSection(s.RADIUS);
-    run.report << neighbourLimitsSection(s.MINPTS, s.MAXPTS);
+    run.report << radiusSection(values.RADIUS);
+    run.report << neighbourLimitsSection(values.MINPTS, values.MAXPTS);
 
-    const PointGammaSettings pointGamma = makePointGammaSettings(s);
+    const PointGammaSettings pointGamma = withModel(makePointGammaSettings(s), values.model);
     prediction.NEST = s.NEST;
     if (run.switches.punctual) {
         run.report << punctualSection();
-    } else if (!run.switches.localVariogram) {
+    } else if (!values.localVariogram) {
         prediction.withinBlockVariance = BLOCK_BLOCK_GAMMA(pointGamma, s.XSIDE, s.YSIDE, s.NEST);
         run.report << blockSection(s.XSIDE, s.YSIDE, prediction.withinBlockVariance);
     }
-    prediction.estimator = std::make_unique<KrigingEstimator>(s.MAXPTS, pointGamma);
+    prediction.estimator = std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma);
 
     if (prediction.fromGridFile)
         run.reportAndWindow(gridFileCountSection(prediction.pointCount));

@@ -27,7 +27,7 @@ std::string described(const RunFile& file) {
 }
 
 std::vector<RunFile> writtenFiles(const RunContext& run) {
-    const Settings& s = run.settings;
+    const Settings& s = run.settings();
     return {
         {"REPFIL", "report file", s.REPFIL, s.REPFIL},
         {"OUTFIL", "kriged output file", s.OUTFIL, s.OUTFIL},
@@ -39,7 +39,7 @@ std::vector<RunFile> writtenFiles(const RunContext& run) {
 }
 
 std::vector<RunFile> readFiles(const RunContext& run) {
-    const Settings& s = run.settings;
+    const Settings& s = run.settings();
     std::vector<RunFile> files;
     if (!run.pointerFile.empty())
         files.push_back({"", "pointer file", run.pointerFile.string(), run.startDirectory / run.pointerFile});

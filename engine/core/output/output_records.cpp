@@ -104,7 +104,7 @@ std::string parameterFileHeader(std::int32_t MODTYP) {
     return formatRecord("(8(A7,10X))", names);
 }
 
-std::string parameterFileRow(double x, double y, const Settings& model, float rmse) {
+std::string parameterFileRow(double x, double y, const fit::ModelSettings& model, float rmse) {
     static const numeric::EditFormat format("(2(F18.3,1X),6(G15.6,1X))");
     std::vector<FormatValue> values;
     values.reserve(8);
@@ -134,35 +134,35 @@ std::string summaryFileText(const Summary& summary) {
     return text;
 }
 
-std::string REPORT_MODEL(const Settings& settings, bool local,
+std::string REPORT_MODEL(float SIGSQR, const fit::ModelSettings& model, bool local,
                          const std::filesystem::path& directory) {
-    const std::string name = modelName(settings.MODTYP);
+    const std::string name = modelName(model.MODTYP);
     std::string text =
-        formatRecord("(//,10X,'Sigma square (uncertainty in data) = ',F12.4)", {double(settings.SIGSQR)});
+        formatRecord("(//,10X,'Sigma square (uncertainty in data) = ',F12.4)", {double(SIGSQR)});
     text += formatRecord("(//,10X,'Variogram Model : ',A20)", {name});
     if (!local) {
         text += formatRecord("(//,10X,'PARAMETERS :')", {});
         auto line = [&](std::string label, float value) {
             text += formatRecord("(10X,A22,G12.5)", {label, double(value)});
         };
-        switch (groupOf(settings.MODTYP)) {
+        switch (groupOf(model.MODTYP)) {
         case ModelGroup::ThreeParameters:
-            line(std::string(17, ' ') + "C0 = ", settings.CO);
-            line(std::string(17, ' ') + "C1 = ", settings.C1);
-            line(std::string(17, ' ') + "A1 = ", settings.A1);
+            line(std::string(17, ' ') + "C0 = ", model.CO);
+            line(std::string(17, ' ') + "C1 = ", model.C1);
+            line(std::string(17, ' ') + "A1 = ", model.A1);
             break;
         case ModelGroup::Shape:
-            line(std::string(16, ' ') + "C0 =  ", settings.CO);
-            line(std::string(16, ' ') + "C1 =  ", settings.C1);
-            line(std::string(16, ' ') + "A1 =  ", settings.A1);
-            line(std::string(14, ' ') + "ALFA =  ", settings.ALFA);
+            line(std::string(16, ' ') + "C0 =  ", model.CO);
+            line(std::string(16, ' ') + "C1 =  ", model.C1);
+            line(std::string(16, ' ') + "A1 =  ", model.A1);
+            line(std::string(14, ' ') + "ALFA =  ", model.ALFA);
             break;
         case ModelGroup::TwoStructures:
-            line(std::string(16, ' ') + "C0 =  ", settings.CO);
-            line(std::string(16, ' ') + "C1 =  ", settings.C1);
-            line(std::string(16, ' ') + "A1 =  ", settings.A1);
-            line(std::string(16, ' ') + "C2 =  ", settings.C2);
-            line(std::string(16, ' ') + "A2 =  ", settings.A2);
+            line(std::string(16, ' ') + "C0 =  ", model.CO);
+            line(std::string(16, ' ') + "C1 =  ", model.C1);
+            line(std::string(16, ' ') + "A1 =  ", model.A1);
+            line(std::string(16, ' ') + "C2 =  ", model.C2);
+            line(std::string(16, ' ') + "A2 =  ", model.A2);
             break;
         }
     }

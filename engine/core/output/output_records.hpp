@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/settings.hpp"
+#include "fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 
@@ -23,7 +23,7 @@ std::string modelName(std::int32_t MODTYP);
 
 // Parameter file: the header for the model group and one row per point.
 std::string parameterFileHeader(std::int32_t MODTYP);
-std::string parameterFileRow(double x, double y, const Settings& model, float rmse);
+std::string parameterFileRow(double x, double y, const fit::ModelSettings& model, float rmse);
 
 struct Summary {
     float xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;  // false origin added back
@@ -39,9 +39,10 @@ std::string summaryFileText(const Summary& summary);
 // The optional model description file, read from the output directory.
 inline constexpr std::string_view kModelDescriptionFileName = "model.kpx";
 
-// The report's model section: sigma square, model name, parameters (global
-// variogram only) and the block of "model.kpx" in `directory` when present.
-std::string REPORT_MODEL(const Settings& settings, bool local,
+// The report's model section: sigma square as given, model name, parameters
+// (global variogram only) and the block of "model.kpx" in `directory` when
+// present.
+std::string REPORT_MODEL(float SIGSQR, const fit::ModelSettings& model, bool local,
                          const std::filesystem::path& directory);
 
 }  // namespace kestro::engine

@@ -5,7 +5,7 @@
 
 namespace kestro::engine {
 
-// Replaces an empty PARFIL by the default name, creates the file and writes
+// Creates the file PARFIL (the default name when PARFIL is empty) and writes
 // the header for MODTYP.
 Flow OPEN_PARAM_FILE(RunContext& run);
 

@@ -50,8 +50,8 @@ Flow endRun(RunContext& run) {
         elapsedTimeSection(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
     run.report << disclaimerSection();
 
-    const Settings& s = run.settings;
-    if (!closedWhole(run.prediction.parameters)) return writeFailure(run, s.PARFIL, "parameter file (PARFIL)");
+    const Settings& s = run.settings();
+    if (!closedWhole(run.prediction.parameters)) return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)");
     run.prediction.gridPoints.reset();
     if (!closedWhole(run.report)) return writeFailure(run, s.REPFIL, "report file (REPFIL)");
     if (!closedWhole(run.output)) return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)");

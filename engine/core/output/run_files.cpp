@@ -12,12 +12,12 @@ namespace fs = std::filesystem;
 Flow changeToOutputDirectory(RunContext& run) {
     std::error_code error;
     run.startDirectory = fs::current_path(error);
-    if (!run.settings.OUTDIR.empty()) fs::current_path(run.settings.OUTDIR, error);
+    if (!run.settings().OUTDIR.empty()) fs::current_path(run.settings().OUTDIR, error);
     return Flow::Continue;
 }
 
 Flow openOutputFiles(RunContext& run) {
-    const Settings& s = run.settings;
+    const Settings& s = run.settings();
     run.report.open(s.REPFIL, std::ios::out | std::ios::trunc);
     if (!run.report)
         return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL); check the name "
@@ -32,7 +32,7 @@ Flow openOutputFiles(RunContext& run) {
 
 Flow writeReportHead(RunContext& run) {
     run.report << dateLine(run.startClock) << bannerText();
-    run.reportAndWindow(titleSection(run.settings.TITLE));
+    run.reportAndWindow(titleSection(run.settings().TITLE));
     run.report << krigingTypeSection(run.switches.ordinary);
     return Flow::Continue;
 }

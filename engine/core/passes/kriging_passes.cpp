@@ -48,15 +48,15 @@ KrigingOptions krigingOptions(const RunContext& run) {
     KrigingOptions options;
     options.ordinary = sw.ordinary;
     options.punctual = sw.punctual;
-    options.XSIDE = run.settings.XSIDE;
-    options.YSIDE = run.settings.YSIDE;
+    options.XSIDE = run.settings().XSIDE;
+    options.YSIDE = run.settings().YSIDE;
     options.MEAN = run.statistics.MEAN;
-    options.local = sw.localVariogram;
+    options.local = run.values.localVariogram;
     options.lognormal = sw.lognormal;
     options.trend = sw.trend;
     options.convex = sw.convex;
     options.map = sw.map;
-    options.SIGSQR = run.settings.SIGSQR;
+    options.SIGSQR = run.values.SIGSQR;
     return options;
 }
 
@@ -90,11 +90,12 @@ private:
 class Passes {
 public:
     explicit Passes(RunContext& run)
-        : m_run(run), m_prediction(run.prediction), m_settings(run.settings), m_data(run.data),
+        : m_run(run), m_prediction(run.prediction), m_settings(run.settings()), m_values(run.values),
+          m_radius(run.values.RADIUS), m_data(run.data),
           m_progress(run), m_pool(krigingThreadCount()), m_options(krigingOptions(run)),
           m_writer(run, m_options) {
         const KrigingEstimator& estimator = *m_prediction.estimator;
-        const std::int32_t MAXPTS = std::max<std::int32_t>(m_settings.MAXPTS, 0);
+        const std::int32_t MAXPTS = std::max<std::int32_t>(m_values.MAXPTS, 0);
         std::unique_ptr<VariogramOptions> local;
         if (m_options.local) {
             local = std::make_unique<VariogramOptions>(variogramOptions(run, true, nullptr));
@@ -214,7 +215,7 @@ private:
     }
 
     void pass2(PointScratch& deferred, PointScratch& next) {
-        m_settings.RADIUS *= kWiderRadiusFactor;
+        m_radius *= kWiderRadiusFactor;
         rebuildIndex();
         m_pass = PassSearch::radius;  // this pass takes no exact hits: a point on a datum is kriged
         deferredBatches(deferred, &next, [&](const PointSlot& slot) {
@@ -235,8 +236,8 @@ private:
         const Rectangle& data = m_data.rectangle;
         const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
         BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
-                         cellCount(data.xHigh - data.xLow, m_settings.RADIUS),
-                         cellCount(data.yHigh - data.yLow, m_settings.RADIUS), m_prediction.index);
+                         cellCount(data.xHigh - data.xLow, m_radius),
+                         cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
     }
 
     // ------------------------------------------------------------- a batch
@@ -248,7 +249,7 @@ private:
         searchAll(slots);
         SettleRules rules;
         rules.search = m_pass;
-        rules.MINPTS = m_settings.MINPTS;
+        rules.MINPTS = m_values.MINPTS;
         rules.generation = m_prediction.index.generation;
         rules.drawsForFits = m_drawsForFits;
         settleBatch(slots, rules, m_writer.serial(), m_trail, m_chains);
@@ -275,14 +276,14 @@ private:
         slot.progress = ProgressOutput::progressLine(slot.position, m_passTotal);
         const float XP = slot.point.reducedX, YP = slot.point.reducedY;
         if (m_pass == PassSearch::adaptive) {
-            slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_settings.MINPTS,
+            slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_values.MINPTS,
                                             m_prediction.shape, slot.list);
             slot.NUM = std::max(slot.count, 0);
             slot.EXACT = false;
             return;
         }
         const NearestFound found =
-            findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_settings.RADIUS,
+            findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_radius,
                         m_prediction.shape, m_pass == PassSearch::radiusWithHits && m_options.punctual,
                         slot.list, worker.distances());
         slot.NUM = found.NUM;
@@ -344,7 +345,9 @@ private:
 
     RunContext& m_run;
     PredictionRun& m_prediction;
-    Settings& m_settings;
+    const Settings& m_settings;
+    const RunValues& m_values;
+    float m_radius;  // the search radius of the pass: the run's, ten times it in pass 2
     DataSet& m_data;
     ProgressOutput m_progress;
     WorkerPool m_pool;
@@ -367,7 +370,7 @@ private:
 }  // namespace
 
 Flow KRIGING_PASSES(RunContext& run) {
-    if (run.switches.localVariogram && OPEN_PARAM_FILE(run) == Flow::Stop) return Flow::Stop;
+    if (run.values.localVariogram && OPEN_PARAM_FILE(run) == Flow::Stop) return Flow::Stop;
     return Passes(run).run();
 }
 

@@ -29,7 +29,7 @@ PointWriter::PointWriter(RunContext& run, const KrigingOptions& options)
     : m_run(run), m_data(run.data), m_options(options), m_variogramPlotter(variogramPlotter(run)) {
     if (run.switches.map && run.plotWindow != nullptr) {
         m_plotHooks = std::make_unique<RunNeighbourhoodHooks>(run);
-        const auto capacity = static_cast<std::size_t>(std::max<std::int32_t>(run.settings.MAXPTS, 0));
+        const auto capacity = static_cast<std::size_t>(std::max<std::int32_t>(run.values.MAXPTS, 0));
         m_copyX.resize(capacity);
         m_copyY.resize(capacity);
         m_copyZ.resize(capacity);

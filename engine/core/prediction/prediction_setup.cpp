@@ -48,7 +48,7 @@ std::string gridTooLargeMessage(const RunContext& run, const RegularGrid& grid) 
     auto limits = [](float low, float high, double offset) {
         return shortest(withOrigin(low, offset)) + " to " + shortest(withOrigin(high, offset));
     };
-    std::string message = "DSTINC = " + shortest(run.settings.DSTINC) + " over the interpolation rectangle X " +
+    std::string message = "DSTINC = " + shortest(run.settings().DSTINC) + " over the interpolation rectangle X " +
                           limits(r.xLow, r.xHigh, origin.x) + ", Y " + limits(r.yLow, r.yHigh, origin.y);
     if (grid.fit == GridFit::NotFinite)
         message += " gives no finite number of grid columns and rows";
@@ -61,7 +61,7 @@ std::string gridTooLargeMessage(const RunContext& run, const RegularGrid& grid) 
 
 Flow readPredictionGrid(RunContext& run) {
     PredictionRun& prediction = run.prediction;
-    const Settings& s = run.settings;
+    const Settings& s = run.settings();
     run.report << numeric::FreeFormatLine().str() << '\n'
                << numeric::FreeFormatLine().text(" Grid File :").text(s.GRIDFILE, kLongNameLength).str()
                << '\n';
@@ -87,7 +87,7 @@ Flow readPredictionGrid(RunContext& run) {
 
 Flow setUpPredictionPoints(RunContext& run) {
     PredictionRun& prediction = run.prediction;
-    Settings& s = run.settings;
+    const Settings& s = run.settings();
     DataSet& data = run.data;
 
     prediction.interpolation =
@@ -104,13 +104,14 @@ Flow setUpPredictionPoints(RunContext& run) {
     }
     run.report << rectanglesSection(data.rectangle, prediction.interpolation, data.origin);
 
-    if (!run.switches.setRadius) s.RADIUS = defaultRadius(s.MAXPTS, data.rectangle, data.size());
+    float& RADIUS = run.values.RADIUS;
+    if (!run.switches.setRadius) RADIUS = defaultRadius(run.values.MAXPTS, data.rectangle, data.size());
     const float xRange = data.rectangle.xHigh - data.rectangle.xLow;
     const float yRange = data.rectangle.yHigh - data.rectangle.yLow;
     const CellBounds bounds{data.rectangle.xLow, data.rectangle.xHigh, data.rectangle.yLow,
                             data.rectangle.yHigh};
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, bounds, cellCount(xRange, s.RADIUS),
-                     cellCount(yRange, s.RADIUS), prediction.index);
+    BUILD_CELL_INDEX(data.X, data.Y, data.Z, bounds, cellCount(xRange, RADIUS),
+                     cellCount(yRange, RADIUS), prediction.index);
     prediction.shape = searchShapeFrom(s, run.switches);
 
     run.report << dataCountSection(data.size());

@@ -1,7 +1,8 @@
 #pragma once
 // The state of one engine run, handed from stage to stage: the settings and
-// switches, the start time, the generator, the data set, the open report and
-// kriged output files and the window session.
+// switches, the values the stages work out from them, the start time, the
+// generator, the data set, the open report and kriged output files and the
+// window session.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/data/data_set.hpp"
 #include "core/plots/engine_plots.hpp"
 #include "core/prediction/prediction_run.hpp"
+#include "core/run/run_values.hpp"
 #include "core/run/start_clock.hpp"
 #include "core/settings/settings.hpp"
 #include "numeric/random.hpp"
@@ -35,8 +37,13 @@ struct RunContext {
     EnginePlots plots;                         // what the plots keep between calls
 
     std::vector<std::string> arguments;  // the command line, without the program's name
-    Settings settings;
-    Switches switches;
+    // The settings as the control file gave them and the settings stage
+    // completed them; every later stage reads them only.
+    const Settings& settings() const { return m_settings; }
+    // For the settings stage, and for tests that stand in for a control file.
+    Settings& writableSettings() { return m_settings; }
+    Switches switches;  // from the settings, once
+    RunValues values;   // what the later stages work out
     StartClock startClock;
     std::chrono::steady_clock::time_point startInstant;  // for the elapsed time
 
@@ -58,6 +65,9 @@ struct RunContext {
     void windowText(std::string_view lines);
     // The same formatted lines to the report and the text window.
     void reportAndWindow(std::string_view lines);
+
+private:
+    Settings m_settings;
 };
 
 // The I/O layer's error report for a file that cannot be read or written:

@@ -71,7 +71,7 @@ Flow readControl(RunContext& run) {
         name = *typedName;
     }
     run.controlFile = name;
-    if (auto error = readControlFile(name, run.settings)) return ioErrorStop(run, error->describe());
+    if (auto error = readControlFile(name, run.writableSettings())) return ioErrorStop(run, error->describe());
     return Flow::Continue;
 }
 

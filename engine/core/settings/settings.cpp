@@ -2,26 +2,20 @@
 
 namespace kestro::engine {
 
-namespace {
-// A switch is on only when it equals 1; every other value is off.
-bool on(std::int32_t value) { return value == 1; }
-}  // namespace
-
 Switches deriveSwitches(const Settings& settings) {
     Switches switches;
-    switches.ordinary = on(settings.JORDKRG);
-    switches.punctual = on(settings.JPNTKRG);
-    switches.localVariogram = on(settings.JLOCKRG);
-    switches.setInterval = on(settings.JSETINT);
-    switches.setRadius = on(settings.JSETRAD);
-    switches.geos = on(settings.IGEOS);
-    switches.computeVariogram = on(settings.JCOMVAR);
-    switches.graph = on(settings.JIGRAPH);
-    switches.map = on(settings.JIMAP);
-    switches.lognormal = on(settings.LOGNORM);
-    switches.trend = on(settings.ITREND);
-    switches.convex = on(settings.ICONVEX);
-    switches.gridFile = on(settings.IGRIDS);
+    switches.ordinary = isOn(settings.JORDKRG);
+    switches.punctual = isOn(settings.JPNTKRG);
+    switches.setInterval = isOn(settings.JSETINT);
+    switches.setRadius = isOn(settings.JSETRAD);
+    switches.geos = isOn(settings.IGEOS);
+    switches.computeVariogram = isOn(settings.JCOMVAR);
+    switches.graph = isOn(settings.JIGRAPH);
+    switches.map = isOn(settings.JIMAP);
+    switches.lognormal = isOn(settings.LOGNORM);
+    switches.trend = isOn(settings.ITREND);
+    switches.convex = isOn(settings.ICONVEX);
+    switches.gridFile = isOn(settings.IGRIDS);
     switches.circularSearch =
         settings.ISEARCH != 1 && (settings.ISOMOD != 0 || settings.ICIRCS == 1);
     return switches;

@@ -50,12 +50,15 @@ struct Settings {
     std::int32_t JIGRAPH = 0, JIMAP = 0;
 };
 
-// On/off values of the switches (a switch is on when it equals 1), computed
-// once after the read; data input may turn the local variogram on or off.
+// A switch key is on when it equals 1; every other value is off.
+inline bool isOn(std::int32_t value) { return value == 1; }
+
+// On/off values of the switches, computed once after the read. JLOCKRG is
+// not among them: data input may change it, so the run keeps its value with
+// the values it works out (RunValues).
 struct Switches {
     bool ordinary = false;       // JORDKRG
     bool punctual = false;       // JPNTKRG
-    bool localVariogram = false; // JLOCKRG
     bool setInterval = false;    // JSETINT
     bool setRadius = false;      // JSETRAD
     bool geos = false;           // IGEOS

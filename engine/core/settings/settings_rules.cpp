@@ -72,7 +72,7 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
 }
 
 Flow applySettingRules(RunContext& run) {
-    Settings& s = run.settings;
+    Settings& s = run.writableSettings();
     // A name's trailing blanks are padding, never part of a file name.
     for (std::string* name : {&s.DATFIL, &s.OUTDIR, &s.REPFIL, &s.OUTFIL, &s.GRIDFILE, &s.PARFIL})
         name->erase(name->find_last_not_of(' ') == std::string::npos ? 0
@@ -104,6 +104,7 @@ Flow applySettingRules(RunContext& run) {
         }
     }
     if (auto message = unusableSetting(s, run.switches)) return settingStop(run, *message);
+    run.values = valuesFromSettings(s);
     return Flow::Continue;
 }
 

@@ -8,8 +8,10 @@
 
 namespace kestro::engine {
 
-// Switches and search shape; NEST, NUMCOL, MAXPTS, NLAG, PHI and the grid
-// file's existence; then the checks below. Stops with the messages.
+// The settings stage's rules, the last that write the settings: switches and
+// search shape; NEST, NUMCOL, MAXPTS, NLAG, PHI and the grid file's
+// existence; then the checks below; then the run's values from the
+// settings. Stops with the messages.
 Flow applySettingRules(RunContext& run);
 
 // The first setting the engine cannot use, as a message naming the key and

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/plots/variogram_plotter.hpp"
-#include "core/settings/variogram_settings.hpp"
 #include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/subsample_variogram.hpp"
 #include "core/variogram/variogram_report.hpp"
@@ -15,15 +14,6 @@ namespace {
 
 // The second sill starts at this multiple of the data variance (the 32-bit 1.2).
 constexpr float kSecondSillStart = 1.2f;
-
-void storeModel(const fit::ModelSettings& model, Settings& settings) {
-    settings.CO = model.CO;
-    settings.C1 = model.C1;
-    settings.A1 = model.A1;
-    settings.C2 = model.C2;
-    settings.A2 = model.A2;
-    settings.ALFA = model.ALFA;
-}
 
 Flow tooFewLagsStop(RunContext& run, std::int32_t m) {
     const std::string record = tooFewLagsRecord(m);
@@ -43,19 +33,19 @@ Flow seedGenerator(RunContext& run) {
     return Flow::Continue;
 }
 
-void setVariogramStartValues(Settings& settings, float dataVariance, float RADIUS) {
-    settings.CO = 0.0f;
-    settings.C1 = dataVariance;
-    settings.A1 = RADIUS / 2.0f;
-    settings.C2 = kSecondSillStart * dataVariance;
-    settings.A2 = RADIUS;
+void setVariogramStartValues(fit::ModelSettings& model, float dataVariance, float RADIUS) {
+    model.CO = 0.0f;
+    model.C1 = dataVariance;
+    model.A1 = RADIUS / 2.0f;
+    model.C2 = kSecondSillStart * dataVariance;
+    model.A2 = RADIUS;
 }
 
 VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPlot* plot) {
-    const Settings& s = run.settings;
+    const Settings& s = run.settings();
     VariogramOptions options;
     options.lags = {s.NLAG, s.HMAX, s.TOLAG, s.IWEI};
-    options.model = modelSettingsFrom(s);
+    options.model = run.values.model;
     options.local = local;
     options.dataVariance = run.statistics.VAR;
     options.plot = plot;
@@ -64,9 +54,8 @@ VariogramOptions variogramOptions(const RunContext& run, bool local, VariogramPl
 
 Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     if (!run.switches.computeVariogram) return Flow::Continue;
-    Settings& settings = run.settings;
-    setVariogramStartValues(settings, run.statistics.VAR, settings.RADIUS);
-    if (run.switches.localVariogram) return Flow::Continue;
+    setVariogramStartValues(run.values.model, run.statistics.VAR, run.values.RADIUS);
+    if (run.values.localVariogram) return Flow::Continue;
 
     const VariogramOptions options = variogramOptions(run, false, plot);
 
@@ -81,7 +70,7 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     case VariogramStatus::fewerThanFourClasses:
         return tooFewLagsStop(run, estimate.table.size());
     case VariogramStatus::tooManyLags:
-        return settingStop(run, "NLAG = " + std::to_string(settings.NLAG) + ": at most " +
+        return settingStop(run, "NLAG = " + std::to_string(run.settings().NLAG) + ": at most " +
                                     std::to_string(kMaxLagCount) +
                                     " lags can be formed; check the control file");
     case VariogramStatus::fitStopped:
@@ -90,7 +79,7 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     case VariogramStatus::ok:
         break;
     }
-    storeModel(estimate.model, settings);
+    run.values.model = estimate.model;
     run.report << variogramEstimateSection(estimate.table, estimate.fitted, estimate.RMSE);
     return Flow::Continue;
 }

@@ -11,7 +11,7 @@ namespace kestro::engine {
 
 // CO = 0, C1 = the data variance, A1 = RADIUS / 2, C2 = 1.2 x the variance,
 // A2 = RADIUS, in 32-bit arithmetic.
-void setVariogramStartValues(Settings& settings, float dataVariance, float RADIUS);
+void setVariogramStartValues(fit::ModelSettings& model, float dataVariance, float RADIUS);
 
 // The lag settings, the run's model as it stands and the data variance (for
 // the plot's gamma range), for the global fit or a local one; `plot` is set
@@ -23,7 +23,7 @@ Flow seedGenerator(RunContext& run);
 
 // Needs the data statistics and the search radius. With JCOMVAR on: the start
 // values; with a global variogram, the estimate (on a random subset of the
-// data when there are many), its fitted values into the settings and its
+// data when there are many), its fitted values as the run's model and its
 // section of the report. Too few lag classes stop the run with the record in
 // the window and the report and a message box. `plot` draws each fit; null
 // draws none.
