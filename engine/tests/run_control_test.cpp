@@ -141,12 +141,52 @@ TEST_F(RunStart, OutputDirectoryHoldsTheFilesAndTheDataFileIsFoundThere) {
     EXPECT_FALSE(exists("report.txt"));
 }
 
-TEST_F(RunStart, MissingOutputDirectoryLeavesTheFilesInTheStartDirectory) {
-    set("outdir", "'" + folder.file("no such folder") + "'");
-    writeControl();
-    EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(exists("report.txt"));
-    EXPECT_TRUE(exists("kriged.txt"));
+// An OUTDIR the run cannot enter stops it before any output file, with a
+// message that names the folder, rather than leaving the files elsewhere.
+TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
+    std::filesystem::create_directories(folder.file("out"));
+    struct Case {
+        const char* name;
+        std::string OUTDIR;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no such folder", folder.file("no such folder"),
+         " ERROR - OUTDIR names the folder " + folder.file("no such folder") +
+             ", which does not exist; create it, or set OUTDIR to an existing folder in the control file"},
+        {"relative, below a missing folder", "missing/out",
+         " ERROR - OUTDIR names the folder missing/out, which does not exist; create it, or set OUTDIR to an "
+         "existing folder in the control file"},
+        {"a file", "data.txt",
+         " ERROR - OUTDIR names the folder data.txt, which is not a folder; set OUTDIR to a folder in the "
+         "control file"},
+        {"below a file", "data.txt/out",
+         " ERROR - OUTDIR names the folder data.txt/out, which does not exist; create it, or set OUTDIR to an "
+         "existing folder in the control file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set("outdir", "'" + c.OUTDIR + "'");
+        writeControl();
+        kestro::test::FakeSession stopped;
+        EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()), 1);
+        EXPECT_TRUE(stopped.hasLine(c.message)) << stopped.text.lines.back();
+        EXPECT_FALSE(stopped.exitQuestion.has_value());
+        EXPECT_EQ(std::filesystem::current_path(), folder.path());
+        for (const char* file : {"report.txt", "kriged.txt", "out.kov", "out/report.txt", "out/kriged.txt"})
+            EXPECT_FALSE(exists(file)) << file;
+    }
+}
+
+// A folder that exists but refuses entry (which a test running as root
+// cannot arrange) is named with the system's reason.
+TEST(OutputDirectory, AFolderThatRefusesEntryIsNamedWithTheReason) {
+    kestro::test::TemporaryFolder folder;
+    const std::string message = kestro::engine::outputDirectoryProblem(
+        folder.path().string(), std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(message, "OUTDIR names the folder " + folder.path().string() +
+                           ", which cannot be entered (Permission denied); check its permissions, or set "
+                           "OUTDIR to another folder in the control file");
 }
 
 TEST(RunSeed, GeneratorIsSeededFromTheStartClock) {

@@ -102,7 +102,7 @@ TEST_F(Program, StopsExitWithAFailureCode) {
     EXPECT_NE(syntax.output.find("I/O error"), std::string::npos) << syntax.output;
 }
 
-TEST_F(Program, AnOutputOverAnInputOrARunawayGridExitsWithAFailureCode) {
+TEST_F(Program, AnOutputOverAnInputAMissingOutputFolderOrARunawayGridExitWithAFailureCode) {
     struct Case {
         const char* name;
         std::string from, to;  // a change to the control file
@@ -113,6 +113,9 @@ TEST_F(Program, AnOutputOverAnInputOrARunawayGridExitsWithAFailureCode) {
          " ERROR - OUTFIL names the control file control.txt; choose another kriged output file name"},
         {"report over the pointer file", "repfil= 'report.txt'", "repfil= 'kestro.ini'",
          " ERROR - REPFIL names the pointer file kestro.ini; choose another report file name"},
+        {"an output folder that does not exist", "outdir= ''", "outdir= 'results'",
+         " ERROR - OUTDIR names the folder results, which does not exist; create it, or set OUTDIR to an "
+         "existing folder in the control file"},
         {"a grid spacing of 1E-30", "dstinc= 1 ", "dstinc= 1E-30 ",
          " ERROR - DSTINC = 1e-30 over the interpolation rectangle X 0 to 99, Y 0 to 0 gives 9.9e+31 columns x "
          "1 rows = 9.9e+31 prediction points, more than the kriged output can number (9999999999); choose a "

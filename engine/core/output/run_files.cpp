@@ -9,10 +9,25 @@ namespace kestro::engine {
 
 namespace fs = std::filesystem;
 
+std::string outputDirectoryProblem(const std::string& OUTDIR, const std::error_code& failure) {
+    const std::string named = "OUTDIR names the folder " + OUTDIR;
+    std::error_code error;
+    const fs::file_status status = fs::status(OUTDIR, error);
+    if (!fs::exists(status))
+        return named + ", which does not exist; create it, or set OUTDIR to an existing folder in the control file";
+    if (!fs::is_directory(status))
+        return named + ", which is not a folder; set OUTDIR to a folder in the control file";
+    return named + ", which cannot be entered (" + failure.message() +
+           "); check its permissions, or set OUTDIR to another folder in the control file";
+}
+
 Flow changeToOutputDirectory(RunContext& run) {
     std::error_code error;
     run.startDirectory = fs::current_path(error);
-    if (!run.settings().OUTDIR.empty()) fs::current_path(run.settings().OUTDIR, error);
+    const std::string& OUTDIR = run.settings().OUTDIR;
+    if (OUTDIR.empty()) return Flow::Continue;
+    fs::current_path(OUTDIR, error);
+    if (error) return settingStop(run, outputDirectoryProblem(OUTDIR, error));
     return Flow::Continue;
 }
 
