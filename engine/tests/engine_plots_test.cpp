@@ -219,6 +219,7 @@ TEST_F(GammaPlot, LaterCallsKeepTheFirstAxes) {
 
 TEST_F(GammaPlot, AModelWithoutValuesDrawsNoCurve) {
     PLOT_GAMMA(graphics, state, 0.0, 100, 0.0, 2, std::vector<double>{}, std::vector<double>{}, P, 42);
+    ASSERT_FALSE(graphics.calls.empty());
     EXPECT_EQ(graphics.calls.back().kind, Draw::move);  // the curve's start only
 }
 
@@ -245,6 +246,7 @@ TEST(NeighbourhoodPlot, FrameNeighboursAndPoint) {
     expectCall(ellipses[1], Draw::ellipse, {20 - rx, 40 - ry, 20 + rx, 40 + ry}, 1e-5);
     EXPECT_FALSE(ellipses[1].filled);
     EXPECT_TRUE(isPalette(ellipses[1].colour, 13));
+    ASSERT_FALSE(calls.empty());
     const DrawCall point = calls.back();
     expectCall(point, Draw::rectangle, {30 - rx, 20 - ry, 30 + rx, 20 + ry}, 1e-5);
     EXPECT_TRUE(point.filled);
@@ -262,6 +264,7 @@ TEST(NeighbourhoodPlot, ElongatedMarkersChangeTheNextCallsHeight) {
     EXPECT_NEAR(state.ry, 110.0 / 80, 1e-6);
     PLOT_NEIGHBOURHOOD(graphics, state, 0, 10, 0, 100, 5, 50, none, none);
     EXPECT_NEAR(state.ry, 110.0 / 65, 1e-6);
+    ASSERT_FALSE(graphics.calls.empty());
     expectCall(graphics.calls.back(), Draw::rectangle, {5 - 0.125, 50 - 110.0 / 65, 5 + 0.125, 50 + 110.0 / 65}, 1e-5);
 
     NeighbourhoodPlotState square;
@@ -310,6 +313,7 @@ TEST_F(MapPlot, FirstPointSetsTheRangeAndDrawsTheLegend) {
     expectCall(calls[at + 3], Draw::rectangle, {0, 5 - half, 20, 5 + half}, 1e-5);
     EXPECT_TRUE(isPalette(calls[at + 3].colour, 14));
     // 4.8 in 0.8..8.8 is half way: colour 127; 9 columns give discs of 1/60.
+    ASSERT_FALSE(calls.empty());
     const DrawCall disc = calls.back();
     expectCall(disc, Draw::ellipse, {10 - 20.0 / 60, 5 - 10.0 / 60, 10 + 20.0 / 60, 5 + 10.0 / 60}, 1e-6);
     EXPECT_TRUE(disc.filled);
@@ -323,6 +327,7 @@ TEST_F(MapPlot, LaterPointsKeepLegendFrameAndDiscs) {
     point(2, 3, 100, 500);  // the column count counts only at the first point
     EXPECT_TRUE(graphics.of(Draw::text).empty());
     ASSERT_EQ(graphics.calls.size(), 6u);  // viewport, window, colour, frame, colour, disc
+    ASSERT_FALSE(graphics.calls.empty());
     const DrawCall disc = graphics.calls.back();
     expectCall(disc, Draw::ellipse, {2 - 20.0 / 60, 3 - 10.0 / 60, 2 + 20.0 / 60, 3 + 10.0 / 60}, 1e-6);
     EXPECT_TRUE(isRgb(disc.colour, 0, 0, 255));
@@ -351,6 +356,7 @@ TEST_F(MapPlot, NearlyConstantRangeIsWidened) {
     point(1, 1, 5);
     EXPECT_EQ(ZLO, 0.0f);
     EXPECT_NEAR(ZHI, 5.0, 1e-6);
+    ASSERT_FALSE(graphics.calls.empty());
     EXPECT_TRUE(isRgb(graphics.calls.back().colour, 0, 0, 255));  // 5 at the top: 255
 }
 

@@ -105,13 +105,29 @@ TEST(MaternCorrelation, UndefinedSmoothnessDoesNotFail) {
     }
 }
 
+// C0 + C1 (1 - rho) in single precision, with rho rounded to single
+// precision first; rho from the closed forms of smoothness 0.5 and 1.5 and,
+// for 1.25, from the standard library's Bessel and gamma functions.
 TEST(MaternVariogram, RoundsTheCorrelationToSinglePrecisionFirst) {
-    const float C0 = 0.3f, C1 = 1.7f, A1 = 25.0f, ALFA = 1.25f;
-    for (float h : {0.0f, 0.5f, 10.0f, 25.0f, 80.0f}) {
-        const auto rho = static_cast<float>(MATERN_CORR(25.0, 1.25, static_cast<double>(h)));
-        EXPECT_EQ(MATERN_VARIOGRAM(C0, C1, A1, ALFA, h), C0 + C1 * (1.0f - rho));
-        const kestro::fit::ModelSettings settings{7, C0, C1, A1, 0, 0, ALFA};
-        EXPECT_EQ(kestro::fit::MODEL_GAMMA_R4(settings, h), MATERN_VARIOGRAM(C0, C1, A1, ALFA, h));
+    const float C0 = 0.3f, C1 = 1.7f, A1 = 25.0f;
+    const struct {
+        float ALFA;
+        double (*rho)(double x);
+    } forms[] = {
+        {0.5f, [](double x) { return std::exp(-x); }},
+        {1.5f, [](double x) { return (1.0 + x) * std::exp(-x); }},
+        {1.25f, [](double x) { return referenceCorrelation(1.0, 1.25, x); }},
+    };
+    for (const auto& form : forms) {
+        for (float h : {0.5f, 10.0f, 25.0f, 80.0f}) {
+            const auto rho = static_cast<float>(form.rho(static_cast<double>(h) / 25.0));
+            const float expected = C0 + C1 * (1.0f - rho);
+            EXPECT_EQ(MATERN_VARIOGRAM(C0, C1, A1, form.ALFA, h), expected) << form.ALFA << " " << h;
+            const kestro::fit::ModelSettings settings{7, C0, C1, A1, 0, 0, form.ALFA};
+            EXPECT_EQ(kestro::fit::MODEL_GAMMA_R4(settings, h), expected) << form.ALFA << " " << h;
+        }
+        // At distance 0 the correlation is 1: the nugget alone.
+        EXPECT_EQ(MATERN_VARIOGRAM(C0, C1, A1, form.ALFA, 0.0f), C0);
     }
 }
 

@@ -41,7 +41,7 @@ protected:
         kestro::test::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, arguments, kestro::test::fixedClock()),
                   kestro::engine::kStopExitCode);
-        EXPECT_TRUE(stopped.hasLine(message)) << stopped.text.lines.back();
+        EXPECT_TRUE(stopped.hasLine(message)) << kestro::test::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
         EXPECT_EQ(regularFiles(), before);
     }
@@ -246,7 +246,7 @@ TEST_F(OutputFileChecks, RunawayGridsStopWithDstincAndTheRectangle) {
         kestro::test::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()),
                   kestro::engine::kStopExitCode);
-        EXPECT_TRUE(stopped.hasLine(c.message)) << stopped.text.lines.back();
+        EXPECT_TRUE(stopped.hasLine(c.message)) << kestro::test::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
         // Stopped at the prediction points: the kriged output holds its header only,
         // the report its head, and no summary is written.

@@ -98,16 +98,24 @@ TEST(PointGamma, DirectionalParameterOfBothForms) {
         {0, 0.5f, 3, 4, 8.9695825},                     // 10 c^2 + 4 s^2
         {0, 0.5f, -3, -4, 8.9695825},                   // the opposite direction alike
     };
+    // Spherical 0.5 + 2 sph(h / R): every pair lies within its range.
+    const auto spherical = [](double h, double R) {
+        const double t = h / R;
+        return 0.5 + 2.0 * (1.5 * t - 0.5 * t * t * t);
+    };
     for (const AnisotropyCase& c : cases) {
+        SCOPED_TRACE("IGEOS " + std::to_string(c.geos) + " PHI " + std::to_string(c.phi) + " to (" +
+                     std::to_string(c.x2) + ", " + std::to_string(c.y2) + ")");
         const PointGammaSettings pointGamma = kestro::engine::makePointGammaSettings(
             anisotropicSettings(1, c.geos, c.phi, 10.0f, 4.0f));
-        float dx = 0.0f - c.x2;
-        if (std::abs(dx) < 1e-7f) {
-            dx = 1e-7f;
+        // A vertical pair has no direction of its own: the variogram value
+        // takes it across the x axis, which the hand-worked R says.
+        if (c.x2 != 0.0f) {
+            EXPECT_NEAR(kestro::engine::directionalParameter(pointGamma, 0.0f - c.x2, 0.0f - c.y2), c.expectedR,
+                        2e-6 * c.expectedR);
         }
-        EXPECT_NEAR(kestro::engine::directionalParameter(pointGamma, dx, 0.0f - c.y2), c.expectedR,
-                    2e-6 * c.expectedR)
-            << "IGEOS " << c.geos << " PHI " << c.phi << " to (" << c.x2 << ", " << c.y2 << ")";
+        const double h = std::hypot(double(c.x2), double(c.y2));
+        EXPECT_NEAR(POINT_POINT_GAMMA(pointGamma, 0, 0, c.x2, c.y2), spherical(h, c.expectedR), 2e-6);
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
         writeControl();
         kestro::test::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()), 1);
-        EXPECT_TRUE(stopped.hasLine(c.message)) << stopped.text.lines.back();
+        EXPECT_TRUE(stopped.hasLine(c.message)) << kestro::test::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
         EXPECT_EQ(std::filesystem::current_path(), folder.path());
         for (const char* file : {"report.txt", "kriged.txt", "out.kov", "out/report.txt", "out/kriged.txt"})

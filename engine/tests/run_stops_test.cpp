@@ -72,7 +72,7 @@ TEST_F(RunStops, SettingStopsShowTheirLinesAndCreateNoOutputFile) {
         EXPECT_NE(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::test::fixedClock()), 0);
         for (const auto& line : c.lines) EXPECT_TRUE(stopped.hasLine(line)) << line;
         if (!c.lineStart.empty()) {
-            EXPECT_TRUE(stopped.hasLineStarting(c.lineStart)) << stopped.text.lines.back();
+            EXPECT_TRUE(stopped.hasLineStarting(c.lineStart)) << kestro::test::lastLine(stopped.text.lines);
         }
         EXPECT_FALSE(exists("report.txt"));
         EXPECT_FALSE(exists("kriged.txt"));
@@ -204,7 +204,7 @@ TEST(SettingRules, AdjustmentsInTheirOrder) {
         s.NEST = c.NEST, s.NLAG = c.NLAG, s.ISOMOD = c.ISOMOD, s.ISEARCH = c.ISEARCH, s.ICIRCS = c.ICIRCS;
         s.PHI = c.PHI;
         ASSERT_EQ(kestro::engine::applySettingRules(run), kestro::engine::Flow::Continue)
-            << session.text.lines.back();
+            << kestro::test::lastLine(session.text.lines);
         EXPECT_EQ(s.NEST, c.nestAfter);
         EXPECT_EQ(s.NLAG, c.nlagAfter);
         EXPECT_EQ(s.PHI, c.phiAfter);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kestro::test {
 
@@ -61,6 +62,12 @@ inline std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The last line a window received, for a failure message; says so when it
+// received none.
+inline std::string lastLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? std::string("(no line written)") : lines.back();
 }
 
 }  // namespace kestro::test
