@@ -34,6 +34,8 @@ std::string controlFile() {
 }
 
 TEST(GridFileForTheEngine, EveryLatticeNodeIsKrigedInTheFilesOrder) {
+    const std::string engine = KESTRO_BIN_DIR "/KestroEngine";
+    if (!std::filesystem::exists(engine)) GTEST_SKIP() << "KestroEngine is not built";
     ScratchFolder folder;
     folder.write("gengrid", "5\r\ngrid.txt\r\nfield.txt\r\n");
     folder.write("field.txt", "x y\n0 0\n10 0\n10 10\n0 10\n");
@@ -42,7 +44,6 @@ TEST(GridFileForTheEngine, EveryLatticeNodeIsKrigedInTheFilesOrder) {
     const std::string in = "cd '" + folder.path().string() + "' && ";
     ASSERT_EQ(std::system((in + "'" KESTRO_BIN_DIR "/gridfence' </dev/null >gridfence.log").c_str()), 0)
         << folder.read("gridfence.log");
-    const std::string engine = KESTRO_BIN_DIR "/KestroEngine";
     ASSERT_EQ(std::system((in + "KESTRO_HEADLESS=1 '" + engine + "' control.txt </dev/null >engine.log")
                               .c_str()),
               0)

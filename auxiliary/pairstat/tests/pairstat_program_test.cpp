@@ -32,6 +32,14 @@ ProgramRun runPairstat(const testing::TestFolder& folder) {
     return result;
 }
 
+// The program is built with the window run time; without it there is nothing to run.
+class PairstatProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(KESTRO_BIN_DIR "/pairstat")) GTEST_SKIP() << "pairstat is not built";
+    }
+};
+
 const char* const kFivePoints = "0 0 0\n1 0 1\n2 0 3\n3 0 6\n4 0 10\n";
 const char* const kPrompt = " Press Enter to continue.";
 
@@ -41,7 +49,7 @@ void writeFivePointRequest(const testing::TestFolder& folder) {
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
 }
 
-TEST(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
+TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     struct Case {
         const char* name;
         const char* variogen;  // nullptr: no request file
@@ -76,7 +84,7 @@ TEST(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     }
 }
 
-TEST(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
+TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
     testing::TestFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
@@ -97,7 +105,7 @@ TEST(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails
     EXPECT_EQ(folder.read("variofitted"), "");
 }
 
-TEST(PairstatProgram, AFullDiskIsReportedForEitherFile) {
+TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
     for (const char* file : {"variogram", "variofitted"}) {
         SCOPED_TRACE(file);
         testing::TestFolder folder;
@@ -115,7 +123,7 @@ TEST(PairstatProgram, AFullDiskIsReportedForEitherFile) {
     }
 }
 
-TEST(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
+TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
     testing::TestFolder folder;
     folder.write("points.txt", kFivePoints);
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
@@ -142,7 +150,7 @@ std::map<std::string, std::string> inputFiles(const testing::TestFolder& folder)
     return files;
 }
 
-TEST(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
+TEST_F(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
     namespace fs = std::filesystem;
     using Folder = testing::TestFolder;
     struct Case {
@@ -206,7 +214,7 @@ TEST(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
     }
 }
 
-TEST(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
+TEST_F(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
     for (const char* name : {"variogram", "variofitted"}) {
         SCOPED_TRACE(name);
         testing::TestFolder folder;
