@@ -19,8 +19,11 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRO_SOURCE_DIR "/examples/soil_carbon.txt"),
                                 QDir(work.path()).filePath(QStringLiteral("soil_carbon.txt"))));
     }
-    // The example's control file with some keys replaced.
-    void writeControl(const std::map<QByteArray, QByteArray>& keys) {
+    // The example's control file with some keys replaced; its plots are off
+    // unless a test asks for them, so the run never opens a graphics window.
+    void writeControl(std::map<QByteArray, QByteArray> keys) {
+        keys.try_emplace("jigraph", "0");
+        keys.try_emplace("jimap", "0");
         QFile example(QStringLiteral(KESTRO_SOURCE_DIR "/examples/control.txt"));
         ASSERT_TRUE(example.open(QIODevice::ReadOnly));
         QByteArray text;
