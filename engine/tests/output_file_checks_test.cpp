@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "files/testing/special_files.hpp"
+#include "files/testing/non_regular_files.hpp"
 #include "run_fixture.hpp"
 
 using kestro::test::readFile;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/special_files.hpp"
+#include "files/testing/non_regular_files.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "files/testing/special_files.hpp"
+#include "files/testing/non_regular_files.hpp"
 #include "test_folder.hpp"
 
 namespace kestro::pairstat {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_identity.hpp"
-#include "files/testing/special_files.hpp"
+#include "files/testing/non_regular_files.hpp"
 #include "files_test_folder.hpp"
 
 namespace kestro::files {

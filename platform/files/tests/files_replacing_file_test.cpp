@@ -6,7 +6,7 @@
 
 #include "files/output_target.hpp"
 #include "files/replacing_file.hpp"
-#include "files/testing/special_files.hpp"
+#include "files/testing/non_regular_files.hpp"
 #include "files_test_folder.hpp"
 
 namespace kestro::files {

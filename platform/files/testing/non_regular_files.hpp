@@ -1,6 +1,7 @@
 #pragma once
-// Special files for tests, made in the test's own temporary folder (never
-// under /dev): a named pipe, a character device node, and a symbolic link.
+// Files other than regular ones, for tests, made in the test's own temporary
+// folder (never under /dev): a named pipe, a character device node, and a
+// symbolic link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
