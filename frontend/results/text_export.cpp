@@ -1,9 +1,8 @@
 #include "results/text_export.hpp"
 
-#include <array>
-#include <system_error>
 #include <vector>
 
+#include "files/file_identity.hpp"
 #include "text/line_file.hpp"
 #include "text/number_text.hpp"
 
@@ -21,13 +20,6 @@ const char* separatorOf(FieldEnd end) {
         break;
     }
     return " ";
-}
-
-bool sameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
-    std::error_code error;
-    if (std::filesystem::equivalent(first, second, error)) return true;
-    // A converted file not written yet cannot be the input; the same name can.
-    return std::filesystem::weakly_canonical(first, error) == std::filesystem::weakly_canonical(second, error);
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ std::optional<std::string> exportLine(const KrigedRecord& record, const TextExpo
 std::optional<std::string> convert_kriged_file(const std::filesystem::path& input,
                                                const std::filesystem::path& output,
                                                const TextExportOptions& options) {
-    if (sameFile(input, output))
+    if (files::sameFile(input, output))
         return "The converted file " + output.string() +
                " is the kriged output file itself; give the converted file another name.";
     KrigedOutputReader reader(input);
