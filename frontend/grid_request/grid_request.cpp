@@ -1,39 +1,15 @@
 #include "grid_request/grid_request.hpp"
 
-#include <cmath>
-
-#include "text/number_text.hpp"
+#include "numeric/free_format_reader.hpp"
 
 namespace kestro::frontend {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // gridfence's prompt after a failure; it means nothing once it has ended.
 constexpr std::string_view kPausePrompt = "Press Enter to continue.";
-
-// A whole number item: sign, digits with at most one point, an exponent.
-bool isWholeNumber(std::string_view item) {
-    std::size_t i = 0;
-    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-    bool digits = false;
-    while (i < item.size() && isDigit(item[i])) { ++i; digits = true; }
-    if (i < item.size() && item[i] == '.') {
-        ++i;
-        while (i < item.size() && isDigit(item[i])) { ++i; digits = true; }
-    }
-    if (!digits) return false;
-    if (i < item.size() && (item[i] == 'e' || item[i] == 'E' || item[i] == 'd' || item[i] == 'D')) {
-        ++i;
-        if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-        bool exponentDigits = false;
-        while (i < item.size() && isDigit(item[i])) { ++i; exponentDigits = true; }
-        if (!exponentDigits) return false;
-    }
-    return i == item.size();
-}
 
 bool hasLineEnd(std::string_view name) { return name.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -77,10 +53,9 @@ bool isPositiveSpacing(std::string_view spacing) {
     while (start < spacing.size() && isBlank(spacing[start])) ++start;
     std::size_t end = start;
     while (end < spacing.size() && !isBlank(spacing[end]) && spacing[end] != ',') ++end;
-    const std::string_view item = spacing.substr(start, end - start);
-    if (!isWholeNumber(item)) return false;
-    const double value = numberOfText(item);
-    return std::isfinite(value) && value > 0;
+    // gridfence's own number syntax; a value beyond the range is refused.
+    double value = 0;
+    return numeric::parseReal(spacing.substr(start, end - start), value) && value > 0;
 }
 
 std::optional<std::string> gridRequestError(const GridRequest& request) {
