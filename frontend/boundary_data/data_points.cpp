@@ -11,9 +11,6 @@ namespace kestro::frontend {
 
 namespace {
 
-// The scan warns above this many columns; the digitiser refuses them.
-constexpr double kMaximumColumns = 50;
-
 // Records in the text after the ones already read.
 std::size_t countRecords(ItemReader& reader, std::size_t count) {
     std::size_t records = 0;
@@ -25,7 +22,7 @@ std::size_t countRecords(ItemReader& reader, std::size_t count) {
 
 XyColumnChoice chooseXyColumns(double count, double x, double y) {
     XyColumnChoice choice;
-    if (count > kMaximumColumns) {
+    if (count > kMaximumScannedColumns) {
         choice.error = xy_text::tooManyColumns;
     } else if (x > count || y > count) {
         choice.error = xy_text::columnBeyondCount;

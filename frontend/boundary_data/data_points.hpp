@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "column_count/column_count.hpp"
+
 namespace kestro::frontend {
 
 namespace xy_text {
-inline constexpr std::string_view tooManyColumns = "Error, Max No. Column = 50";
+// The column scan warns of more than kMaximumScannedColumns; the digitiser refuses them.
+inline constexpr std::string_view tooManyColumns = scan_text::tooManyColumns;
 inline constexpr std::string_view columnBeyondCount = "Error, Column x, y > No. Column";
 inline constexpr std::string_view noColumn = "Error, Data column has not been specified";
 }  // namespace xy_text
