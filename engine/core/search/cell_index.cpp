@@ -7,11 +7,6 @@
 namespace kestro::engine {
 namespace {
 
-float cellSize(float low, float high, std::int32_t cells) {
-    const float size = (high - low) / static_cast<float>(cells);
-    return size >= kSmallestCellSize ? size : kSmallestCellSize;  // not-a-number too
-}
-
 struct Columns {
     std::span<float> X, Y, Z;
     void swap(std::size_t first, std::size_t second) const {
@@ -43,6 +38,11 @@ std::int32_t truncateWithin(float value, std::int32_t low, std::int32_t high) {
     if (!(value >= lowValue)) return low;
     if (value >= highValue) return high;
     return std::clamp(static_cast<std::int32_t>(value), low, high);
+}
+
+float cellSize(float low, float high, std::int32_t cells) {
+    const float size = (high - low) / static_cast<float>(cells);
+    return size >= kSmallestCellSize ? size : kSmallestCellSize;  // not-a-number too
 }
 
 std::int32_t cellOf(float value, float low, float size, std::int32_t cells) {

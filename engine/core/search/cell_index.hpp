@@ -47,6 +47,10 @@ struct CellIndex {
 // converts out of range; not a number gives low.
 std::int32_t truncateWithin(float value, std::int32_t low, std::int32_t high);
 
+// The side of `cells` equal cells over [low, high], at least kSmallestCellSize
+// (also when the range is not a number).
+float cellSize(float low, float high, std::int32_t cells);
+
 // The 0-based cell of a coordinate along one axis: trunc((v - low)/size),
 // limited to 0..cells-1, so values at or beyond the rectangle's edges fall in
 // the edge cells.

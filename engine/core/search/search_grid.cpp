@@ -12,11 +12,6 @@ namespace {
 // Cells per direction at most: enough for millions of data.
 constexpr std::int32_t kMaxGridSide = 4096;
 
-float sideOf(float low, float high, std::int32_t cells) {
-    const float size = (high - low) / static_cast<float>(cells);
-    return size >= kSmallestCellSize ? size : kSmallestCellSize;  // not-a-number too
-}
-
 // Cells along x and y for `count` data over a w x h rectangle, near square cells.
 void chooseCounts(std::size_t count, float w, float h, std::int32_t& nx, std::int32_t& ny) {
     const double cells = std::max(1.0, static_cast<double>(count) / kSearchGridOccupancy);
@@ -42,8 +37,8 @@ void buildSearchGrid(std::span<const float> X, std::span<const float> Y, const C
     chooseCounts(n, b.xHigh - b.xLow, b.yHigh - b.yLow, grid.NX, grid.NY);
     grid.xLow = b.xLow;
     grid.yLow = b.yLow;
-    grid.DX = sideOf(b.xLow, b.xHigh, grid.NX);
-    grid.DY = sideOf(b.yLow, b.yHigh, grid.NY);
+    grid.DX = cellSize(b.xLow, b.xHigh, grid.NX);
+    grid.DY = cellSize(b.yLow, b.yHigh, grid.NY);
 
     const std::size_t cells = static_cast<std::size_t>(grid.NX) * static_cast<std::size_t>(grid.NY);
     grid.start.assign(cells + 1, 0);
