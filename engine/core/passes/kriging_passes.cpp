@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "core/output/parameter_file.hpp"
 #include "core/passes/batch_kriging.hpp"
@@ -150,63 +151,46 @@ private:
     // ------------------------------------------------------------ the passes
 
     void pass1(PointScratch& deferred) {
-        const std::int64_t total = m_prediction.pointCount;
-        std::int64_t k = 1;
-        while (k <= total) {
-            std::size_t filled = 0;
-            bool readFailed = false;
-            for (; filled < m_slots.size() && k <= total; ++filled, ++k) {
-                Record point;
-                if (m_prediction.fromGridFile) {
-                    const auto record = m_prediction.gridPoints->read();
-                    if (!record) {
-                        readFailed = true;
-                        break;
-                    }
-                    point = *record;
-                } else {
-                    const std::int64_t columns = m_prediction.grid.columns;
-                    const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
-                                                         (k - 1) / columns, (k - 1) % columns);
-                    point = pointRecord(k, p.x, p.y);
-                }
-                m_slots[filled].point = point;
-                m_slots[filled].position = point.point;
-            }
-            m_pass = PassSearch::radiusWithHits;
-            m_passTotal = total;
-            processBatch(filled, [&](const PointSlot& slot) {
-                m_progress.at(1, 1, slot.progress);
-                m_progress.at(2, 1, clearLine());
-            }, &deferred);
-            if (readFailed) {
-                m_scratchOk = false;
-                return;
-            }
-        }
+        m_pass = PassSearch::radiusWithHits;
+        const auto point = [&](std::int64_t k) -> std::optional<Record> {
+            if (m_prediction.fromGridFile) return m_prediction.gridPoints->read();
+            const std::int64_t columns = m_prediction.grid.columns;
+            const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
+                                                 (k - 1) / columns, (k - 1) % columns);
+            return pointRecord(k, p.x, p.y);
+        };
+        inBatches(m_prediction.pointCount, point, &deferred, [&](const PointSlot& slot) {
+            m_progress.at(1, 1, slot.progress);
+            m_progress.at(2, 1, clearLine());
+        });
     }
 
-    // Reads the points a pass left behind, batch by batch, in the order it
-    // left them (their positions i = 1..count); `progress` shows each one.
+    // Reads the points a pass left behind in the order it left them.
     template <typename Progress>
     void deferredBatches(PointScratch& deferred, PointScratch* next, Progress progress) {
         if (!deferred.rewind()) m_scratchOk = false;
-        const std::int64_t total = deferred.count();
+        inBatches(deferred.count(), [&](std::int64_t) { return deferred.read(); }, next, progress);
+    }
+
+    // The pass's points i = 1..total, `point(i)` each (nothing when it cannot
+    // be read, which ends the pass), batch by batch; `progress` shows each one.
+    template <typename Point, typename Progress>
+    void inBatches(std::int64_t total, Point point, PointScratch* deferTo, Progress progress) {
         m_passTotal = total;
         std::int64_t i = 1;
         while (i <= total) {
             std::size_t filled = 0;
             bool readFailed = false;
             for (; filled < m_slots.size() && i <= total; ++filled, ++i) {
-                const auto point = deferred.read();
-                if (!point) {
+                const std::optional<Record> read = point(i);
+                if (!read) {
                     readFailed = true;
                     break;
                 }
-                m_slots[filled].point = *point;
+                m_slots[filled].point = *read;
                 m_slots[filled].position = i;
             }
-            processBatch(filled, progress, next);
+            processBatch(filled, progress, deferTo);
             if (readFailed) {
                 m_scratchOk = false;
                 return;
