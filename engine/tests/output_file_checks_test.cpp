@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
+#include "files/testing/folder_snapshot.hpp"
 #include "files/testing/non_regular_files.hpp"
 #include "run_fixture.hpp"
 
@@ -37,23 +37,13 @@ protected:
     // Runs the engine, which must stop with `message` as a line of its text
     // window, having created and changed no regular file.
     void expectStopKeepingEveryFile(const std::vector<std::string>& arguments, const std::string& message) {
-        const auto before = regularFiles();
+        const auto before = kestro::test::regularFilesBelow(folder.path());
         kestro::test::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, arguments, kestro::test::fixedClock()),
                   kestro::engine::kStopExitCode);
         EXPECT_TRUE(stopped.hasLine(message)) << kestro::test::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
-        EXPECT_EQ(regularFiles(), before);
-    }
-
-    // Every regular file in the folder (and one level below) with its bytes.
-    std::map<std::string, std::string> regularFiles() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-            if (entry.is_symlink() || !entry.is_regular_file()) continue;
-            files[fs::relative(entry.path(), folder.path()).string()] = readFile(entry.path().string());
-        }
-        return files;
+        EXPECT_EQ(kestro::test::regularFilesBelow(folder.path()), before);
     }
 
 private:

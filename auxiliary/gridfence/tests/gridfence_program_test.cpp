@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "files/testing/folder_snapshot.hpp"
 #include "files/testing/non_regular_files.hpp"
 #include "test_support.hpp"
 
@@ -100,16 +100,6 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
     }
 }
 
-// Every regular file in the folder and below with its bytes.
-std::map<std::string, std::string> regularFiles(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_symlink() || !entry.is_regular_file()) continue;
-        files[std::filesystem::relative(entry.path(), folder).string()] = kestro::test::fileBytes(entry.path());
-    }
-    return files;
-}
-
 TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
     namespace fs = std::filesystem;
     const std::string advice = "; name another grid file on line 2 of gengrid\n";
@@ -157,14 +147,14 @@ TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
         folder.write("gengrid", "5\n" + c.gridFile + "\nbound.txt\n");
         folder.write("bound.txt", square(10));
         c.prepare(folder);
-        const auto before = regularFiles(folder.path());
+        const auto before = kestro::test::regularFilesBelow(folder.path());
         const std::vector<std::string> entries = folder.entries();
         const ProgramRun run = runProgram(folder.path());
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Press Enter"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Generating grid"), std::string::npos) << run.output;
-        EXPECT_EQ(regularFiles(folder.path()), before);
+        EXPECT_EQ(kestro::test::regularFilesBelow(folder.path()), before);
         EXPECT_EQ(folder.entries(), entries);
     }
 }
