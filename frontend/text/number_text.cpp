@@ -1,8 +1,9 @@
 #include "text/number_text.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "numeric/free_format_reader.hpp"
 
 namespace kestro::frontend {
 
@@ -42,48 +43,17 @@ std::string leadingNumberText(std::string_view text) {
     return number;
 }
 
-// Whether a number out of the double range is too large rather than too
-// small: the decimal exponent of its first non-zero digit decides.
-bool overflows(const std::string& number) {
-    const std::size_t exponentAt = number.find('e');
-    const std::string mantissa = number.substr(0, exponentAt);
-    long long exponent = 0;
-    if (exponentAt != std::string::npos) {
-        std::size_t j = exponentAt + 1;
-        const bool negative = j < number.size() && number[j] == '-';
-        if (j < number.size() && (number[j] == '+' || number[j] == '-')) ++j;
-        // Far beyond any double's range either way once it has this many digits.
-        for (int digits = 0; j < number.size() && digits < 7; ++j, ++digits)
-            exponent = exponent * 10 + (number[j] - '0');
-        if (negative) exponent = -exponent;
-    }
-    const std::size_t point = mantissa.find('.');
-    const std::string whole = mantissa.substr(0, point);
-    const std::size_t firstWhole = whole.find_first_of("123456789");
-    if (firstWhole != std::string::npos)
-        return static_cast<long long>(whole.size() - firstWhole) - 1 + exponent > 0;
-    const std::string fraction = point == std::string::npos ? std::string() : mantissa.substr(point + 1);
-    const std::size_t firstFraction = fraction.find_first_not_of('0');
-    if (firstFraction == std::string::npos) return false;
-    return -static_cast<long long>(firstFraction) - 1 + exponent > 0;
-}
-
 }  // namespace
 
 double numberOfText(std::string_view text) {
-    std::string number = leadingNumberText(text);
+    const std::string number = leadingNumberText(text);
     if (number.empty()) return 0.0;
-    const bool negative = number.front() == '-';
-    const std::size_t start = (number.front() == '+' || negative) ? 1 : 0;
+    // The leading number is always well formed, so the reader refuses it only
+    // for a magnitude beyond the double range; one below it reads as 0.
     double value = 0.0;
-    const char* first = number.data() + start;
-    const char* last = number.data() + number.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range)
-        value = overflows(number) ? std::numeric_limits<double>::infinity() : 0.0;
-    else if (error != std::errc{} || end != last)
-        value = 0.0;
-    return negative ? -value : value;
+    if (numeric::parseReal(number, value)) return value;
+    const double infinity = std::numeric_limits<double>::infinity();
+    return number.front() == '-' ? -infinity : infinity;
 }
 
 bool isNumberText(std::string_view text) {

@@ -109,6 +109,8 @@ TEST(NumberOfText, BeyondTheDoubleRangeIsInfinite) {
     EXPECT_EQ(numberOfText("-1e400"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(numberOfText("0.001e400"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(numberOfText("0.001e-400"), 0.0);
+    // Leading zeros of the exponent do not hide its size.
+    EXPECT_EQ(numberOfText("1e0000000000400"), std::numeric_limits<double>::infinity());
 }
 
 TEST(NumberOfText, ReadsBackEveryNumberText) {
