@@ -1,19 +1,11 @@
 #include "text/line_file.hpp"
 
-#include <fstream>
-#include <system_error>
-
+#include "files/replacing_file.hpp"
 #include "text/print_line.hpp"
 
 namespace kestro::frontend {
 
 namespace {
-
-std::filesystem::path siblingForWriting(const std::filesystem::path& path) {
-    std::filesystem::path sibling = path;
-    sibling += ".writing";
-    return sibling;
-}
 
 std::string cannotWrite(const std::filesystem::path& path, const std::string& reason) {
     return "Cannot write the file " + path.string() + ": " + reason +
@@ -23,26 +15,16 @@ std::string cannotWrite(const std::filesystem::path& path, const std::string& re
 }  // namespace
 
 std::optional<std::string> writeLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    const std::filesystem::path partial = siblingForWriting(path);
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return cannotWrite(path, "it cannot be created");
-        for (const std::string& line : lines) out << line << kLineEnd;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return cannotWrite(path, "writing failed");
-        }
+    files::ReplacingFile file(path);
+    if (file.status() == files::ReplacingFile::Status::Refused)
+        return "Cannot write the file " + path.string() + ": the name is " +
+               std::string(files::targetKindText(file.kind())) + ", not a file; remove it or choose another name.";
+    if (!file.isOpen()) return cannotWrite(path, "it cannot be created");
+    for (const std::string& line : lines) {
+        file.write(line);
+        file.write(kLineEnd);
     }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return cannotWrite(path, error.message());
-    }
+    if (!file.commit()) return cannotWrite(path, "writing failed");
     return std::nullopt;
 }
 

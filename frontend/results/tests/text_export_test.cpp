@@ -67,7 +67,8 @@ TEST_F(TextExport, EachSeparatorAndOptionByteForByte) {
         EXPECT_EQ(convert_kriged_file(input, folder / "kriged_output.txt", c.options), std::nullopt) << c.name;
         EXPECT_EQ(read("kriged_output.txt"), c.text) << c.name;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder / "kriged_output.txt.writing"));
+    // The input and the converted file, no partial file beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
 TEST_F(TextExport, AHeaderOnlyFileGivesTheHeaderOnly) {

@@ -81,9 +81,12 @@ TEST_F(LineFileTest, AFailedWriteNamesTheFileAndKeepsTheEarlierOne) {
 TEST_F(LineFileTest, AFolderInTheWayIsNotReplaced) {
     const auto path = folder / "control.txt";
     std::filesystem::create_directories(path / "inside");
-    EXPECT_TRUE(writeLineFile(path, {"x"}));
+    const auto error = writeLineFile(path, {"x"});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(path.string()), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "control.txt.writing"));
+    // No partial file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace
