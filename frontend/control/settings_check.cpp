@@ -83,6 +83,14 @@ SettingsCheck stop(std::string_view message) {
 
 }  // namespace
 
+std::optional<std::string_view> dataColumnProblem(std::string_view numcol, std::string_view colx,
+                                                  std::string_view coly, std::string_view colz) {
+    if (numberOfText(colx) <= 0 || numberOfText(coly) <= 0 || numberOfText(colz) <= 0)
+        return check_text::noDataColumn;
+    if (numberOfText(colz) > numberOfText(numcol)) return check_text::dataColumnAboveCount;
+    return std::nullopt;
+}
+
 SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, const AskYesNo& askYesNo) {
     if (s.Infile.empty() || s.DatFile.empty()) return stop(check_text::noDataFile);
     if (numberOfText(s.min_int) < kFewestNeighbours) return stop(check_text::minPoints);
@@ -114,12 +122,7 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     v.lagTolerance = numberOfText(s.tolag);
     if ((v.compute == 1 || v.local == 1) && shared.lag_count > kMostLags) return stop(check_text::tooManyLags);
 
-    const double numcol = numberOfText(s.numcol);
-    const double colx = numberOfText(s.colx);
-    const double coly = numberOfText(s.coly);
-    const double colz = numberOfText(s.colz);
-    if (colx <= 0 || coly <= 0 || colz <= 0) return stop(check_text::noDataColumn);
-    if (colz > numcol) return stop(check_text::dataColumnAboveCount);
+    if (auto problem = dataColumnProblem(s.numcol, s.colx, s.coly, s.colz)) return stop(*problem);
     if (auto message = unreadableName(s)) return stop(*message);
     if (auto message = unwritableNumber(s)) return stop(*message);
 

@@ -5,6 +5,7 @@
 // the variogram workbench are stored as each step reaches them, so a stop
 // leaves those stored before it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ struct SettingsCheck {
 using AskYesNo = std::function<bool(std::string_view question)>;
 
 SettingsCheck checkSettings(const KrigingSettings& settings, SharedValues& shared, const AskYesNo& askYesNo);
+
+// The columns as typed: the message when the x, y or data column is not set
+// (0 or below) or the data column lies beyond the number of columns.
+std::optional<std::string_view> dataColumnProblem(std::string_view numcol, std::string_view colx,
+                                                  std::string_view coly, std::string_view colz);
 
 // The messages and questions, as the user sees them.
 namespace check_text {

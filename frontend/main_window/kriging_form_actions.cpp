@@ -17,7 +17,6 @@
 #include "main_window/gather_settings.hpp"
 #include "main_window/kriging_form.hpp"
 #include "main_window/option_button.hpp"
-#include "text/number_text.hpp"
 
 namespace kestro::frontend {
 
@@ -139,15 +138,12 @@ void kriging_form::Command6_Click() {
 }
 
 void kriging_form::gen_bound_Click() {
-    const double numcol = numberOfText(c.numcol->text().toStdString());
-    const double colx = numberOfText(c.colx->text().toStdString());
-    const double coly = numberOfText(c.coly->text().toStdString());
-    const double colz = numberOfText(c.colz->text().toStdString());
+    const std::optional<std::string_view> columns =
+        dataColumnProblem(c.numcol->text().toStdString(), c.colx->text().toStdString(),
+                          c.coly->text().toStdString(), c.colz->text().toStdString());
     Dialogs& dialogs = m_state.dialogs();
-    if (colx <= 0 || coly <= 0 || colz <= 0) {
-        dialogs.message(this, fromStd(std::string(check_text::noDataColumn)));
-    } else if (colz > numcol) {
-        dialogs.message(this, fromStd(std::string(check_text::dataColumnAboveCount)));
+    if (columns) {
+        dialogs.message(this, fromStd(std::string(*columns)));
     } else if (c.DatFile->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, no Data File is specified yet"));
     } else if (m_state.procedures.digitise_boundary) {
