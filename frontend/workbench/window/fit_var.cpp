@@ -15,6 +15,7 @@
 #include "app/program_state.hpp"
 #include "main_window/kriging_form.hpp"
 #include "main_window/list_selection.hpp"
+#include "numerics/model_parameters.hpp"
 #include "text/number_text.hpp"
 #include "window/fit_var_host.hpp"
 #include "window/variogram_plot.hpp"
@@ -29,10 +30,7 @@ const QStringList kModelNames = {QStringLiteral("Spherical"),          QStringLi
                                  QStringLiteral("Double exponential")};
 const QStringList kWeightingNames = {QStringLiteral("Unity"), QStringLiteral("No of pairs"),
                                      QStringLiteral("1/st_dev"), QStringLiteral("No_pairs/st_dev")};
-// Rows a model shows, and where the captions of the fourth row change.
-constexpr int kFirstShapeModel = 5;
-constexpr int kMaternModel = 7;
-constexpr int kFirstDoubleModel = 8;
+// Rows every model shows: C0, C1 and A1.
 constexpr int kRowsAlways = 3;
 
 
@@ -141,15 +139,13 @@ void FitVar::varmodel_Click() {
     setRowCaption(0, QStringLiteral("C0"));
     setRowCaption(1, QStringLiteral("C1"));
     setRowCaption(2, QStringLiteral("A1"));
-    int shownRows = kRowsAlways;
-    if (model >= kFirstShapeModel && model < kFirstDoubleModel) {
-        setRowCaption(3, model == kMaternModel ? QStringLiteral("Smooth") : QStringLiteral("Alfa"));
-        shownRows = 4;
-    } else if (model >= kFirstDoubleModel) {
+    if (model >= kStable && model <= kMatern) {
+        setRowCaption(3, model == kMatern ? QStringLiteral("Smooth") : QStringLiteral("Alfa"));
+    } else if (model == kDoubleSpherical || model == kDoubleExponential) {
         setRowCaption(3, QStringLiteral("C2"));
         setRowCaption(4, QStringLiteral("A2"));
-        shownRows = 5;
     }
+    const int shownRows = parameter_count(model);
     for (int row = 0; row < kParameterRows; ++row) showRow(row, row < shownRows);
     if (m_loading) {
         m_loading = false;
