@@ -14,6 +14,21 @@ constexpr int kPairsOverVariance = 3;
 
 }  // namespace
 
+std::optional<double> lag_weight(int code, double pairs, double variance) {
+    switch (code) {
+    case kUnity:
+        return 1.0;
+    case kPairs:
+        return std::sqrt(pairs);
+    case kInverseVariance:
+        return 1.0 / variance;
+    case kPairsOverVariance:
+        return std::sqrt(pairs) / variance;
+    default:
+        return std::nullopt;
+    }
+}
+
 void recompute_weights(LagTable& table, int rows, int& code, int& weight_type) {
     if (table.pairs[0] == 0.0) return;
     const auto count = static_cast<std::size_t>(std::clamp(rows, 0, kLagTableCapacity));
@@ -21,22 +36,7 @@ void recompute_weights(LagTable& table, int rows, int& code, int& weight_type) {
         if (table.pairs[i] == 0.0 || table.sd[i] == 0.0) code = kUnity;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        switch (code) {
-        case kUnity:
-            table.w[i] = 1.0;
-            break;
-        case kPairs:
-            table.w[i] = std::sqrt(table.pairs[i]);
-            break;
-        case kInverseVariance:
-            table.w[i] = 1.0 / table.sd[i];
-            break;
-        case kPairsOverVariance:
-            table.w[i] = std::sqrt(table.pairs[i]) / table.sd[i];
-            break;
-        default:
-            break;
-        }
+        if (const std::optional<double> weight = lag_weight(code, table.pairs[i], table.sd[i])) table.w[i] = *weight;
     }
     weight_type = code;
 }

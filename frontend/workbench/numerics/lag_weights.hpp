@@ -4,9 +4,15 @@
 // 3 sqrt(n)/v, with n the class's number of pairs and v the variance of its
 // pairs' semivariances as read (the engine's fit takes the square root of v;
 // the workbench does not).
+#include <optional>
+
 #include "numerics/lag_table.hpp"
 
 namespace kestro::workbench {
+
+// The weight of one lag class with `pairs` pairs and variance `variance`
+// under scheme `code`; nothing for a code outside 0..3.
+std::optional<double> lag_weight(int code, double pairs, double variance);
 
 // Weights of rows 0..rows-1 for scheme `code`, unless `code` equals
 // `weight_type` (the scheme the weights were last computed by) or no table has

@@ -1,5 +1,4 @@
 // Computing the experimental variogram: the request, pairstat, the lag table.
-#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +6,7 @@
 #include "exchange/exchange_files.hpp"
 #include "exchange/variogen_file.hpp"
 #include "exchange/variogram_file.hpp"
+#include "numerics/lag_weights.hpp"
 #include "session/fit_module.hpp"
 #include "text/line_file.hpp"
 #include "text/number_text.hpp"
@@ -34,15 +34,6 @@ public:
 private:
     FitVarControls& m_controls;
 };
-
-double lagWeight(int weight_type, double pairs, double variance) {
-    switch (weight_type) {
-    case 1: return std::sqrt(pairs);
-    case 2: return 1.0 / variance;
-    case 3: return std::sqrt(pairs) / variance;
-    default: return 1.0;
-    }
-}
 
 // Removes what an earlier calculation left, so that a run that writes
 // nothing cannot show the old table as the new one.
@@ -133,7 +124,8 @@ bool FitModule::calc_variogram() {
         table.pairs[i] = rows[i].pairs;
         if (table.pairs[i] > m_data.mostPairs) m_data.mostPairs = table.pairs[i];
         if (table.pairs[i] < m_data.fewestPairs) m_data.fewestPairs = table.pairs[i];
-        table.w[i] = lagWeight(m_shared.weight_type, table.pairs[i], table.sd[i]);
+        // A list with no choice weighs every class alike.
+        table.w[i] = lag_weight(m_shared.weight_type, table.pairs[i], table.sd[i]).value_or(1.0);
     }
     m_data.rows = static_cast<int>(rows.size());
     m_shared.lag_count = m_data.rows;
