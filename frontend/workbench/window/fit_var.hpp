@@ -18,7 +18,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -119,7 +118,6 @@ private:
     void varmodel_Click();
     void Weighting_Click();
     void enableFitting();
-    bool printWindow(QPrinter& printer);
 
     frontend::ProgramState& m_state;
     WorkbenchData& m_data;

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
 
 #include "app/program_state.hpp"
 #include "plot/pointer_readout.hpp"
+#include "services/print_window.hpp"
 #include "window/fit_var.hpp"
 #include "window/variogram_plot.hpp"
 
@@ -47,19 +47,7 @@ void FitVar::print_Click() {
     QPrinter printer;
     // A cancelled printer dialog prints nothing.
     if (!dialogs.choosePrinter(this, printer)) return;
-    if (!printWindow(printer)) dialogs.message(this, QStringLiteral("Error Printing"));
-}
-
-// The whole window, as large as the page allows without distortion.
-bool FitVar::printWindow(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRect page = painter.viewport();
-    const double scale = std::min(page.width() / static_cast<double>(width()),
-                                  page.height() / static_cast<double>(height()));
-    painter.scale(scale, scale);
-    render(&painter);
-    return painter.end();
+    if (!frontend::printWindow(this, printer)) dialogs.message(this, QStringLiteral("Error Printing"));
 }
 
 }  // namespace kestro::workbench
