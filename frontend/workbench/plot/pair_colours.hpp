@@ -1,19 +1,19 @@
 #pragma once
 // The plot's 255 colours for the number of pairs of a lag class: red for the
 // fewest (index 1), through yellow, green and cyan, to blue for the most
-// (index 255).
+// (index 255), as on the result maps.
+#include "results/colour_table.hpp"
+
 namespace kestro::workbench {
 
-inline constexpr int kPairColourCount = 255;
+inline constexpr int kPairColourCount = frontend::kColourCount;
 
 struct RgbColour {
     int red = 0, green = 0, blue = 0;
     bool operator==(const RgbColour&) const = default;
 };
 
-// Colour `index` (1..255): with t = index / 255 the shares 4 (t - 0.25),
-// 4 |t - 0.5| - 1 and 4 (0.75 - t), each limited to 0..1, are taken off 255
-// for red, green and blue.
+// Colour `index` (1..255) of the maps' computed colour table.
 RgbColour pair_colour(int index);
 
 // The colour index of a class with `pairs` pairs when the table's classes hold
