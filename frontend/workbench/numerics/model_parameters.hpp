@@ -17,6 +17,12 @@ inline constexpr int kMatern = 7;
 inline constexpr int kDoubleSpherical = 8;
 inline constexpr int kDoubleExponential = 9;
 
+// The models' names, code 1 first: the model list shows them and the fit
+// report names the model by them.
+inline constexpr std::array<const char*, 9> kModelNames{
+    "Spherical", "Exponential", "Gaussian", "Linear with sill", "Stable", "Generalised Cauchy", "Matern",
+    "Double spherical", "Double exponential"};
+
 inline constexpr std::size_t kMaxParameters = 5;
 inline constexpr std::size_t kC0 = 0, kC1 = 1, kA1 = 2, kAlfa = 3, kC2 = 3, kA2 = 4;
 

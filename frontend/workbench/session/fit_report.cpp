@@ -17,9 +17,6 @@ using frontend::PrintLine;
 
 constexpr std::array<const char*, 5> kWeightingNames{"unity", "No. of pairs", "1/variance", "no_pairs/variance",
                                                      "no_pairs/fitted"};
-constexpr std::array<const char*, 9> kModelNames{
-    "Spherical", "Exponential", "Gaussian", "Linear with sill", "Stable", "Generalised Cauchy", "Matern",
-    "Double spherical", "Double exponential"};
 // Statistics lines start at column 5.
 constexpr const char* kIndent = "    ";
 

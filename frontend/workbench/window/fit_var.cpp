@@ -23,11 +23,6 @@
 namespace kestro::workbench {
 namespace {
 
-const QStringList kModelNames = {QStringLiteral("Spherical"),          QStringLiteral("Exponential"),
-                                 QStringLiteral("Gaussian"),           QStringLiteral("Linear with sill"),
-                                 QStringLiteral("Stable"),             QStringLiteral("Generalised Cauchy"),
-                                 QStringLiteral("Matern"),             QStringLiteral("Double spherical"),
-                                 QStringLiteral("Double exponential")};
 const QStringList kWeightingNames = {QStringLiteral("Unity"), QStringLiteral("No of pairs"),
                                      QStringLiteral("1/st_dev"), QStringLiteral("No_pairs/st_dev")};
 // Rows every model shows: C0, C1 and A1.
@@ -90,7 +85,7 @@ void FitVar::Form_Load() {
     m_loading = true;
     {
         const QSignalBlocker quiet(varmodel);
-        varmodel->addItems(kModelNames);
+        for (const char* name : kModelNames) varmodel->addItem(QString::fromLatin1(name));
     }
     varmodel->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().varmodel) : 0);
     varmodel_Click();
