@@ -53,7 +53,7 @@ void Draw::Command4_Click() {
     repaint();
     QPrinter printer;
     if (!m_state.dialogs().choosePrinter(this, printer)) return;
-    if (!printWindow(this, printer)) m_state.dialogs().message(this, QStringLiteral("Error Printing"));
+    if (!printWindow(this, printer, PrintedAs::ScreenPicture)) m_state.dialogs().message(this, QStringLiteral("Error Printing"));
 }
 
 void Draw::Copy_Click() {

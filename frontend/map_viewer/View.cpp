@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "map_viewer/map_pictures.hpp"
 #include "map_viewer/minimax.hpp"
 #include "map_viewer/toolbar_icons.hpp"
+#include "services/print_window.hpp"
 
 namespace kestro::frontend {
 
@@ -128,19 +128,7 @@ void View::Command4_Click() {
     // The print dialog also offers printing to a file where no printer is set up.
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs.choosePrinter(this, printer)) return;
-    if (!printForm(printer)) dialogs.message(this, QStringLiteral("Error Printing"));
-}
-
-bool View::printForm(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // The painter starts at the printable area's corner; the window keeps its
-    // shape and fills as much of the page as it can.
-    const QRect page = painter.viewport();
-    const double scale = std::min(double(page.width()) / width(), double(page.height()) / height());
-    painter.scale(scale, scale);
-    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return painter.end();
+    if (!printWindow(this, printer)) dialogs.message(this, QStringLiteral("Error Printing"));
 }
 
 void View::Copy_Click(int index) {

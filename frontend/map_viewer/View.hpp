@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPrinter;
 class QToolButton;
 
 namespace kestro::frontend {
@@ -32,8 +31,6 @@ public:
     void Command4_Click();
     void Copy_Click(int index);
     void schange_Click();
-    // Prints the whole window, fitted to the page; false when it cannot.
-    bool printForm(QPrinter& printer);
 
 private:
     void buildWindow();

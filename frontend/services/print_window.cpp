@@ -1,5 +1,7 @@
 #include "services/print_window.hpp"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -7,14 +9,19 @@
 
 namespace kestro::frontend {
 
-bool printWindow(QWidget* window, QPrinter& printer) {
-    const QPixmap picture = window->grab();
+bool printWindow(QWidget* window, QPrinter& printer, PrintedAs as) {
+    // Taken before the painter opens the printer, while the window is as shown.
+    const QPixmap picture = as == PrintedAs::ScreenPicture ? window->grab() : QPixmap();
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    QSizeF size = picture.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRectF(QPointF(0, 0), size), picture, QRectF(picture.rect()));
+    // The painter starts at the printable area's corner.
+    const QRect page = painter.viewport();
+    const double scale = std::min(double(page.width()) / window->width(), double(page.height()) / window->height());
+    painter.scale(scale, scale);
+    if (as == PrintedAs::Drawn)
+        window->render(&painter);
+    else
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(window->size())), picture, QRectF(picture.rect()));
     return painter.end();
 }
 
