@@ -16,6 +16,13 @@ ProgramState::ProgramState(Dialogs& dialogs, ProgramDirectory directory)
       m_dialogs(dialogs),
       m_directory(std::move(directory)) {}
 
+bool ProgramState::enterProgramFolder(QWidget* parent) {
+    if (m_directory.makeCurrent()) return true;
+    m_dialogs.message(parent, QStringLiteral("Cannot change to the program folder %1; check that it exists.")
+                                  .arg(m_directory.work()));
+    return false;
+}
+
 ProgramState::~ProgramState() {
     // Windows go without their closing steps, as when the program ends.
     for (auto& [name, window] : m_windows) delete window.data();

@@ -47,6 +47,9 @@ public:
 
     Dialogs& dialogs() { return m_dialogs; }
     const ProgramDirectory& programDirectory() const { return m_directory; }
+    // Makes the program folder current, where the exchange files are written
+    // and our programs run; when it cannot, says so over `parent` and gives false.
+    bool enterProgramFolder(QWidget* parent);
     // The maker's web page, shown on the splash.
     QString webAddress() const;
 

@@ -70,12 +70,7 @@ void gridder::generate_grid() {
 }
 
 bool gridder::runGridfence(const QString& spacing, const QString& gridFile, const QString& boundaryFile) {
-    const ProgramDirectory& directory = m_state.programDirectory();
-    if (!directory.makeCurrent()) {
-        m_state.dialogs().message(
-            this, QStringLiteral("Cannot change to the program folder %1; check that it exists.").arg(directory.work()));
-        return false;
-    }
+    if (!m_state.enterProgramFolder(this)) return false;
     const std::filesystem::path request = QDir::current().filePath(QString::fromUtf8(kGridRequestFileName.data()))
                                               .toStdString();
     const std::filesystem::path grid = QDir::current().absoluteFilePath(gridFile).toStdString();

@@ -63,12 +63,7 @@ bool kriging_form::saveall() {
         if (!check.message.empty()) m_state.dialogs().message(this, fromStd(check.message));
         return true;
     }
-    const ProgramDirectory& directory = m_state.programDirectory();
-    if (!directory.makeCurrent()) {
-        m_state.dialogs().message(this, QStringLiteral("Cannot change to the program folder %1; check that it exists.")
-                                            .arg(directory.work()));
-        return true;
-    }
+    if (!m_state.enterProgramFolder(this)) return true;
     if (auto error = writeRunFiles(QDir::currentPath().toStdString(), settings, check.values)) {
         m_state.dialogs().message(this, fromStd(*error));
         return true;

@@ -74,11 +74,7 @@ void output_convert::Command1_Click() {
 
 void output_convert::Command2_Click() {
     const ProgramDirectory& programs = m_state.programDirectory();
-    if (!programs.makeCurrent()) {
-        m_state.dialogs().message(this, QStringLiteral("Cannot change to the program folder %1; check that it exists.")
-                                            .arg(programs.work()));
-        return;
-    }
+    if (!m_state.enterProgramFolder(this)) return;
     if (const std::optional<std::string> error = writeCongrdFile(programs.work().toStdString(), gridConversion())) {
         m_state.dialogs().message(this, fromStd(*error));
         return;

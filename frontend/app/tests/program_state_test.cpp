@@ -2,6 +2,7 @@
 // created afresh after they were destroyed.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QWidget>
 
 #include "app/program_state.hpp"
@@ -62,3 +63,22 @@ TEST_F(ProgramStateTest, SharedValuesStartUnset) {
 }
 
 }  // namespace
+
+// Every window that writes exchange files or starts a program enters the
+// program folder first; a folder that has gone says which.
+TEST_F(ProgramStateTest, AMissingProgramFolderIsNamedAndNotEntered) {
+    const QString before = QDir::currentPath();
+    const QString missing = QDir::temp().filePath(QStringLiteral("kestro-no-such-folder"));
+    ASSERT_FALSE(QDir(missing).exists());
+    ProgramState elsewhere{dialogs, ProgramDirectory(QString(), missing)};
+    EXPECT_FALSE(elsewhere.enterProgramFolder(nullptr));
+    EXPECT_EQ(dialogs.take(), (std::vector<std::string>{"Cannot change to the program folder " + missing.toStdString() +
+                                                        "; check that it exists."}));
+    EXPECT_EQ(QDir::currentPath(), before);
+
+    ProgramState here{dialogs, ProgramDirectory(QString(), QDir::tempPath())};
+    EXPECT_TRUE(here.enterProgramFolder(nullptr));
+    EXPECT_TRUE(dialogs.take().empty());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+    QDir::setCurrent(before);
+}
