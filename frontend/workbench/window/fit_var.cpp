@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/program_state.hpp"
+#include "control/settings_check.hpp"
 #include "main_window/kriging_form.hpp"
 #include "main_window/list_selection.hpp"
 #include "numerics/model_parameters.hpp"
-#include "text/number_text.hpp"
 #include "window/fit_var_host.hpp"
 #include "window/variogram_plot.hpp"
 
@@ -166,15 +166,9 @@ void FitVar::varca_Click() {
         return;
     }
     const MainWindowData main = m_host->mainWindowData();
-    const double numcol = frontend::numberOfText(main.numcol), colx = frontend::numberOfText(main.colx),
-                 coly = frontend::numberOfText(main.coly), colz = frontend::numberOfText(main.colz);
-    if (colx <= 0 || coly <= 0 || colz <= 0) {
-        dialogs.message(this, QStringLiteral("Error, Data column has not been specified"));
-        select_Click();
-        return;
-    }
-    if (colz > numcol) {
-        dialogs.message(this, QStringLiteral("Error, Data Column > No. column"));
+    // The main window's own check of its columns, with its messages.
+    if (const auto problem = frontend::dataColumnProblem(main.numcol, main.colx, main.coly, main.colz)) {
+        dialogs.message(this, QString::fromUtf8(problem->data(), static_cast<qsizetype>(problem->size())));
         select_Click();
         return;
     }
