@@ -1,5 +1,5 @@
-// Kriging a point allocates nothing: the search state and the estimator are
-// sized once, so a run of many points does not touch the heap per point.
+// Kriging a point allocates nothing: the pass's batch slots and its kriging
+// thread are sized once, so a run of many points does not touch the heap per point.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +9,11 @@
 
 #include "allocation_counter.hpp"
 #include "core/kriging/kriging_estimator.hpp"
+#include "core/passes/batch_kriging.hpp"
 #include "core/search/cell_index.hpp"
-#include "core/search/neighbour_search.hpp"
 #include "core/search/search_shape.hpp"
 #include "kriging_test_support.hpp"
+#include "pass_searches.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -43,27 +44,29 @@ TEST(KrigingAllocations, NoneWhileKrigingPoints) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchState search(X.size(), kMaxNeighbours);
-        KrigingEstimator estimator(kMaxNeighbours, testing::isotropicModel(fit::kSpherical, 0.1f, 1.0f, 40.0f));
+        // Pass 1 with MINPTS 2 krigs the points with 3 neighbours or more.
+        testing::PassSearches searches(PassSearch::radiusWithHits, kMaxNeighbours, 100, 2);
         KrigingOptions options;
         options.punctual = c.punctual;
         options.XSIDE = 2.0f;
         options.YSIDE = 2.0f;
-        float BVAR = 0.0f;
-        std::int32_t NEST = 8;
+        KrigingWorker worker(kMaxNeighbours, testing::isotropicModel(fit::kSpherical, 0.1f, 1.0f, 40.0f),
+                             options, nullptr, false);
+        SerialState start;
+        start.NEST = 8;
+        worker.startFrom(start);
         std::int64_t kriged = 0;
         test::g_allocations = 0;
         test::g_countAllocations = true;
         for (int k = 0; k < 100; ++k) {
             const float px = 20.0f + c.step * static_cast<float>(k % 10);
             const float py = 20.0f + c.step * static_cast<float>(k / 10);
-            const RadiusSearchResult found =
-                SEARCH_RADIUS(X, Y, px, py, index, 25.0f, shape, c.punctual, search);
-            if (found.EXACT || found.NUM < 3) continue;
-            const KrigeResult result =
-                estimator.KRIGE_POINT(X, Y, Z, px, py, found.CHANGED, std::min(found.NUM, kMaxNeighbours),
-                                      search.LIST(), options, BVAR, NEST);
-            if (result.INFO == 0) ++kriged;
+            searches.radius(X, Y, px, py, index, 25.0f, shape, c.punctual);
+        }
+        for (PointSlot& slot : searches.settle(index.generation)) {
+            if (slot.action != PointAction::krige) continue;
+            worker.krige(slot, X, Y, Z, slot.fitDraw, false);
+            if (slot.outcome.result.INFO == 0) ++kriged;
         }
         test::g_countAllocations = false;
         EXPECT_EQ(test::g_allocations, 0u);

@@ -1,5 +1,6 @@
 // The cell index and the neighbourhood searches, checked against brute-force
-// searches over all data.
+// searches over all data; whether a neighbourhood changed, as the kriging
+// passes settle it from the searches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +13,13 @@
 #include <random>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "allocation_counter.hpp"
 #include "core/search/cell_index.hpp"
 #include "core/search/neighbour_search.hpp"
+#include "pass_searches.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -100,9 +103,37 @@ BruteForce bruteForceRadius(const Data& data, float px, float py, float radius, 
     return result;
 }
 
-std::vector<std::int32_t> listOf(const SearchState& state) {
-    return {state.LIST().begin(), state.LIST().end()};
+using testing::PassSearches;
+using testing::Settled;
+
+// A radius search into a list of `capacity` entries.
+struct Nearest {
+    NearestFound found;
+    std::vector<std::int32_t> points;  // the list, found.count long
+};
+Nearest nearest(const Data& data, float px, float py, const CellIndex& index, float radius,
+                std::int32_t capacity, bool punctual, const SearchShape& shape) {
+    std::vector<std::int32_t> points(static_cast<std::size_t>(capacity));
+    std::vector<float> distances(points.size());
+    const NearestFound found =
+        findNearest(data.X, data.Y, px, py, index, radius, shape, punctual, points, distances);
+    points.resize(static_cast<std::size_t>(found.count));
+    return {found, points};
 }
+
+// The adaptive search into a list of MAXPTS entries: its data, or none with kNoNeighbourhood.
+struct Adaptive {
+    std::int32_t count = 0;
+    std::vector<std::int32_t> points;
+};
+Adaptive adaptive(const Data& data, float px, float py, std::int32_t MINPTS, std::int32_t MAXPTS,
+                  const SearchShape& shape) {
+    std::vector<std::int32_t> scan(static_cast<std::size_t>(MAXPTS));
+    const std::int32_t count = adaptiveNeighbours(data.X, data.Y, px, py, MINPTS, shape, scan);
+    scan.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return {count, scan};
+}
+
 std::set<std::int32_t> setOf(const std::vector<std::int32_t>& points) {
     return {points.begin(), points.end()};
 }
@@ -171,8 +202,9 @@ void PrintTo(const RadiusCase& c, std::ostream* out) { *out << c.name; }
 
 class RadiusSearchAgainstBruteForce : public ::testing::TestWithParam<RadiusCase> {};
 
-// Also checks CHANGED along the way: set on a new set of data, not on the same
-// set in another order, which then keeps the old order.
+// Searched and settled as a pass does, in batches of 7: also checks that a
+// new set of data is a change and the same set in another order is not, and
+// keeps the order of the neighbourhood's first search.
 TEST_P(RadiusSearchAgainstBruteForce, FindsTheSameNeighboursInTheSameOrder) {
     const RadiusCase& c = GetParam();
     Data data = c.lattice ? latticeData(30, 20) : randomData(3000, 1000.0f, 400.0f, 101);
@@ -181,16 +213,13 @@ TEST_P(RadiusSearchAgainstBruteForce, FindsTheSameNeighboursInTheSameOrder) {
         c.radius > 0 ? c.radius
                      : 8.0f * std::sqrt(static_cast<float>(c.MAXPTS) * area / static_cast<float>(data.size()));
     const CellIndex index = buildIndex(data, radius);
-    SearchState state(data.size(), c.MAXPTS);
 
     std::mt19937 generator(55);
     std::uniform_real_distribution<float> ux(data.bounds.xLow - 20.0f, data.bounds.xHigh + 20.0f);
     std::uniform_real_distribution<float> uy(data.bounds.yLow - 20.0f, data.bounds.yHigh + 20.0f);
     std::uniform_int_distribution<int> lx(-2, 31), ly(-2, 21), half(0, 1);
-    std::set<std::int32_t> previous;
-    bool first = true;
+    std::vector<std::pair<float, float>> points;
     float lastX = 0, lastY = 0;
-    int unchanged = 0;
     for (int point = 0; point < 400; ++point) {
         float px = 0, py = 0;
         if (point % 3 == 2) {  // a small step from the last point: often the same neighbourhood
@@ -205,22 +234,39 @@ TEST_P(RadiusSearchAgainstBruteForce, FindsTheSameNeighboursInTheSameOrder) {
         }
         lastX = px;
         lastY = py;
+        points.emplace_back(px, py);
+    }
+    PassSearches pass(PassSearch::radius, c.MAXPTS, 7);
+    const std::vector<Settled> settled = pass.run(
+        points.size(),
+        [&](std::size_t i) {
+            pass.radius(data.X, data.Y, points[i].first, points[i].second, index, radius, kCircular, false);
+        },
+        index.generation);
+    ASSERT_EQ(settled.size(), points.size());
+
+    std::set<std::int32_t> previous;
+    std::vector<std::int32_t> chainList;
+    int unchanged = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto [px, py] = points[i];
+        const Settled& found = settled[i];
         const BruteForce expected = bruteForceRadius(data, px, py, radius, c.MAXPTS);
-        const auto found = SEARCH_RADIUS(data.X, data.Y, px, py, index, radius, kCircular, false, state);
         ASSERT_FALSE(found.EXACT);
         ASSERT_EQ(std::min(found.NUM, c.MAXPTS),
                   static_cast<std::int32_t>(std::min<std::size_t>(expected.total, c.MAXPTS)))
             << "point " << px << ", " << py;
+        EXPECT_EQ(found.list, expected.nearest) << "point " << px << ", " << py;
         const std::set<std::int32_t> expectedSet = setOf(expected.nearest);
-        EXPECT_EQ(found.CHANGED, first || expectedSet != previous) << "point " << px << ", " << py;
-        if (found.CHANGED) {
-            EXPECT_EQ(listOf(state), expected.nearest) << "point " << px << ", " << py;
+        EXPECT_EQ(found.changed, i == 0 || expectedSet != previous) << "point " << px << ", " << py;
+        if (found.changed) {
+            EXPECT_EQ(found.chainList, expected.nearest) << "point " << px << ", " << py;
         } else {
             ++unchanged;
-            EXPECT_EQ(setOf(listOf(state)), expectedSet);
+            EXPECT_EQ(found.chainList, chainList) << "point " << px << ", " << py;
         }
         previous = expectedSet;
-        first = false;
+        chainList = found.chainList;
     }
     EXPECT_GT(unchanged, 0);  // the unchanged path was exercised
 }
@@ -239,17 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                       RadiusCase{"latticeMaxpts501", true, 501, 4.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Three data around the origin: the list's order and CHANGED by hand.
-class RadiusSearchState : public ::testing::Test {
+// Batch sizes for the settling checks: with 1 every comparison goes through
+// the list carried from batch to batch.
+constexpr std::size_t kBatchSizes[] = {1, 2, 8};
+
+// Three data around the origin: the lists' order and the changes by hand.
+class RadiusNeighbourhoods : public ::testing::Test {
 protected:
     // After sorting: 0 = (-1, 0), 1 = (0, 2), 2 = (1, 0).
     Data data = makeData({{1, 0, 30}, {-1, 0, 10}, {0, 2, 20}});
     CellIndex index;
-    SearchState state{3, 3};
     // One cell: the run's count for a radius of 5 over a range of 2.
     void SetUp() override { BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index); }
-    RadiusSearchResult search(float px, float py, bool punctual = false) {
-        return SEARCH_RADIUS(data.X, data.Y, px, py, index, 5.0f, kCircular, punctual, state);
+    Nearest search(float px, float py, bool punctual) {
+        return nearest(data, px, py, index, 5.0f, 3, punctual, kCircular);
+    }
+    // The points as a pass without exact hits searches and settles them.
+    std::vector<Settled> pass(const std::vector<std::pair<float, float>>& points, std::size_t batch) {
+        PassSearches searches(PassSearch::radius, 3, batch);
+        return searches.run(
+            points.size(),
+            [&](std::size_t i) {
+                searches.radius(data.X, data.Y, points[i].first, points[i].second, index, 5.0f, kCircular,
+                                false);
+            },
+            index.generation);
     }
     std::int32_t position(float x, float y) const {
         for (std::size_t j = 0; j < data.size(); ++j)
@@ -258,56 +318,74 @@ protected:
     }
 };
 
-TEST_F(RadiusSearchState, SameDataInAnotherOrderKeepTheOldOrder) {
+TEST_F(RadiusNeighbourhoods, SameDataInAnotherOrderKeepTheOldOrder) {
     const std::int32_t left = position(-1, 0), top = position(0, 2), right = position(1, 0);
-    auto found = search(-0.5f, 0);
-    EXPECT_TRUE(found.CHANGED);  // the first search after the build
-    EXPECT_EQ(found.NUM, 3);
-    EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{left, right, top}));
+    for (const std::size_t batch : kBatchSizes) {
+        SCOPED_TRACE(batch);
+        const std::vector<Settled> settled = pass({{-0.5f, 0}, {0.5f, 0}, {0, -3.5f}}, batch);
+        ASSERT_EQ(settled.size(), 3u);
+        EXPECT_TRUE(settled[0].changed);  // the first search after the build
+        EXPECT_EQ(settled[0].NUM, 3);
+        EXPECT_EQ(settled[0].list, (std::vector<std::int32_t>{left, right, top}));
+        EXPECT_EQ(settled[0].chainList, (std::vector<std::int32_t>{left, right, top}));
 
-    found = search(0.5f, 0);  // now nearest to the right-hand datum
-    EXPECT_FALSE(found.CHANGED);
-    EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{left, right, top}));
+        // Now nearest to the right-hand datum: the same neighbourhood, kriged in its old order.
+        EXPECT_FALSE(settled[1].changed);
+        EXPECT_EQ(settled[1].list, (std::vector<std::int32_t>{right, left, top}));
+        EXPECT_EQ(settled[1].chainList, (std::vector<std::int32_t>{left, right, top}));
 
-    found = search(0, -3.5f);  // (0, 2) leaves the radius
-    EXPECT_TRUE(found.CHANGED);
-    EXPECT_EQ(setOf(listOf(state)), (std::set<std::int32_t>{left, right}));
+        EXPECT_TRUE(settled[2].changed);  // (0, 2) leaves the radius
+        EXPECT_EQ(setOf(settled[2].chainList), (std::set<std::int32_t>{left, right}));
+    }
 }
 
-TEST_F(RadiusSearchState, FirstSearchAfterARebuildReportsAChange) {
-    search(0, 0);
-    EXPECT_FALSE(search(0, 0).CHANGED);
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    EXPECT_TRUE(search(0, 0).CHANGED);
-    EXPECT_FALSE(search(0, 0).CHANGED);
+TEST_F(RadiusNeighbourhoods, FirstSearchAfterARebuildReportsAChange) {
+    for (const std::size_t batch : kBatchSizes) {
+        SCOPED_TRACE(batch);
+        PassSearches searches(PassSearch::radius, 3, batch);
+        const auto twice = [&] {
+            return searches.run(
+                2, [&](std::size_t) { searches.radius(data.X, data.Y, 0, 0, index, 5.0f, kCircular, false); },
+                index.generation);
+        };
+        std::vector<Settled> settled = twice();
+        EXPECT_TRUE(settled[0].changed);
+        EXPECT_FALSE(settled[1].changed);
+        BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+        settled = twice();
+        EXPECT_TRUE(settled[0].changed);
+        EXPECT_FALSE(settled[1].changed);
+    }
 }
 
-TEST_F(RadiusSearchState, EmptyNeighbourhoodAfterAFullOneIsAChange) {
-    search(0, 0);
-    const auto found = search(100, 100);
-    EXPECT_TRUE(found.CHANGED);
-    EXPECT_EQ(found.NUM, 0);
-    EXPECT_TRUE(state.LIST().empty());
+TEST_F(RadiusNeighbourhoods, EmptyNeighbourhoodAfterAFullOneIsAChange) {
+    for (const std::size_t batch : kBatchSizes) {
+        SCOPED_TRACE(batch);
+        const std::vector<Settled> settled = pass({{0, 0}, {100, 100}}, batch);
+        EXPECT_TRUE(settled[1].changed);
+        EXPECT_EQ(settled[1].NUM, 0);
+        EXPECT_TRUE(settled[1].chainList.empty());
+    }
 }
 
 // The x range is 2, so a point within a squared distance of 2E-7 lies on the datum.
-TEST_F(RadiusSearchState, ExactHitWithinTheTolerance) {
+TEST_F(RadiusNeighbourhoods, ExactHitWithinTheTolerance) {
     const std::int32_t right = position(1, 0);
     struct Case {
         float dx;
         bool exact;
     };
     for (const Case& c : {Case{0.0f, true}, Case{3E-4f, true}, Case{6E-4f, false}}) {
-        const auto found = search(1.0f + c.dx, 0, true);
+        const NearestFound found = search(1.0f + c.dx, 0, true).found;
         EXPECT_EQ(found.EXACT, c.exact) << c.dx;
         if (c.exact) {
             EXPECT_EQ(found.exactPoint, right);
         }
     }
     // Block kriging: the same point is an ordinary neighbour, first in the list.
-    const auto found = search(1.0f, 0, false);
-    EXPECT_FALSE(found.EXACT);
-    EXPECT_EQ(state.LIST().front(), right);
+    const Nearest found = search(1.0f, 0, false);
+    EXPECT_FALSE(found.found.EXACT);
+    EXPECT_EQ(found.points.front(), right);
 }
 
 // Two data within the hit tolerance of the point: the one first in position
@@ -317,9 +395,8 @@ TEST(RadiusSearchExactHit, TakesTheDatumFirstInPositionOrder) {
     Data data = makeData({{-1, 0, 0}, {1, 0, 1}, {1.0002f, 0, 2}, {1, 0.0003f, 3}});
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    SearchState state(data.size(), 4);
     for (const auto& [px, py] : {std::pair{1.0001f, 0.0f}, std::pair{1.0002f, 0.0001f}, std::pair{1.0f, 0.0002f}}) {
-        const auto found = SEARCH_RADIUS(data.X, data.Y, px, py, index, 5.0f, kCircular, true, state);
+        const NearestFound found = nearest(data, px, py, index, 5.0f, 4, true, kCircular).found;
         ASSERT_TRUE(found.EXACT) << px << ", " << py;
         std::int32_t first = -1;
         for (std::size_t j = 0; j < data.size() && first < 0; ++j) {
@@ -336,33 +413,39 @@ TEST(RadiusSearchExactHit, LeavesTheListOfTheStoredInverse) {
     Data data = makeData({{0.5f, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0.5f, -1, 0}});
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    SearchState state(data.size(), 3);
-    const float radius = 1.5f;
-    auto search = [&](float px, float py) {
-        return SEARCH_RADIUS(data.X, data.Y, px, py, index, radius, kCircular, true, state);
-    };
     const std::int32_t e = 1;  // (0.5, -1) sorts before (0.5, 1)
     ASSERT_EQ(data.Y[static_cast<std::size_t>(e)], -1.0f);
+    const std::pair nearA{0.5f, 0.6f}, onE{0.5f, -1.0f}, nearE{0.5f, -0.6f};
+    const std::vector<std::pair<float, float>> points{nearA, onE, nearE, nearA, onE, nearA};
 
-    // Near a: the neighbourhood {a, b, c} is kriged and its inverse stored.
-    ASSERT_TRUE(search(0.5f, 0.6f).CHANGED);
-    const std::vector<std::int32_t> kriged = listOf(state);
-    ASSERT_EQ(kriged.size(), 3u);
+    // 5: the second hit ends a batch, so the next point is compared with the carried list.
+    for (const std::size_t batch : {1u, 2u, 5u, 8u}) {
+        SCOPED_TRACE(batch);
+        PassSearches searches(PassSearch::radiusWithHits, 3, batch);
+        const std::vector<Settled> settled = searches.run(
+            points.size(),
+            [&](std::size_t i) {
+                searches.radius(data.X, data.Y, points[i].first, points[i].second, index, 1.5f, kCircular, true);
+            },
+            index.generation);
 
-    const auto hit = search(0.5f, -1.0f);  // on e
-    ASSERT_TRUE(hit.EXACT);
-    EXPECT_EQ(hit.exactPoint, e);
-    EXPECT_EQ(listOf(state), kriged);
+        // Near a: the neighbourhood {a, b, c} is kriged and its inverse stored.
+        ASSERT_TRUE(settled[0].changed);
+        ASSERT_EQ(settled[0].chainList.size(), 3u);
 
-    // Near e: {e, b, c} is not the kriged neighbourhood, whatever the hit did.
-    const auto next = search(0.5f, -0.6f);
-    EXPECT_TRUE(next.CHANGED);
-    EXPECT_TRUE(setOf(listOf(state)).count(e));
+        EXPECT_EQ(settled[1].action, PointAction::exactHit);  // on e
+        EXPECT_EQ(settled[1].exactPoint, e);
 
-    // And the kriged neighbourhood again after a hit is recognised as unchanged.
-    search(0.5f, 0.6f);
-    ASSERT_TRUE(search(0.5f, -1.0f).EXACT);
-    EXPECT_FALSE(search(0.5f, 0.6f).CHANGED);
+        // Near e: {e, b, c} is not the kriged neighbourhood, whatever the hit did.
+        EXPECT_TRUE(settled[2].changed);
+        EXPECT_TRUE(setOf(settled[2].chainList).count(e));
+
+        // And the kriged neighbourhood again after a hit is recognised as unchanged.
+        EXPECT_TRUE(settled[3].changed);
+        EXPECT_EQ(settled[4].action, PointAction::exactHit);
+        EXPECT_FALSE(settled[5].changed);
+        EXPECT_EQ(settled[5].chainList, settled[3].chainList);
+    }
 }
 
 TEST(RadiusSearchShape, DirectionalDistancesOrderTheNeighbours) {
@@ -372,11 +455,10 @@ TEST(RadiusSearchShape, DirectionalDistancesOrderTheNeighbours) {
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     for (const bool geos : {false, true}) {
         const SearchShape shape{false, geos, 0.0f, 1.0f, 4.0f, 1};
-        SearchState state(data.size(), 2);
-        SEARCH_RADIUS(data.X, data.Y, 0, 0, index, 2.5f, shape, false, state);
-        EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{0, 1})) << geos;
-        SEARCH_RADIUS(data.X, data.Y, 0, 0, index, 1.5f, shape, false, state);
-        EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{0})) << geos;
+        EXPECT_EQ(nearest(data, 0, 0, index, 2.5f, 2, false, shape).points, (std::vector<std::int32_t>{0, 1}))
+            << geos;
+        EXPECT_EQ(nearest(data, 0, 0, index, 1.5f, 2, false, shape).points, (std::vector<std::int32_t>{0}))
+            << geos;
     }
 }
 
@@ -431,6 +513,8 @@ std::vector<std::int32_t> bruteForceAdaptive(const Data& data, float px, float p
     }
 }
 
+// Searched and settled as pass 3 does, in batches of 7; a point whose search
+// succeeds is searched twice, the second time being no change.
 TEST(AdaptiveSearch, AgreesWithTheTrialRadii) {
     Data data = randomData(1500, 500.0f, 300.0f, 77);
     std::mt19937 generator(9);
@@ -440,25 +524,38 @@ TEST(AdaptiveSearch, AgreesWithTheTrialRadii) {
     };
     int successes = 0, failures = 0;
     for (const Limits limits : {Limits{4, 10}, Limits{10, 10}, Limits{1, 50}, Limits{30, 501}}) {
-        SearchState state(data.size(), limits.MAXPTS);
-        std::vector<std::int32_t> lastFound;
+        std::vector<std::pair<float, float>> points;
+        std::vector<std::vector<std::int32_t>> expected;
         for (int point = 0; point < 40; ++point) {
             const float px = ux(generator), py = uy(generator);
-            const std::vector<std::int32_t> expected = bruteForceAdaptive(data, px, py, limits.MINPTS, limits.MAXPTS);
-            const std::vector<std::int32_t> before = listOf(state);
-            const auto found = SEARCH_ADAPTIVE(data.X, data.Y, px, py, limits.MINPTS, kCircular, state);
-            ASSERT_EQ(found.NUM, static_cast<std::int32_t>(expected.size()));
-            if (expected.empty()) {  // no trial radius held MINPTS to MAXPTS data
+            expected.push_back(bruteForceAdaptive(data, px, py, limits.MINPTS, limits.MAXPTS));
+            points.emplace_back(px, py);
+            if (expected.back().empty()) continue;
+            expected.push_back(expected.back());
+            points.emplace_back(px, py);
+        }
+        PassSearches pass(PassSearch::adaptive, limits.MAXPTS, 7);
+        const std::vector<Settled> settled = pass.run(points.size(), [&](std::size_t i) {
+            pass.adaptive(data.X, data.Y, points[i].first, points[i].second, limits.MINPTS, kCircular);
+        });
+        ASSERT_EQ(settled.size(), points.size());
+        std::vector<std::int32_t> lastFound;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto [px, py] = points[i];
+            ASSERT_EQ(settled[i].NUM, static_cast<std::int32_t>(expected[i].size()));
+            if (expected[i].empty()) {  // no trial radius held MINPTS to MAXPTS data
                 ++failures;
-                EXPECT_FALSE(found.CHANGED);
-                EXPECT_EQ(listOf(state), before);
+                EXPECT_EQ(settled[i].action, PointAction::noNeighbourhood);
+                EXPECT_FALSE(settled[i].changed);
                 continue;
             }
             ++successes;
-            EXPECT_EQ(listOf(state), expected) << "point " << px << ", " << py;
-            EXPECT_EQ(found.CHANGED, expected != lastFound);
-            lastFound = expected;
-            EXPECT_FALSE(SEARCH_ADAPTIVE(data.X, data.Y, px, py, limits.MINPTS, kCircular, state).CHANGED);
+            EXPECT_EQ(settled[i].action, PointAction::krige);
+            EXPECT_EQ(settled[i].list, expected[i]) << "point " << px << ", " << py;
+            EXPECT_EQ(settled[i].chainList, expected[i]) << "point " << px << ", " << py;
+            // Against the last list found: a failure in between leaves it.
+            EXPECT_EQ(settled[i].changed, expected[i] != lastFound) << "point " << px << ", " << py;
+            lastFound = expected[i];
         }
     }
     EXPECT_GT(successes, 0);
@@ -467,26 +564,34 @@ TEST(AdaptiveSearch, AgreesWithTheTrialRadii) {
 
 TEST(AdaptiveSearch, FailureLeavesTheListAndTheMemory) {
     Data data = latticeData(10, 10);
-    SearchState state(data.size(), 8);
-    const auto found = SEARCH_ADAPTIVE(data.X, data.Y, 4.3f, 4.6f, 3, kCircular, state);
-    ASSERT_GT(found.NUM, 0);
-    EXPECT_TRUE(found.CHANGED);
-    const std::vector<std::int32_t> kept = listOf(state);
+    struct Point {
+        float x, y;
+        std::int32_t MINPTS;
+    };
+    // More neighbours wanted than allowed at the second: fails after its doublings.
+    const Point points[] = {{4.3f, 4.6f, 3}, {7.0f, 2.0f, 9}, {4.3f, 4.6f, 3}};
+    for (const std::size_t batch : kBatchSizes) {
+        SCOPED_TRACE(batch);
+        PassSearches pass(PassSearch::adaptive, 8, batch);
+        const std::vector<Settled> settled = pass.run(3, [&](std::size_t i) {
+            pass.adaptive(data.X, data.Y, points[i].x, points[i].y, points[i].MINPTS, kCircular);
+        });
+        ASSERT_GT(settled[0].NUM, 0);
+        EXPECT_TRUE(settled[0].changed);
 
-    // More neighbours wanted than allowed: fails after its doublings.
-    const auto failed = SEARCH_ADAPTIVE(data.X, data.Y, 7.0f, 2.0f, 9, kCircular, state);
-    EXPECT_EQ(failed.NUM, 0);
-    EXPECT_EQ(listOf(state), kept);
+        EXPECT_EQ(settled[1].NUM, 0);
+        EXPECT_EQ(settled[1].action, PointAction::noNeighbourhood);
 
-    EXPECT_FALSE(SEARCH_ADAPTIVE(data.X, data.Y, 4.3f, 4.6f, 3, kCircular, state).CHANGED);
+        EXPECT_FALSE(settled[2].changed);
+        EXPECT_EQ(settled[2].chainList, settled[0].chainList);
+    }
 }
 
 TEST(AdaptiveSearch, LeavesOutADatumOnThePoint) {
     Data data = latticeData(5, 5);
-    SearchState state(data.size(), 30);
-    const auto found = SEARCH_ADAPTIVE(data.X, data.Y, 2.0f, 2.0f, 24, kCircular, state);
-    ASSERT_EQ(found.NUM, 24);
-    for (const std::int32_t j : state.LIST())
+    const Adaptive found = adaptive(data, 2.0f, 2.0f, 24, 30, kCircular);
+    ASSERT_EQ(found.count, 24);
+    for (const std::int32_t j : found.points)
         EXPECT_FALSE(data.X[static_cast<std::size_t>(j)] == 2.0f && data.Y[static_cast<std::size_t>(j)] == 2.0f);
 }
 
@@ -494,10 +599,10 @@ TEST(AdaptiveSearch, DirectionalOnlyForModelNine) {
     Data data = makeData({{1, 0, 0}, {0, 1.5f, 0}});  // 0 = (0, 1.5), 1 = (1, 0)
     for (const std::int32_t model : {1, 9}) {
         const SearchShape shape{false, true, 0.0f, 1.0f, 4.0f, model};
-        SearchState state(data.size(), 1);
         // Mean plain distance 1.25: (1, 0) is within it plainly, (0, 1.5) directionally.
-        ASSERT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 0, 0, 1, shape, state).NUM, 1);
-        EXPECT_EQ(state.LIST().front(), model == 9 ? 0 : 1) << "model " << model;
+        const Adaptive found = adaptive(data, 0, 0, 1, 1, shape);
+        ASSERT_EQ(found.count, 1);
+        EXPECT_EQ(found.points.front(), model == 9 ? 0 : 1) << "model " << model;
     }
 }
 
@@ -509,60 +614,60 @@ TEST(DegenerateData, OneVerticalLine) {
     Data data = makeData(points);
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, runCellCount(19.5f, 2.0f), index);
-    SearchState state(data.size(), 6);
+    const auto search = [&](float px, float py, const SearchShape& shape) {
+        return nearest(data, px, py, index, 2.0f, 6, true, shape);
+    };
     for (const float py : {-1.0f, 0.2f, 7.3f, 19.6f, 25.0f}) {
-        const auto found = SEARCH_RADIUS(data.X, data.Y, 3.4f, py, index, 2.0f, kCircular, true, state);
-        EXPECT_FALSE(found.EXACT);
-        EXPECT_EQ(setOf(listOf(state)), setOf(bruteForceRadius(data, 3.4f, py, 2.0f, 6).nearest)) << py;
+        const Nearest found = search(3.4f, py, kCircular);
+        EXPECT_FALSE(found.found.EXACT);
+        EXPECT_EQ(setOf(found.points), setOf(bruteForceRadius(data, 3.4f, py, 2.0f, 6).nearest)) << py;
     }
     // The x range is 0, so only a point exactly on a datum is a hit.
-    EXPECT_TRUE(SEARCH_RADIUS(data.X, data.Y, 3.0f, 7.5f, index, 2.0f, kCircular, true, state).EXACT);
-    EXPECT_FALSE(SEARCH_RADIUS(data.X, data.Y, 3.0f, 7.5001f, index, 2.0f, kCircular, true, state).EXACT);
+    EXPECT_TRUE(search(3.0f, 7.5f, kCircular).found.EXACT);
+    EXPECT_FALSE(search(3.0f, 7.5001f, kCircular).found.EXACT);
     // A directional search on the line: a zero floor must not lose the datum under the point.
     const SearchShape shape{false, true, 0.5f, 1.0f, 4.0f, 9};
-    EXPECT_TRUE(SEARCH_RADIUS(data.X, data.Y, 3.0f, 7.5f, index, 2.0f, shape, true, state).EXACT);
+    EXPECT_TRUE(search(3.0f, 7.5f, shape).found.EXACT);
 }
 
 TEST(DegenerateData, OnePoint) {
     Data data = makeData({{2, 3, 7}});
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    SearchState state(data.size(), 2);  // adjusted MAXPTS: the count plus 1
-    auto found = SEARCH_RADIUS(data.X, data.Y, 2.5f, 3.0f, index, 1.0f, kCircular, true, state);
-    EXPECT_EQ(found.NUM, 1);
-    EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{0}));
-    found = SEARCH_RADIUS(data.X, data.Y, 2.0f, 3.0f, index, 1.0f, kCircular, true, state);
-    EXPECT_TRUE(found.EXACT);
-    EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 2.5f, 3.0f, 1, kCircular, state).NUM, 1);
-    EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 2.0f, 3.0f, 1, kCircular, state).NUM, 0);
+    // Lists of 2: the adjusted MAXPTS, the count plus 1.
+    const Nearest found = nearest(data, 2.5f, 3.0f, index, 1.0f, 2, true, kCircular);
+    EXPECT_EQ(found.found.NUM, 1);
+    EXPECT_EQ(found.points, (std::vector<std::int32_t>{0}));
+    EXPECT_TRUE(nearest(data, 2.0f, 3.0f, index, 1.0f, 2, true, kCircular).found.EXACT);
+    EXPECT_EQ(adaptive(data, 2.5f, 3.0f, 1, 2, kCircular).count, 1);
+    EXPECT_EQ(adaptive(data, 2.0f, 3.0f, 1, 2, kCircular).count, kNoNeighbourhood);
 }
 
 TEST(DegenerateData, DuplicateLocations) {
     Data data = makeData({{1, 1, 5}, {1, 1, 6}, {4, 4, 0}});
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    SearchState state(data.size(), 4);
-    auto found = SEARCH_RADIUS(data.X, data.Y, 1.5f, 1.0f, index, 10.0f, kCircular, false, state);
-    EXPECT_EQ(found.NUM, 3);
-    EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{1, 0, 2}));  // the later duplicate first
-    found = SEARCH_RADIUS(data.X, data.Y, 1.0f, 1.0f, index, 10.0f, kCircular, true, state);
-    EXPECT_TRUE(found.EXACT);
-    EXPECT_EQ(found.exactPoint, 0);  // the first met
-    EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 1.0f, 1.0f, 1, kCircular, state).NUM, 1);
-    EXPECT_EQ(listOf(state), (std::vector<std::int32_t>{2}));
+    const Nearest found = nearest(data, 1.5f, 1.0f, index, 10.0f, 4, false, kCircular);
+    EXPECT_EQ(found.found.NUM, 3);
+    EXPECT_EQ(found.points, (std::vector<std::int32_t>{1, 0, 2}));  // the later duplicate first
+    const NearestFound hit = nearest(data, 1.0f, 1.0f, index, 10.0f, 4, true, kCircular).found;
+    EXPECT_TRUE(hit.EXACT);
+    EXPECT_EQ(hit.exactPoint, 0);  // the first met
+    const Adaptive around = adaptive(data, 1.0f, 1.0f, 1, 4, kCircular);
+    EXPECT_EQ(around.count, 1);
+    EXPECT_EQ(around.points, (std::vector<std::int32_t>{2}));
 }
 
 TEST(DegenerateData, PointsFarAwayOrNotANumberFindNothing) {
     Data data = randomData(100, 10.0f, 10.0f, 5);
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 3, 3, index);
-    SearchState state(data.size(), 10);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float huge = std::numeric_limits<float>::max();
     for (const auto& [px, py] : {std::pair{nan, 1.0f}, std::pair{1.0f, nan}, std::pair{huge, -huge},
                                  std::pair{2E10f, 5.0f}}) {
-        EXPECT_EQ(SEARCH_RADIUS(data.X, data.Y, px, py, index, 1E12f, kCircular, true, state).NUM, 0);
-        EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, px, py, 3, kCircular, state).NUM, 0);
+        EXPECT_EQ(nearest(data, px, py, index, 1E12f, 10, true, kCircular).found.NUM, 0);
+        EXPECT_EQ(adaptive(data, px, py, 3, 10, kCircular).count, kNoNeighbourhood);
     }
 }
 
@@ -571,25 +676,30 @@ TEST(AdjustedMaxpts, ListHoldsEveryDatum) {
     Data data = randomData(500, 50.0f, 50.0f, 21);
     CellIndex index;
     BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
-    SearchState state(data.size(), 501);
-    const auto found = SEARCH_RADIUS(data.X, data.Y, 25.0f, 25.0f, index, 100.0f, kCircular, true, state);
-    EXPECT_EQ(found.NUM, 500);
-    EXPECT_EQ(listOf(state), bruteForceRadius(data, 25.0f, 25.0f, 100.0f, 501).nearest);
-    EXPECT_EQ(SEARCH_ADAPTIVE(data.X, data.Y, 25.0f, 25.0f, 500, kCircular, state).NUM, 500);
+    const Nearest found = nearest(data, 25.0f, 25.0f, index, 100.0f, 501, true, kCircular);
+    EXPECT_EQ(found.found.NUM, 500);
+    EXPECT_EQ(found.points, bruteForceRadius(data, 25.0f, 25.0f, 100.0f, 501).nearest);
+    EXPECT_EQ(adaptive(data, 25.0f, 25.0f, 500, 501, kCircular).count, 500);
 }
 
 // -------------------------------------------------------------- allocations
 
-TEST(SearchState, SearchesAllocateNothing) {
+// The passes' searches and their settling, batch after batch.
+TEST(PassSearches, AllocateNothing) {
     Data data = randomData(2000, 100.0f, 100.0f, 13);
     const CellIndex index = buildIndex(data, 8.0f);
-    SearchState state(data.size(), 501);
+    PassSearches radius(PassSearch::radiusWithHits, 501, 16);
+    PassSearches adaptiveSearches(PassSearch::adaptive, 501, 16);
     test::g_allocations = 0;
     test::g_countAllocations = true;
     for (int point = 0; point < 50; ++point) {
         const float p = static_cast<float>(point) * 2.0f;
-        SEARCH_RADIUS(data.X, data.Y, p, 100.0f - p, index, 8.0f, kCircular, true, state);
-        SEARCH_ADAPTIVE(data.X, data.Y, p, p, 20, kCircular, state);
+        radius.radius(data.X, data.Y, p, 100.0f - p, index, 8.0f, kCircular, true);
+        adaptiveSearches.adaptive(data.X, data.Y, p, p, 20, kCircular);
+        if (radius.full()) {
+            radius.settle(index.generation);
+            adaptiveSearches.settle(0);
+        }
     }
     test::g_countAllocations = false;
     EXPECT_EQ(test::g_allocations, 0u);

@@ -260,24 +260,14 @@ private:
         slot.progress = ProgressOutput::progressLine(slot.position, m_passTotal);
         const float XP = slot.point.reducedX, YP = slot.point.reducedY;
         if (m_pass == PassSearch::adaptive) {
-            slot.count = adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_values.MINPTS,
-                                            m_prediction.shape, slot.list);
-            slot.NUM = std::max(slot.count, 0);
-            slot.EXACT = false;
+            takeAdaptive(slot, adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_values.MINPTS,
+                                                  m_prediction.shape, slot.list));
             return;
         }
-        const NearestFound found =
-            findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_radius,
-                        m_prediction.shape, m_pass == PassSearch::radiusWithHits && m_options.punctual,
-                        slot.list, worker.distances());
-        slot.NUM = found.NUM;
-        slot.count = found.count;
-        slot.EXACT = found.EXACT;
-        slot.exactPoint = found.exactPoint;
-        if (!found.EXACT) {
-            std::copy_n(slot.list.begin(), found.count, slot.sorted.begin());
-            std::sort(slot.sorted.begin(), slot.sorted.begin() + found.count);
-        }
+        takeNearest(slot, findNearest(m_data.X, m_data.Y, XP, YP, m_prediction.index, m_radius,
+                                      m_prediction.shape,
+                                      m_pass == PassSearch::radiusWithHits && m_options.punctual,
+                                      slot.list, worker.distances()));
     }
 
     // Tasks of consecutive points, each ending where a neighbourhood starts

@@ -32,6 +32,23 @@ bool searchFound(const PointSlot& slot, PassSearch search) {
 
 }  // namespace
 
+void takeNearest(PointSlot& slot, const NearestFound& found) {
+    slot.NUM = found.NUM;
+    slot.count = found.count;
+    slot.EXACT = found.EXACT;
+    slot.exactPoint = found.exactPoint;
+    if (!found.EXACT) {
+        std::copy_n(slot.list.begin(), found.count, slot.sorted.begin());
+        std::sort(slot.sorted.begin(), slot.sorted.begin() + found.count);
+    }
+}
+
+void takeAdaptive(PointSlot& slot, std::int32_t count) {
+    slot.count = count;
+    slot.NUM = std::max(count, 0);
+    slot.EXACT = false;
+}
+
 void settleBatch(std::span<PointSlot> slots, const SettleRules& rules, const SerialState& state,
                  const ListTrail& trail, std::int64_t& chains) {
     const bool adaptive = rules.search == PassSearch::adaptive;

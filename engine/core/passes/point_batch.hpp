@@ -14,6 +14,7 @@
 
 #include "core/kriging/kriging_estimator.hpp"
 #include "core/prediction/prediction_points.hpp"
+#include "core/search/neighbour_search.hpp"
 #include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
@@ -113,6 +114,12 @@ struct SettleRules {
     std::uint64_t generation = 0;   // of the cell index the radius passes search
     bool drawsForFits = false;      // local fits draw from the generator
 };
+
+// Takes into the slot a radius search that filled its list: the counts, the
+// exact hit, and the list's point numbers in increasing order for comparing.
+void takeNearest(PointSlot& slot, const NearestFound& found);
+// Takes into the slot an adaptive search that filled its list: its count, or kNoNeighbourhood.
+void takeAdaptive(PointSlot& slot, std::int32_t count);
 
 // Settles, in order, the action of every slot of a searched batch, whether
 // its search reported a change (against `trail`, then against the slot

@@ -68,22 +68,4 @@ std::int32_t adaptiveNeighbours(std::span<const float> X, std::span<const float>
     }
 }
 
-AdaptiveSearchResult SEARCH_ADAPTIVE(std::span<const float> X, std::span<const float> Y, float XP,
-                                     float YP, std::int32_t MINPTS, const SearchShape& shape,
-                                     SearchState& state) {
-    AdaptiveSearchResult result;
-    std::int32_t* scan = state.m_scan.data();
-    const std::int32_t count = adaptiveNeighbours(X, Y, XP, YP, MINPTS, shape, state.m_scan);
-    if (count == kNoNeighbourhood) return result;
-    result.NUM = count;
-    result.CHANGED = count != state.m_adaptiveLastCount ||
-                     !std::equal(scan, scan + count, state.m_adaptiveLast.begin());
-    if (result.CHANGED) {
-        std::copy(scan, scan + count, state.m_adaptiveLast.begin());
-        state.m_adaptiveLastCount = count;
-    }
-    state.replaceList(scan, count);
-    return result;
-}
-
 }  // namespace kestro::engine

@@ -259,26 +259,4 @@ NearestFound findNearest(std::span<const float> X, std::span<const float> Y, flo
     return found;
 }
 
-RadiusSearchResult SEARCH_RADIUS(std::span<const float> X, std::span<const float> Y, float XP,
-                                 float YP, const CellIndex& index, float RADIUS,
-                                 const SearchShape& shape, bool punctual, SearchState& state) {
-    RadiusSearchResult result;
-    state.coverData(std::min(X.size(), Y.size()));
-    const NearestFound found = findNearest(X, Y, XP, YP, index, RADIUS, shape, punctual,
-                                           state.m_nearestPoints, state.m_nearestDistances);
-    result.NUM = found.NUM;
-    if (found.EXACT) {
-        result.EXACT = true;
-        result.exactPoint = found.exactPoint;
-        return result;
-    }
-    const std::int32_t* points = state.m_nearestPoints.data();
-    result.CHANGED = state.m_listGeneration != index.generation || !state.sameAsList(points, found.count);
-    if (result.CHANGED) {
-        state.replaceList(points, found.count);
-        state.m_listGeneration = index.generation;
-    }
-    return result;
-}
-
 }  // namespace kestro::engine
