@@ -99,7 +99,7 @@ TEST(ControlFile, KeyTableHoldsFiftyFourDistinctKeys) {
 }
 
 TEST(ControlFile, ReadsTheFrontEndsFileCompletely) {
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::test::writeFile(path, "lines before the group are skipped\r\n" + frontEndControlFile());
     Settings s;
@@ -130,7 +130,7 @@ TEST(ControlFile, ReadsTheFrontEndsFileCompletely) {
 }
 
 TEST(ControlFile, MissingKeysKeepTheirStartValues) {
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::test::writeFile(path, "$KCF\nNUMCOL=3, modtyp=2\n$END\n");
     Settings s;
@@ -157,7 +157,7 @@ TEST(ControlFile, BadContentIsAnErrorNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kestro::test::TemporaryFolder folder;
+        kestro::test::TempFolder folder;
         const std::string path = folder.file("control.txt");
         kestro::test::writeFile(path, c.text);
         Settings s;
@@ -169,7 +169,7 @@ TEST(ControlFile, BadContentIsAnErrorNamingTheFile) {
 }
 
 TEST(ControlFile, NamesUpToTheirLengthAreAccepted) {
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::test::writeFile(path, "$kcf\ntitle= '" + std::string(100, 't') + "'\ndatfil= '" +
                                       std::string(200, 'd') + "'\nrepfil= '" + std::string(101, 'r') +

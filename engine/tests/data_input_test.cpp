@@ -176,7 +176,7 @@ protected:
         return kestro::test::readFile(folder.file("report.txt"));
     }
 
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     FakeSession session;
     RunContext run{session};
 };

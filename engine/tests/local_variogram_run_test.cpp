@@ -17,7 +17,7 @@ namespace {
 
 using kestro::test::readFile;
 using kestro::test::SpectralField;
-using kestro::test::TemporaryFolder;
+using kestro::test::TempFolder;
 using kestro::test::uniformScatter;
 using kestro::test::writeFile;
 
@@ -89,7 +89,7 @@ protected:
 
     std::string output() const { return readFile(folder.file("stdout.txt")); }
 
-    TemporaryFolder folder;
+    TempFolder folder;
 };
 
 // A short-range field in the west half and a long-range one in the east:

@@ -54,13 +54,13 @@ struct ClashCase {
     const char* name;
     KeyChanges keys;
     // Files, links and special files made after the control file is written.
-    std::function<void(const kestro::test::TemporaryFolder&)> prepare;
+    std::function<void(const kestro::test::TempFolder&)> prepare;
     std::vector<std::string> arguments;
     std::string message;  // the whole line in the text window
 };
 
 TEST_F(OutputFileChecks, ClashesStopBeforeAnyOutputAndKeepEveryInput) {
-    using Folder = kestro::test::TemporaryFolder;
+    using Folder = kestro::test::TempFolder;
     const auto nothing = [](const Folder&) {};
     const std::vector<ClashCase> cases = {
         {"kriged output over the control file", {{"outfil", "'control.txt'"}}, nothing, {"control.txt"},

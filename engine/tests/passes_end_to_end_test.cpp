@@ -586,7 +586,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
 
 private:
     std::string m_engine = std::string(KESTRO_BIN_DIR) + "/KestroEngine";

@@ -80,7 +80,7 @@ TEST_F(RunStart, PointerFileNamesTheControlFileAndAsksToClose) {
         SCOPED_TRACE(c.name);
         std::filesystem::create_directories(folder.file("sub"));
         std::filesystem::create_directories(folder.file("my runs"));
-        set("datfil", "'" + folder.file("data.txt") + "'");
+        set("datfil", "'" + folder.file("data.txt").string() + "'");
         writeControl(c.controlPath);
         writeFile(folder.file("kestro.ini"), c.pointer);
         kestro::test::FakeSession fresh;
@@ -104,7 +104,7 @@ TEST_F(RunStart, AsksForTheNameWhenTheArgumentsGiveNone) {
         {"missing control file", {"absent.txt"}, "  sub/control.txt  "},
     };
     std::filesystem::create_directories(folder.file("sub"));
-    set("datfil", "'" + folder.file("data.txt") + "'");
+    set("datfil", "'" + folder.file("data.txt").string() + "'");
     writeControl();
     writeControl("sub/control.txt");
     writeFile(folder.file("kestro.ini"), "nothing.txt\n");
@@ -133,7 +133,7 @@ TEST_F(RunStart, OutputDirectoryHoldsTheFilesAndTheDataFileIsFoundThere) {
     std::filesystem::create_directories(folder.file("out"));
     writeFile(folder.file("out/data.txt"), kestro::test::kSmallData);
     std::filesystem::remove(folder.file("data.txt"));
-    set("outdir", "'" + folder.file("out") + "'");
+    set("outdir", "'" + folder.file("out").string() + "'");
     writeControl();
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(exists("out/report.txt"));
@@ -152,7 +152,7 @@ TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
     };
     const Case cases[] = {
         {"no such folder", folder.file("no such folder"),
-         " ERROR - OUTDIR names the folder " + folder.file("no such folder") +
+         " ERROR - OUTDIR names the folder " + folder.file("no such folder").string() +
              ", which does not exist; create it, or set OUTDIR to an existing folder in the control file"},
         {"relative, below a missing folder", "missing/out",
          " ERROR - OUTDIR names the folder missing/out, which does not exist; create it, or set OUTDIR to an "
@@ -181,7 +181,7 @@ TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
 // A folder that exists but refuses entry (which a test running as root
 // cannot arrange) is named with the system's reason.
 TEST(OutputDirectory, AFolderThatRefusesEntryIsNamedWithTheReason) {
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const std::string message = kestro::engine::outputDirectoryProblem(
         folder.path().string(), std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(message, "OUTDIR names the folder " + folder.path().string() +

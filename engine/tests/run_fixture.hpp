@@ -82,7 +82,7 @@ protected:
     bool exists(const std::string& name) const { return std::filesystem::exists(folder.file(name)); }
 
     CurrentDirectoryGuard directory;
-    TemporaryFolder folder;
+    TempFolder folder;
     FakeSession session;
 };
 

@@ -28,7 +28,7 @@ struct Ran {
     int exitCode = -1;
     std::string output;
 };
-Ran runEngine(const kestro::test::TemporaryFolder& folder, const std::string& arguments, const std::string& input) {
+Ran runEngine(const kestro::test::TempFolder& folder, const std::string& arguments, const std::string& input) {
     writeFile(folder.file("stdin.txt"), input);
     const std::string command = "cd '" + folder.path().string() + "' && KESTRO_HEADLESS=1 '" + kEngine + "' " +
                                 arguments + " < stdin.txt > stdout.txt 2>&1";
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
     }
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
 };
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(RunStops, RelativeGridFileIsTestedInTheStartDirectoryAndOpenedInTheOutput
     writeFile(folder.file("out/data.txt"), kestro::test::kSmallData);
     writeFile(folder.file("grid.txt"), "1 1\n2 2\n3 3\n");  // in the start directory only
     writeFile(folder.file("out/out.kov"), "earlier run\n");
-    set("outdir", "'" + folder.file("out") + "'");
+    set("outdir", "'" + folder.file("out").string() + "'");
     set("igrids", "1");
     set("gridfile", "'grid.txt'");
     writeControl();

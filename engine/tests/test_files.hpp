@@ -1,43 +1,14 @@
 #pragma once
 // A fresh temporary folder per test, and small file helpers.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
+
 namespace kestro::test {
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        // Unique per process too: two builds' suites (or two worktrees) may
-        // run the same test at the same time.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("kestro_run_" + name + "_XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
-                                                    std::error_code(errno, std::generic_category()));
-        m_path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Keeps the current directory and restores it at the end of the test.
 class CurrentDirectoryGuard {

@@ -108,7 +108,7 @@ protected:
     std::string reportText() const { return test::readFile(folder.file("report.txt")); }
 
     test::CurrentDirectoryGuard directory;
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     test::FakeSession session;
     RunContext run;
 };

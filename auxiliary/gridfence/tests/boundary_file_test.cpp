@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "lib/boundary_file.hpp"
 #include "test_support.hpp"
 
@@ -43,21 +44,21 @@ TEST(BoundaryFile, SkipsWhatIsNotAVertexAndJoinsASplitOne) {
 }
 
 TEST(BoundaryFile, HoldsAtMost3000Vertices) {
-    gridfence_test::ScratchFolder folder;
+    kestro::test::TempFolder folder;
     folder.write("3000.txt", "x y\n" + gridfence_test::circleBoundary(3000));
     folder.write("3001.txt", gridfence_test::circleBoundary(3001));
 
-    const auto accepted = kestro::gridfence::readBoundaryFile(folder / "3000.txt");
+    const auto accepted = kestro::gridfence::readBoundaryFile(folder.file("3000.txt"));
     EXPECT_EQ(accepted.status, BoundaryStatus::Ok);
     EXPECT_EQ(accepted.boundary.size(), 3000u);
 
-    const auto refused = kestro::gridfence::readBoundaryFile(folder / "3001.txt");
+    const auto refused = kestro::gridfence::readBoundaryFile(folder.file("3001.txt"));
     EXPECT_EQ(refused.status, BoundaryStatus::TooManyVertices);
 }
 
 TEST(BoundaryFile, MissingFileOrFolderIsNotFound) {
-    gridfence_test::ScratchFolder folder;
-    EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder / "none.txt").status, BoundaryStatus::NotFound);
+    kestro::test::TempFolder folder;
+    EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder.file("none.txt")).status, BoundaryStatus::NotFound);
     EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder.path()).status, BoundaryStatus::NotFound);
 }
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-using gridfence_test::ScratchFolder;
+using kestro::test::TempFolder;
 
 struct Point {
     double x, y;
@@ -36,7 +37,7 @@ std::string controlFile() {
 TEST(GridFileForTheEngine, EveryLatticeNodeIsKrigedInTheFilesOrder) {
     const std::string engine = KESTRO_BIN_DIR "/KestroEngine";
     if (!std::filesystem::exists(engine)) GTEST_SKIP() << "KestroEngine is not built";
-    ScratchFolder folder;
+    TempFolder folder;
     folder.write("gengrid", "5\r\ngrid.txt\r\nfield.txt\r\n");
     folder.write("field.txt", "x y\n0 0\n10 0\n10 10\n0 10\n");
     folder.write("data.txt", "0 0 1\n10 0 2\n10 10 3\n0 10 4\n5 5 2.5\n");

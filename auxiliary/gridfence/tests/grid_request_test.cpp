@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "lib/grid_request.hpp"
 #include "test_support.hpp"
 
@@ -63,7 +64,7 @@ TEST(GridRequest, RefusesWhatCannotBeUsed) {
 }
 
 TEST(GridRequest, ReadsTheFileInTheFolder) {
-    gridfence_test::ScratchFolder folder;
+    kestro::test::TempFolder folder;
     EXPECT_EQ(kestro::gridfence::readGridRequest(folder.path()).status, RequestStatus::NotFound);
     folder.write("gengrid", "10\r\ngrid.txt\r\nbound.txt\r\n");
     const GridRequest request = kestro::gridfence::readGridRequest(folder.path());

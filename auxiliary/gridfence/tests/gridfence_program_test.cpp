@@ -10,12 +10,13 @@
 
 #include "files/testing/folder_snapshot.hpp"
 #include "files/testing/non_regular_files.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "test_support.hpp"
 
 namespace {
 
 using gridfence_test::Node;
-using gridfence_test::ScratchFolder;
+using kestro::test::TempFolder;
 
 struct ProgramRun {
     int exitCode = -1;
@@ -57,7 +58,7 @@ std::string square(int side) {
 }
 
 TEST(GridfenceProgram, WritesTheGridAndEndsByItself) {
-    ScratchFolder folder;
+    TempFolder folder;
     folder.write("gengrid", "5\r\ngrid.txt\r\nbound.txt\r\n");
     folder.write("bound.txt", square(10));
     const ProgramRun run = runProgram(folder.path());
@@ -88,7 +89,7 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
          " Error, the grid spacing in gengrid should be a positive number\n"},
     };
     for (const Case& c : cases) {
-        ScratchFolder folder;
+        TempFolder folder;
         folder.write("grid.txt", "1 2\n");
         if (!c.gengrid.empty()) folder.write("gengrid", c.gengrid);
         if (!c.boundary.empty()) folder.write("bound.txt", c.boundary);
@@ -106,42 +107,42 @@ TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
     struct Case {
         std::string name;
         std::string gridFile;  // line 2 of gengrid
-        std::function<void(const ScratchFolder&)> prepare;
+        std::function<void(const TempFolder&)> prepare;
         std::string message;
     };
-    const auto nothing = [](const ScratchFolder&) {};
+    const auto nothing = [](const TempFolder&) {};
     const std::vector<Case> cases{
         {"the request file", "gengrid", nothing, " Error, the grid file gengrid is the request file gengrid" + advice},
         {"the request file by another path", "sub/../gengrid",
-         [](const ScratchFolder& f) { fs::create_directory(f / "sub"); },
+         [](const TempFolder& f) { fs::create_directory(f.file("sub")); },
          " Error, the grid file sub/../gengrid is the request file gengrid" + advice},
         {"the boundary file", "bound.txt", nothing,
          " Error, the grid file bound.txt is the boundary file bound.txt" + advice},
         {"the boundary file by an absolute name", "", nothing, ""},  // filled in below
         {"a link to the boundary file", "link.txt",
-         [](const ScratchFolder& f) { fs::create_symlink("bound.txt", f / "link.txt"); },
+         [](const TempFolder& f) { fs::create_symlink("bound.txt", f.file("link.txt")); },
          " Error, the grid file link.txt is the boundary file bound.txt" + advice},
         {"a hard link of the boundary file", "copy.txt",
-         [](const ScratchFolder& f) { fs::create_hard_link(f / "bound.txt", f / "copy.txt"); },
+         [](const TempFolder& f) { fs::create_hard_link(f.file("bound.txt"), f.file("copy.txt")); },
          " Error, the grid file copy.txt is the boundary file bound.txt" + advice},
         {"a folder", "results",
-         [](const ScratchFolder& f) {
-             fs::create_directory(f / "results");
+         [](const TempFolder& f) {
+             fs::create_directory(f.file("results"));
              f.write("results/keep.txt", "kept\n");
          },
          " Error, the grid file results is a folder, not a file" + advice},
         {"a link loop", "loop",
-         [](const ScratchFolder& f) {
-             fs::create_symlink("loop-b", f / "loop");
-             fs::create_symlink("loop", f / "loop-b");
+         [](const TempFolder& f) {
+             fs::create_symlink("loop-b", f.file("loop"));
+             fs::create_symlink("loop", f.file("loop-b"));
          },
          " Error, the grid file loop is a loop of symbolic links, not a file" + advice},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder folder;
+        TempFolder folder;
         if (c.gridFile.empty()) {
-            c.gridFile = (folder / "bound.txt").string();
+            c.gridFile = (folder.file("bound.txt")).string();
             c.message = " Error, the grid file " + c.gridFile + " is the boundary file bound.txt" + advice;
         }
         folder.write("gengrid", "5\n" + c.gridFile + "\nbound.txt\n");
@@ -162,12 +163,12 @@ TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
 TEST(GridfenceProgram, ANamedPipeAtTheGridFilesNameIsLeftAlone) {
     for (const std::string name : {"pipe", "pipe-link"}) {
         SCOPED_TRACE(name);
-        ScratchFolder folder;
+        TempFolder folder;
         folder.write("gengrid", "5\n" + name + "\nbound.txt\n");
         folder.write("bound.txt", square(10));
-        kestro::test::FifoWithReader fifo(folder / "pipe");
+        kestro::test::FifoWithReader fifo(folder.file("pipe"));
         ASSERT_TRUE(fifo.made());
-        std::filesystem::create_symlink("pipe", folder / "pipe-link");
+        std::filesystem::create_symlink("pipe", folder.file("pipe-link"));
         const ProgramRun run = runProgram(folder.path());
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(" Error, the grid file " + name +
@@ -175,22 +176,22 @@ TEST(GridfenceProgram, ANamedPipeAtTheGridFilesNameIsLeftAlone) {
                                   "gengrid\n"),
                   std::string::npos)
             << run.output;
-        EXPECT_TRUE(kestro::test::isFifo(folder / "pipe"));
-        EXPECT_TRUE(kestro::test::isSymlink(folder / "pipe-link"));
+        EXPECT_TRUE(kestro::test::isFifo(folder.file("pipe")));
+        EXPECT_TRUE(kestro::test::isSymlink(folder.file("pipe-link")));
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "pipe", "pipe-link"}));
     }
 }
 
 TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
-    ScratchFolder folder;
-    std::filesystem::create_directory(folder / "grids");
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("grids"));
     folder.write("grids/field.txt", "stale 1 2\n");
-    std::filesystem::create_symlink("grids/field.txt", folder / "grid.txt");
+    std::filesystem::create_symlink("grids/field.txt", folder.file("grid.txt"));
     folder.write("gengrid", "10\ngrid.txt\nbound.txt\n");
     folder.write("bound.txt", square(10));
     const ProgramRun run = runProgram(folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(kestro::test::isSymlink(folder / "grid.txt"));
+    EXPECT_TRUE(kestro::test::isSymlink(folder.file("grid.txt")));
     bool wellFormed = false;
     EXPECT_EQ(gridfence_test::parseGrid(folder.read("grids/field.txt"), wellFormed),
               (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
@@ -199,9 +200,9 @@ TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
 }
 
 TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
-    ScratchFolder folder;
-    if (!kestro::test::makeDeviceNode(folder / "null", kestro::test::DeviceNode::Null) ||
-        !kestro::test::makeDeviceNode(folder / "full", kestro::test::DeviceNode::Full))
+    TempFolder folder;
+    if (!kestro::test::makeDeviceNode(folder.file("null"), kestro::test::DeviceNode::Null) ||
+        !kestro::test::makeDeviceNode(folder.file("full"), kestro::test::DeviceNode::Full))
         GTEST_SKIP() << "cannot make device nodes here";
     folder.write("bound.txt", square(10));
     struct Case {
@@ -216,7 +217,7 @@ TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
         const ProgramRun run = runProgram(folder.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_TRUE(kestro::test::isCharacterDevice(folder / c.device));
+        EXPECT_TRUE(kestro::test::isCharacterDevice(folder.file(c.device)));
     }
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "full", "gengrid", "null"}));
 }

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "lib/gridfence_run.hpp"
 #include "test_support.hpp"
 
 namespace {
 
 using gridfence_test::Node;
-using gridfence_test::ScratchFolder;
+using kestro::test::TempFolder;
 using kestro::gridfence::RunStatus;
 
 class RecordingConsole : public kestro::gridfence::ConsoleSink {
@@ -32,7 +33,7 @@ protected:
         return nodes;
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     RecordingConsole console;
 };
 
@@ -63,7 +64,7 @@ TEST_F(GridfenceRun, FewerThanThreeVerticesGiveAnEmptyGridFile) {
         folder.write("bound.txt", boundary);
         folder.write("grid.txt", "stale 1 2\n");
         ASSERT_EQ(run(), RunStatus::Ok) << boundary;
-        EXPECT_TRUE(std::filesystem::exists(folder / "grid.txt"));
+        EXPECT_TRUE(std::filesystem::exists(folder.file("grid.txt")));
         EXPECT_EQ(folder.read("grid.txt"), "") << boundary;
     }
 }
@@ -98,7 +99,7 @@ TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {
          RunStatus::GridFileNotCreated, " Error cannot create grid file ..nowhere/grid.txt"},
     };
     for (const Case& c : cases) {
-        ScratchFolder scratch;
+        TempFolder scratch;
         scratch.write("grid.txt", "1 2\n");
         if (!c.gengrid.empty()) scratch.write("gengrid", c.gengrid);
         if (!c.boundary.empty()) scratch.write("bound.txt", c.boundary);

@@ -1,14 +1,9 @@
 #pragma once
-// Helpers shared by the grid generator's tests: a scratch folder, files in
-// it, and a grid file read back with the C library (not the program's reader).
-#include <unistd.h>
-
-#include <algorithm>
+// Helpers shared by the grid generator's tests: a grid file read back with
+// the C library (not the program's reader), and a boundary to read.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,46 +12,6 @@
 namespace gridfence_test {
 
 using Node = std::pair<double, double>;
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gridfence-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-    void write(const std::string& name, const std::string& contents) const {
-        std::ofstream file(m_path / name, std::ios::binary);
-        file << contents;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream file(m_path / name, std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
-    }
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Every line of a grid file as two numbers; a line that is not exactly two
 // numbers makes the result empty and sets `wellFormed` false.

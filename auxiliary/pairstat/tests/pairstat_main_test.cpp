@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "ui/testing/fake_session.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "lib/pairstat_main.hpp"
-#include "test_folder.hpp"
+#include "output_text.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -28,7 +29,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    testing::TestFolder folder;
+    test::TempFolder folder;
     test::FakeSession session;
 
 private:

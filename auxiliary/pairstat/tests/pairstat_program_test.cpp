@@ -11,7 +11,8 @@
 #include <string>
 
 #include "files/testing/non_regular_files.hpp"
-#include "test_folder.hpp"
+#include "files/testing/temp_folder.hpp"
+#include "output_text.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -21,7 +22,7 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun runPairstat(const testing::TestFolder& folder) {
+ProgramRun runPairstat(const test::TempFolder& folder) {
     const std::string command = "cd '" + folder.path().string() +
                                 "' && KESTRO_HEADLESS=1 QT_QPA_PLATFORM=offscreen '" KESTRO_BIN_DIR
                                 "/pairstat' <&- > console.txt 2>&1";
@@ -44,7 +45,7 @@ const char* const kFivePoints = "0 0 0\n1 0 1\n2 0 3\n3 0 6\n4 0 10\n";
 const char* const kPrompt = " Press Enter to continue.";
 
 // The five points and a request for them that gives two lag classes.
-void writeFivePointRequest(const testing::TestFolder& folder) {
+void writeFivePointRequest(const test::TempFolder& folder) {
     folder.write("points.txt", kFivePoints);
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
 }
@@ -71,7 +72,7 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestFolder folder;
+        test::TempFolder folder;
         folder.write("points.txt", kFivePoints);
         if (c.variogen) folder.write("variogen", c.variogen);
         const ProgramRun run = runPairstat(folder);
@@ -85,7 +86,7 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
 }
 
 TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
-    testing::TestFolder folder;
+    test::TempFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
     folder.write("variofitted", "an earlier calculation\n");
@@ -108,7 +109,7 @@ TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFai
 TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
     for (const char* file : {"variogram", "variofitted"}) {
         SCOPED_TRACE(file);
-        testing::TestFolder folder;
+        test::TempFolder folder;
         writeFivePointRequest(folder);
         // A full device of our own, reached through a link: written in place.
         if (!test::makeDeviceNode(folder.file("full"), test::DeviceNode::Full))
@@ -124,7 +125,7 @@ TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
 }
 
 TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
-    testing::TestFolder folder;
+    test::TempFolder folder;
     folder.write("points.txt", kFivePoints);
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
     const ProgramRun run = runPairstat(folder);
@@ -140,7 +141,7 @@ TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
 }
 
 // Every regular file in the folder with its bytes, but the captured console.
-std::map<std::string, std::string> inputFiles(const testing::TestFolder& folder) {
+std::map<std::string, std::string> inputFiles(const test::TempFolder& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
@@ -152,7 +153,7 @@ std::map<std::string, std::string> inputFiles(const testing::TestFolder& folder)
 
 TEST_F(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
     namespace fs = std::filesystem;
-    using Folder = testing::TestFolder;
+    using Folder = test::TempFolder;
     struct Case {
         const char* name;
         std::string dataFile;  // line 1 of variogen
@@ -217,7 +218,7 @@ TEST_F(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
 TEST_F(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
     for (const char* name : {"variogram", "variofitted"}) {
         SCOPED_TRACE(name);
-        testing::TestFolder folder;
+        test::TempFolder folder;
         writeFivePointRequest(folder);
         test::FifoWithReader fifo(folder.file(name));
         ASSERT_TRUE(fifo.made());

@@ -106,7 +106,7 @@ std::string plotControl(const std::string& variogramKeys = "jcomvar= 0 \r\nnlag=
 }
 
 // Runs the engine headless in `folder` and loads the picture it saved.
-QImage headlessPicture(const kestro::test::TemporaryFolder& folder, const std::string& control) {
+QImage headlessPicture(const kestro::test::TempFolder& folder, const std::string& control) {
     kestro::test::writeFile(folder.file("data.txt"), chequerData());
     kestro::test::writeFile(folder.file("control.txt"), control);
     const std::string picture = folder.file("plots.png");
@@ -128,7 +128,7 @@ QImage headlessPicture(const kestro::test::TemporaryFolder& folder, const std::s
 // (10, 5) of value 10 at (623, 393), the datum (5, 5) of value 0 at (558, 393).
 TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
     if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl());
     ASSERT_FALSE(image.isNull());
     image.save(QString::fromStdString(
@@ -158,7 +158,7 @@ TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
 // step's margin each side), x = 0 at 98, the axes' ends at 427 and 54, y = 0 at 437.
 TEST(PlotPictures, HeadlessRunWithAFitDrawsTheVariogram) {
     if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
-    kestro::test::TemporaryFolder folder;
+    kestro::test::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl("jcomvar= 1 \r\nnlag= 4 \r\nhmax= 15 \r\n"));
     ASSERT_FALSE(image.isNull());
     image.save(QString::fromStdString(

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "result_folder.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "results/kriged_output.hpp"
 #include "results/map_ranges.hpp"
 
@@ -12,7 +12,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class ResultReaders : public test_support::ResultFolderTest {
+class ResultReaders : public ::testing::Test, protected kestro::test::TempFolder {
 protected:
     // The kriged output file as the engine lays it out.
     static std::string krigedText(const std::string& records) {
@@ -23,8 +23,8 @@ protected:
         return " 0. 100.\n 10. 50.\n " + prediction + "\n 0.2 0.7\n 3\n " + name + std::string(90, ' ') + "\n";
     }
     void makeOlder(const std::string& name) const {
-        const std::filesystem::path path = folder / name;
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+        const std::filesystem::path older = file(name);
+        std::filesystem::last_write_time(older, std::filesystem::last_write_time(older) - std::chrono::hours(1));
     }
 };
 
@@ -67,13 +67,13 @@ TEST_F(ResultReaders, AFileThatCannotBeReadOnSaysWhereAndWhy) {
         EXPECT_EQ(reader.failure()->fault, c.fault) << c.text;
         EXPECT_EQ(reader.failure()->line, c.line) << c.text;
     }
-    KrigedOutputReader missing(folder / "no such file.txt");
+    KrigedOutputReader missing(path() / "no such file.txt");
     EXPECT_FALSE(missing.next());
     ASSERT_TRUE(missing.failure());
     EXPECT_EQ(missing.failure()->fault, ReadFault::NoSuchFile);
     EXPECT_EQ(missing.failure()->number(), 53);
-    EXPECT_EQ(missing.failure()->describe(), "The file " + (folder / "no such file.txt").string() + " does not exist.");
-    KrigedOutputReader aFolder(folder);
+    EXPECT_EQ(missing.failure()->describe(), "The file " + (path() / "no such file.txt").string() + " does not exist.");
+    KrigedOutputReader aFolder(path());
     EXPECT_FALSE(aFolder.next());
     EXPECT_EQ(aFolder.failure()->fault, ReadFault::Unreadable);
 }
@@ -129,19 +129,19 @@ TEST_F(ResultReaders, TheSummaryFileGivesRangesCountAndName) {
 // matter); otherwise, and without one, the file is scanned.
 TEST_F(ResultReaders, RangesComeFromTheSummaryOnlyWhenItBelongsToTheFile) {
     write("kriged.txt", krigedText(kThreeRecords));
-    auto found = findRanges(folder, "kriged.txt");
+    auto found = findRanges(path(), "kriged.txt");
     ASSERT_TRUE(std::holds_alternative<FoundRanges>(found));
     EXPECT_FALSE(std::get<FoundRanges>(found).fromSummary);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.x.maximum, 50);
 
     write("out.kov", summaryText("kriged.txt"));
-    found = findRanges(folder, "kriged.txt");
+    found = findRanges(path(), "kriged.txt");
     EXPECT_TRUE(std::get<FoundRanges>(found).fromSummary);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.x.maximum, 100);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.pointCount, 3);
 
     write("other.txt", krigedText(kThreeRecords));
-    found = findRanges(folder, "other.txt");
+    found = findRanges(path(), "other.txt");
     EXPECT_FALSE(std::get<FoundRanges>(found).fromSummary);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.pointCount, 2);
 }
@@ -153,25 +153,25 @@ TEST_F(ResultReaders, AStaleOrEmptySummaryIsPassedOver) {
     write("kriged.txt", krigedText(kThreeRecords));
     write("out.kov", summaryText("kriged.txt"));
     makeOlder("out.kov");
-    EXPECT_FALSE(std::get<FoundRanges>(findRanges(folder, "kriged.txt")).fromSummary);
+    EXPECT_FALSE(std::get<FoundRanges>(findRanges(path(), "kriged.txt")).fromSummary);
 
     write("out.kov", summaryText("kriged.txt", "9.9E10 -9.9E10"));
-    const auto found = findRanges(folder, "kriged.txt");
+    const auto found = findRanges(path(), "kriged.txt");
     EXPECT_FALSE(std::get<FoundRanges>(found).fromSummary);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.prediction.maximum, 2.5);
 }
 
 TEST_F(ResultReaders, AGarbledSummaryOrAMissingFileIsAFailure) {
     write("out.kov", " 0. 100.\n x\n");
-    auto found = findRanges(folder, "kriged.txt");
+    auto found = findRanges(path(), "kriged.txt");
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(found));
-    EXPECT_EQ(std::get<ReadFailure>(found).file, folder / "out.kov");
+    EXPECT_EQ(std::get<ReadFailure>(found).file, path() / "out.kov");
 
-    std::filesystem::remove(folder / "out.kov");
-    found = findRanges(folder, "kriged.txt");
+    std::filesystem::remove(path() / "out.kov");
+    found = findRanges(path(), "kriged.txt");
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(found));
     EXPECT_EQ(std::get<ReadFailure>(found).fault, ReadFault::NoSuchFile);
-    EXPECT_EQ(std::get<ReadFailure>(found).file, folder / "kriged.txt");
+    EXPECT_EQ(std::get<ReadFailure>(found).file, path() / "kriged.txt");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The delimited text export and "congrd.kpx", byte for byte.
 #include <gtest/gtest.h>
 
-#include "result_folder.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "results/congrd_file.hpp"
 #include "results/text_export.hpp"
 
@@ -59,21 +59,21 @@ const std::vector<ExportCase> kExports = {
      " 1234567890 \t .125 \t 0 \t 1E-05 \t 1 \r\n"},
 };
 
-class TextExport : public test_support::ResultFolderTest {};
+class TextExport : public ::testing::Test, protected kestro::test::TempFolder {};
 
 TEST_F(TextExport, EachSeparatorAndOptionByteForByte) {
     const auto input = write("kriged.txt", kKriged);
     for (const ExportCase& c : kExports) {
-        EXPECT_EQ(convert_kriged_file(input, folder / "kriged_output.txt", c.options), std::nullopt) << c.name;
+        EXPECT_EQ(convert_kriged_file(input, path() / "kriged_output.txt", c.options), std::nullopt) << c.name;
         EXPECT_EQ(read("kriged_output.txt"), c.text) << c.name;
     }
     // The input and the converted file, no partial file beside them.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path()), {}), 2);
 }
 
 TEST_F(TextExport, AHeaderOnlyFileGivesTheHeaderOnly) {
     const auto input = write("kriged.txt", kKriged.substr(0, kKriged.find('\n') + 1));
-    EXPECT_EQ(convert_kriged_file(input, folder / "out.txt", TextExportOptions{}), std::nullopt);
+    EXPECT_EQ(convert_kriged_file(input, path() / "out.txt", TextExportOptions{}), std::nullopt);
     EXPECT_EQ(read("out.txt"), "X,Y,Predicted,SD\r\n");
 }
 
@@ -81,36 +81,36 @@ TEST_F(TextExport, AHeaderOnlyFileGivesTheHeaderOnly) {
 // conversion leaves an earlier converted file as it was.
 TEST_F(TextExport, FailuresNameTheFileAndKeepEarlierFiles) {
     const auto input = write("kriged.txt", kKriged);
-    auto message = convert_kriged_file(input, folder / "." / "kriged.txt", TextExportOptions{});
+    auto message = convert_kriged_file(input, path() / "." / "kriged.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("is the kriged output file itself"), std::string::npos) << *message;
     EXPECT_EQ(read("kriged.txt"), kKriged);
 
     write("earlier.txt", "earlier\r\n");
-    message = convert_kriged_file(folder / "missing.txt", folder / "earlier.txt", TextExportOptions{});
+    message = convert_kriged_file(path() / "missing.txt", path() / "earlier.txt", TextExportOptions{});
     ASSERT_TRUE(message);
-    EXPECT_NE(message->find((folder / "missing.txt").string() + " does not exist"), std::string::npos) << *message;
+    EXPECT_NE(message->find((path() / "missing.txt").string() + " does not exist"), std::string::npos) << *message;
     EXPECT_EQ(read("earlier.txt"), "earlier\r\n");
 
     const auto broken = write("broken.txt", kKriged + "5 1 2 abc 4\n");
-    message = convert_kriged_file(broken, folder / "earlier.txt", TextExportOptions{});
+    message = convert_kriged_file(broken, path() / "earlier.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("not a number at line 6"), std::string::npos) << *message;
     EXPECT_EQ(read("earlier.txt"), "earlier\r\n");
 
-    message = convert_kriged_file(input, folder / "no folder" / "out.txt", TextExportOptions{});
+    message = convert_kriged_file(input, path() / "no folder" / "out.txt", TextExportOptions{});
     ASSERT_TRUE(message);
-    EXPECT_NE(message->find((folder / "no folder" / "out.txt").string()), std::string::npos) << *message;
+    EXPECT_NE(message->find((path() / "no folder" / "out.txt").string()), std::string::npos) << *message;
 }
 
 TEST_F(TextExport, CongrdHoldsTheNamesAsTypedAndTheFormatCode) {
     GridConversion conversion{"/data/runs 2", "kriged.txt", "kriged.asc", "sd_kriged.asc", GridFormat::ArcAscii};
-    EXPECT_EQ(writeCongrdFile(folder, conversion), std::nullopt);
+    EXPECT_EQ(writeCongrdFile(path(), conversion), std::nullopt);
     EXPECT_EQ(read("congrd.kpx"), "/data/runs 2\r\nkriged.txt\r\nkriged.asc\r\nsd_kriged.asc\r\n 2 \r\n");
     conversion = {"", "k, \"quoted\".txt", "a.grd", "b.grd", GridFormat::Surfer};
-    EXPECT_EQ(writeCongrdFile(folder, conversion), std::nullopt);
+    EXPECT_EQ(writeCongrdFile(path(), conversion), std::nullopt);
     EXPECT_EQ(read("congrd.kpx"), "\r\nk, \"quoted\".txt\r\na.grd\r\nb.grd\r\n 1 \r\n");
-    EXPECT_TRUE(writeCongrdFile(folder / "missing", conversion));
+    EXPECT_TRUE(writeCongrdFile(path() / "missing", conversion));
 }
 
 }  // namespace

@@ -2,16 +2,16 @@
 // The procedures behind the window over fake controls and a fake program,
 // the program folder a fresh temporary one.
 #include "app/shared_values.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "session/fit_module.hpp"
 #include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace kestro::workbench::test_support {
 
 struct FitModuleSetup {
     FitModuleSetup() : host(folder.path()), fit(data, shared, controls, host) {}
 
-    TempFolder folder;
+    kestro::test::TempFolder folder;
     WorkbenchData data;
     frontend::SharedValues shared;
     FakeControls controls;

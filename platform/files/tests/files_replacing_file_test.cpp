@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 using ReplacingFileTest = testing::FilesFolder;
 using test::fileBytes;
 
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(ReplacingFileTest, WhatStandsAtTheName) {
     write("file.txt", "old\n");
     fs::create_directory("folder");
@@ -78,7 +71,7 @@ TEST_F(ReplacingFileTest, ReplacesAFileWholeKeepingItsPermissions) {
     EXPECT_EQ(fileBytes("grid.txt"), "new 1\nnew 2\n");
     EXPECT_EQ(fs::status("grid.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(entries(path()), std::vector<std::string>{"grid.txt"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"grid.txt"});
 }
 
 TEST_F(ReplacingFileTest, ALinkIsFollowedAndKept) {
@@ -126,7 +119,7 @@ TEST_F(ReplacingFileTest, SpecialFilesAreRefusedUntouched) {
     EXPECT_EQ(fileBytes("folder/keep.txt"), "kept\n");
     EXPECT_TRUE(test::isFifo("pipe"));
     EXPECT_TRUE(test::isSymlink("pipe-link"));
-    EXPECT_EQ(entries(path()), (std::vector<std::string>{"folder", "loop-a", "loop-b", "pipe", "pipe-link"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "loop-a", "loop-b", "pipe", "pipe-link"}));
 }
 
 TEST_F(ReplacingFileTest, ACharacterDeviceIsWrittenInPlace) {
@@ -149,7 +142,7 @@ TEST_F(ReplacingFileTest, ACharacterDeviceIsWrittenInPlace) {
     }
     EXPECT_TRUE(test::isCharacterDevice("null"));
     EXPECT_TRUE(test::isCharacterDevice("full"));
-    EXPECT_EQ(entries(path()), (std::vector<std::string>{"full", "null"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"full", "null"}));
 }
 
 TEST_F(ReplacingFileTest, NothingIsLeftWhenTheFileIsNotCommitted) {
@@ -175,7 +168,7 @@ TEST_F(ReplacingFileTest, NothingIsLeftWhenTheFileIsNotCommitted) {
         EXPECT_FALSE(file.commit());
         EXPECT_TRUE(fs::is_directory("late.txt"));
     }
-    EXPECT_EQ(entries(path()), (std::vector<std::string>{"grid.txt", "late.txt"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"grid.txt", "late.txt"}));
 }
 
 }  // namespace

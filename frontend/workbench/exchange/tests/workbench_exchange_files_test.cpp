@@ -8,13 +8,13 @@
 #include "exchange/variofitted_file.hpp"
 #include "exchange/variogen_file.hpp"
 #include "exchange/variogram_file.hpp"
-#include "testing/temp_folder.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "text/line_file.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::TempFolder;
+using kestro::test::TempFolder;
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 

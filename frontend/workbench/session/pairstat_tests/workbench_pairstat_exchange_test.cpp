@@ -11,20 +11,20 @@
 
 #include "app/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "services/program_directory.hpp"
 #include "services/run_and_wait.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
 #include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 using kestro::workbench::test_support::FakeControls;
 using kestro::workbench::test_support::FakeHost;
-using kestro::workbench::test_support::TempFolder;
+using kestro::test::TempFolder;
 
 // A 15 x 15 field with a smooth trend and a deterministic ripple, x y value.
 std::string fieldData() {

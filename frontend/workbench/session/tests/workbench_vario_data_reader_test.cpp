@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
+#include "files/testing/temp_folder.hpp"
 #include "session/vario_data_reader.hpp"
-#include "testing/temp_folder.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::TempFolder;
+using kestro::test::TempFolder;
 
 // Records "n, x, y, value" with x = n, y = 2n and value = n + 0.5.
 std::string numberedRecords(int count) {

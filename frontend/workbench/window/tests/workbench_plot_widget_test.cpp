@@ -15,6 +15,7 @@
 
 #include "app/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "plot/plot_scene.hpp"
 #include "services/program_directory.hpp"
 #include "services/run_and_wait.hpp"
@@ -22,7 +23,6 @@
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
 #include "testing/fake_fitvar.hpp"
-#include "testing/temp_folder.hpp"
 #include "window/plot_mapping.hpp"
 #include "window/plot_painter.hpp"
 #include "window/variogram_plot.hpp"
@@ -156,7 +156,7 @@ TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "set KESTRO_SCREENSHOTS to a folder to save the picture";
     kestro::frontend::test_support::testApplication();
-    test_support::TempFolder folder;
+    kestro::test::TempFolder folder;
     std::ostringstream data;
     for (int row = 0; row < 20; ++row)
         for (int column = 0; column < 20; ++column)
