@@ -1,6 +1,7 @@
 #include "core/passes/kriging_passes.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -126,13 +127,14 @@ public:
         PointScratch deferred2;
         if (!deferred2.isOpen()) return scratchFailure();
         pass1(deferred2);
-        if (deferred2.count() > 0) {
+        if (deferred2.count() > 0 && !outputFailed()) {
             PointScratch deferred3;
             if (!deferred3.isOpen()) return scratchFailure();
             pass2(deferred2, deferred3);
-            if (deferred3.count() > 0) pass3(deferred3);
+            if (deferred3.count() > 0 && !outputFailed()) pass3(deferred3);
         }
         m_writer.finish();
+        if (outputFailed()) return outputFailure();
         if (!m_scratchOk) return scratchFailure();
         return Flow::Continue;
     }
@@ -141,6 +143,21 @@ private:
     Flow scratchFailure() {
         return ioErrorStop(m_run, "a temporary file of prediction points could not be written or "
                                   "read back; check the free space of the temporary folder");
+    }
+
+    // A full disk shows at the first record that does not fit: the run stops
+    // there rather than kriging every point for nothing.
+    bool outputFailed() const {
+        return m_run.output.writeFailed() || m_prediction.parameters.writeFailed();
+    }
+    Flow outputFailure() {
+        const bool output = m_run.output.writeFailed();
+        const std::string name = output ? m_settings.OUTFIL : parameterFileName(m_settings);
+        const int error = output ? m_run.output.errorNumber() : m_prediction.parameters.errorNumber();
+        return ioErrorStop(m_run, name + ": writing the " +
+                                      (output ? "kriged output file (OUTFIL)" : "parameter file (PARFIL)") +
+                                      " failed (" + std::strerror(error) +
+                                      "); check the free space of the output directory");
     }
 
     Record pointRecord(std::int64_t k, float px, float py) const {
@@ -191,6 +208,7 @@ private:
                 m_slots[filled].position = i;
             }
             processBatch(filled, progress, deferTo);
+            if (outputFailed()) return;
             if (readFailed) {
                 m_scratchOk = false;
                 return;
