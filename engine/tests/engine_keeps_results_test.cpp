@@ -34,10 +34,11 @@ protected:
         return kestro::test::runProgramIn(kEngine, folder.path(), options);
     }
 
-    // Every file of the folder but the report, which always describes the latest run.
+    // Every file of the folder but the report, which always describes the latest run, and the control file.
     std::map<std::string, std::string> results() const {
         auto files = kestro::test::regularFilesBelow(folder.path());
         files.erase("report.txt");
+        files.erase("control.txt");  // each case writes its own
         return files;
     }
 
@@ -135,8 +136,9 @@ TEST_F(EngineKeepsResults, AStoppedRunLeavesTheEarlierFilesAndSaysWhy) {
             EXPECT_NE(end.errors.find("KestroEngine: " + c.message), std::string::npos) << end.errors;
             // A report this run opened ends with the same words the window showed.
             const std::string report = readFile(folder.file("report.txt"));
-            if (c.name != "empty OUTFIL")
+            if (c.name != "empty OUTFIL") {
                 EXPECT_NE(lastReportLine(report).find(c.message.substr(0, 40)), std::string::npos) << report;
+            }
         }
         EXPECT_EQ(results(), earlier);
         EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});

@@ -163,10 +163,10 @@ TEST_F(RunStops, DataStopsEndTheReportWithTheirMessageAndKeepTheEarlierOutput) {
     EXPECT_NE(kestro::engine::runEngine(few, {"control.txt"}, kestro::test::fixedClock()), 0);
     ASSERT_EQ(few.boxes.size(), 1u);
     EXPECT_EQ(few.boxes[0].text, "Error in Data file ");
-    const std::string report = readFile(folder.file("report.txt"));
-    EXPECT_NE(report.find("  Data File :one.txt"), std::string::npos);
+    const std::string fewReport = readFile(folder.file("report.txt"));
+    EXPECT_NE(fewReport.find("  Data File :one.txt"), std::string::npos);
     // The box's text is the report's last line.
-    EXPECT_EQ(report.substr(report.size() - 20), "\n Error in Data file\n");
+    EXPECT_EQ(fewReport.substr(fewReport.size() - 21), "\n Error in Data file\n");
 }
 
 TEST_F(RunStops, RelativeGridFileIsTestedInTheStartDirectoryAndOpenedInTheOutputDirectory) {

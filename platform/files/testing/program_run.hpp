@@ -49,20 +49,23 @@ struct ProgramEnd {
 };
 
 namespace program_run_detail {
-inline std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// Everything a non-blocking pipe holds now.
+inline void drain(int pipe, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(pipe, buffer, sizeof buffer);
+        if (count <= 0) return;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
 }
 }  // namespace program_run_detail
 
 // Runs `program` in `folder` with its standard input empty; standard output
-// and error go to files beside the folder's, not in it.
+// and error come through pipes, which no file size limit applies to.
 inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::filesystem::path& folder,
                                const ProgramOptions& options) {
-    const std::filesystem::path outputFile = folder.string() + ".stdout";
-    const std::filesystem::path errorFile = folder.string() + ".stderr";
+    int outputPipe[2], errorPipe[2];
+    if (::pipe(outputPipe) != 0 || ::pipe(errorPipe) != 0) return {};
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
@@ -73,12 +76,12 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     const pid_t child = ::fork();
     if (child == 0) {
         const int input = ::open("/dev/null", O_RDONLY);
-        const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (input < 0 || output < 0 || errors < 0) ::_exit(126);
+        if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
-        ::dup2(output, STDOUT_FILENO);
-        ::dup2(errors, STDERR_FILENO);
+        ::dup2(outputPipe[1], STDOUT_FILENO);
+        ::dup2(errorPipe[1], STDERR_FILENO);
+        ::close(outputPipe[0]);
+        ::close(errorPipe[0]);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
         const rlimit noCore{0, 0};
@@ -94,9 +97,15 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(outputPipe[1]);
+    ::close(errorPipe[1]);
+    ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     int status = 0;
     for (;;) {
+        program_run_detail::drain(outputPipe[0], end.output);
+        program_run_detail::drain(errorPipe[0], end.errors);
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (options.signal != 0 && !end.signalSent && options.signalWhen && options.signalWhen()) {
@@ -111,11 +120,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-    end.output = program_run_detail::fileText(outputFile);
-    end.errors = program_run_detail::fileText(errorFile);
-    std::error_code ignored;
-    std::filesystem::remove(outputFile, ignored);
-    std::filesystem::remove(errorFile, ignored);
+    program_run_detail::drain(outputPipe[0], end.output);
+    program_run_detail::drain(errorPipe[0], end.errors);
+    ::close(outputPipe[0]);
+    ::close(errorPipe[0]);
     return end;
 }
 
