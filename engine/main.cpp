@@ -1,5 +1,6 @@
 // KestroEngine: the kriging engine's program, its main procedure run by the
 // window run time.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return kestro::window::runProgram(argc, argv, "KestroEngine", [&arguments](kestro::ui::Session& session) {
-        return kestro::engine::KRIGING_MAIN(session, arguments);
+        std::vector<std::string> stopMessage;
+        const int exitCode = kestro::engine::KRIGING_MAIN(session, arguments, &stopMessage);
+        // Why the run stopped, for whoever started it (the front end quotes it).
+        for (const std::string& line : stopMessage) {
+            const auto first = line.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            std::cerr << "KestroEngine: " << line.substr(first, line.find_last_not_of(' ') + 1 - first) << '\n';
+        }
+        std::cerr.flush();
+        return exitCode;
     });
 }

@@ -567,7 +567,8 @@ TEST_F(EndToEnd, SummaryThatCannotBeWrittenStopsTheRunAndLeavesNothingBehind) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"control.txt", "data.txt", "kriged.txt", "out.kov", "report.txt"}));
+    // Nor is the kriged output put in place: a run that fails at its end replaces nothing.
+    EXPECT_EQ(names, (std::vector<std::string>{"control.txt", "data.txt", "out.kov", "report.txt"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -137,16 +137,23 @@ TEST_F(RunStops, MissingPointerFileOrTypedNameStops) {
     EXPECT_TRUE(wrongName.hasLineStarting(" I/O error: "));
 }
 
-TEST_F(RunStops, DataStopsLeaveTheHeadOfTheReportAndTheOutputHeader) {
+TEST_F(RunStops, DataStopsEndTheReportWithTheirMessageAndKeepTheEarlierOutput) {
     set("datfil", "'absent.txt'");
     writeControl();
-    EXPECT_NE(run(), 0);
+    writeFile(folder.file("kriged.txt"), "an earlier run's output\n");
+    std::vector<std::string> stopMessage;
+    EXPECT_NE(kestro::engine::runEngine(session, {"control.txt"}, kestro::test::fixedClock(), &stopMessage), 0);
     EXPECT_TRUE(session.hasLine(" ERROR - data file does not exist,"));
+    const std::string padded = " data file : absent.txt" + std::string(190, ' ');
+    EXPECT_EQ(stopMessage, (std::vector<std::string>{padded, " ERROR - data file does not exist,"}));
     const std::string report = readFile(folder.file("report.txt"));
-    EXPECT_NE(report.find("ORDINARY KRIGING"), std::string::npos);
+    // The head, then the lines the window showed.
+    EXPECT_NE(report.find("ORDINARY KRIGING\n"), std::string::npos);
     EXPECT_EQ(report.find("Data File"), std::string::npos);
-    const std::string kriged = readFile(folder.file("kriged.txt"));
-    EXPECT_EQ(kriged.find('\n'), kriged.size() - 1);  // the header line only
+    EXPECT_EQ(report.substr(report.find("ORDINARY KRIGING\n") + 17),
+              padded + "\n ERROR - data file does not exist,\n");
+    EXPECT_EQ(readFile(folder.file("kriged.txt")), "an earlier run's output\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"control.txt", "data.txt", "kriged.txt", "report.txt"}));
     EXPECT_FALSE(session.exitQuestion.has_value());
 
     writeFile(folder.file("one.txt"), "x y z\n1 2 3\n");
@@ -156,7 +163,10 @@ TEST_F(RunStops, DataStopsLeaveTheHeadOfTheReportAndTheOutputHeader) {
     EXPECT_NE(kestro::engine::runEngine(few, {"control.txt"}, kestro::test::fixedClock()), 0);
     ASSERT_EQ(few.boxes.size(), 1u);
     EXPECT_EQ(few.boxes[0].text, "Error in Data file ");
-    EXPECT_NE(readFile(folder.file("report.txt")).find("  Data File :one.txt"), std::string::npos);
+    const std::string fewReport = readFile(folder.file("report.txt"));
+    EXPECT_NE(fewReport.find("  Data File :one.txt"), std::string::npos);
+    // The box's text is the report's last line.
+    EXPECT_EQ(fewReport.substr(fewReport.size() - 21), "\n Error in Data file\n");
 }
 
 TEST_F(RunStops, RelativeGridFileIsTestedInTheStartDirectoryAndOpenedInTheOutputDirectory) {

@@ -124,7 +124,10 @@ TEST_F(StageFixture, TooFewLagClassesStopTheRun) {
     const std::string record = "\n" + blanks(11) + "Number of lags     3 cannot fit variogram\n" + blanks(11) +
                                "Increase/Decrease hmax\n";
     EXPECT_EQ(session.text.lines, linesOf(record));
-    EXPECT_EQ(reportText(), record);
+    // The record and the box's text are the stop message the run ends its report with.
+    std::vector<std::string> message = linesOf(record);
+    message.push_back(" No. of Lags < 4, Cannot fit Variogram, increase/decrease max. distance");
+    EXPECT_EQ(run.stopMessage(), message);
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, "No. of Lags < 4, Cannot fit Variogram, increase/decrease max. distance");
     EXPECT_EQ(session.boxes[0].title, "KESTRO");

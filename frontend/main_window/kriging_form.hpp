@@ -3,6 +3,9 @@
 // and the buttons that open the other windows. Closing it ends the program.
 #include <QMainWindow>
 
+#include <filesystem>
+#include <optional>
+
 #include "main_window/main_window_controls.hpp"
 
 class QAbstractButton;
@@ -61,7 +64,10 @@ private:
     void File1_DblClick();
     void Drive1_Change();
     void Dir1_Change();
-    void reportRunFailure(const QString& reason);
+    // A failed run's message (`text`, ending in a blank or a line end), then
+    // the report it wrote, if it wrote one.
+    void reportRunFailure(QString text, const std::optional<std::filesystem::path>& report);
+    std::filesystem::path reportPath() const;
 
     ProgramState& m_state;
     MainWindowControls c;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/program_state.hpp"
+#include "control/engine_failure.hpp"
 #include "control/output_paths.hpp"
 #include "control/run_files.hpp"
 #include "control/settings_check.hpp"
@@ -75,15 +76,29 @@ void kriging_form::Save_Command_Click() { saveall(); }
 
 void kriging_form::Run_Click() {
     if (saveall()) return;
-    const RunOutcome outcome = m_state.runAndWait(kEngineCommand);
+    const std::filesystem::path report = reportPath();
+    const FileStamp reportBefore = fileStamp(report);
+    const RunOutcome outcome = m_state.runAndWait(kEngineCommand, ProgramOutput::ErrorsCaptured);
     if (!outcome) {
-        reportRunFailure(QStringLiteral("the kriging program could not be started"));
+        reportRunFailure(QStringLiteral("The kriging run failed: the kriging program could not be started."),
+                         std::nullopt);
         return;
     }
     if (!outcome.succeeded()) {
-        reportRunFailure(outcome.crashed ? QStringLiteral("the kriging program crashed")
-                                         : QStringLiteral("the kriging program ended with exit code %1")
-                                               .arg(outcome.exitCode));
+        // The engine's own words when it stopped on an error; the report only
+        // when this run wrote it, never one an earlier run left there.
+        const std::string reason = engineStopReason(outcome.errors.toStdString());
+        const std::optional<std::filesystem::path> written =
+            writtenSince(report, reportBefore) ? std::optional(report) : std::nullopt;
+        if (!reason.empty())
+            reportRunFailure(QStringLiteral("The kriging run failed:\n") + fromStd(reason) + QLatin1Char('\n'),
+                             written);
+        else
+            reportRunFailure(QStringLiteral("The kriging run failed: %1. ")
+                                 .arg(outcome.crashed ? QStringLiteral("the kriging program crashed")
+                                                      : QStringLiteral("the kriging program ended with exit code %1")
+                                                            .arg(outcome.exitCode)),
+                             written);
         return;
     }
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
@@ -92,14 +107,17 @@ void kriging_form::Run_Click() {
         m_state.procedures.draw_result_maps(c.Outdir->text(), c.krgfile->text(), false);
 }
 
-void kriging_form::reportRunFailure(const QString& reason) {
+std::filesystem::path kriging_form::reportPath() const {
     // Where the engine leaves its report: in the output folder, or where it
     // started when that folder is missing.
-    const std::filesystem::path report =
-        engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
-        std::filesystem::path(c.outfile->text().toStdString());
-    m_state.dialogs().message(
-        this, QStringLiteral("The kriging run failed: %1. Its report, if it wrote one, is %2.").arg(reason, fromStd(report.lexically_normal().string())));
+    return (engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
+            std::filesystem::path(c.outfile->text().toStdString()))
+        .lexically_normal();
+}
+
+void kriging_form::reportRunFailure(QString text, const std::optional<std::filesystem::path>& report) {
+    if (report) text += QStringLiteral("Its report is %1.").arg(fromStd(report->string()));
+    m_state.dialogs().message(this, text.trimmed());
 }
 
 void kriging_form::Command1_Click() {

@@ -66,8 +66,11 @@ RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Di
     process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(output == ProgramOutput::Captured ? QProcess::MergedChannels
-                                                                    : QProcess::ForwardedChannels);
+    switch (output) {
+    case ProgramOutput::Forwarded: process.setProcessChannelMode(QProcess::ForwardedChannels); break;
+    case ProgramOutput::Captured: process.setProcessChannelMode(QProcess::MergedChannels); break;
+    case ProgramOutput::ErrorsCaptured: process.setProcessChannelMode(QProcess::ForwardedOutputChannel); break;
+    }
 
     QEventLoop waiting;
     QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
@@ -91,6 +94,7 @@ RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Di
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
     if (output == ProgramOutput::Captured) outcome.output = process.readAll();
+    if (output == ProgramOutput::ErrorsCaptured) outcome.errors = process.readAllStandardError();
     return outcome;
 }
 

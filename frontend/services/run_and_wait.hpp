@@ -17,6 +17,8 @@ struct RunOutcome {
     bool crashed = false;
     // What the program printed (standard output and error), when captured.
     QByteArray output;
+    // What it wrote to standard error, when only that was captured.
+    QByteArray errors;
 
     explicit operator bool() const { return started; }
     // Started, ended by itself and with exit code 0.
@@ -30,8 +32,10 @@ struct RunOutcome {
 // writes to ours. Meanwhile our windows drop all input (clicks, keys, close
 // boxes) but keep repainting.
 // A program that cannot be started: its reason in one message box, and false.
-// With `Captured`, what it prints is kept in the outcome instead of ours.
-enum class ProgramOutput { Forwarded, Captured };
+// With `Captured`, what it prints is kept in the outcome instead of ours;
+// with `ErrorsCaptured`, its standard output goes to ours and its standard
+// error is kept.
+enum class ProgramOutput { Forwarded, Captured, ErrorsCaptured };
 RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
                         ProgramOutput output = ProgramOutput::Forwarded);
 

@@ -19,6 +19,8 @@ std::optional<std::string> writeLineFile(const std::filesystem::path& path, cons
     if (file.status() == files::ReplacingFile::Status::Refused)
         return "Cannot write the file " + path.string() + ": the name is " +
                std::string(files::targetKindText(file.kind())) + ", not a file; remove it or choose another name.";
+    if (file.status() == files::ReplacingFile::Status::WriteProtected)
+        return cannotWrite(path, "it is write-protected");
     if (!file.isOpen()) return cannotWrite(path, "it cannot be created");
     for (const std::string& line : lines) {
         file.write(line);

@@ -1,6 +1,8 @@
 #include "files/output_target.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -42,6 +44,11 @@ OutputTarget inspectOutputTarget(const std::filesystem::path& name) {
 bool isWritableTarget(TargetKind kind) {
     return kind == TargetKind::Absent || kind == TargetKind::RegularFile ||
            kind == TargetKind::CharacterDevice;
+}
+
+bool isWriteProtected(const std::filesystem::path& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
 std::string_view targetKindText(TargetKind kind) {

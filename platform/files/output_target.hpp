@@ -32,6 +32,11 @@ OutputTarget inspectOutputTarget(const std::filesystem::path& name);
 // device.
 bool isWritableTarget(TargetKind kind);
 
+// True when a file stands at `path` that the user may not write (by the
+// effective user's rights, so the superuser may write them all). Such a file
+// is never replaced: a rename would get round its protection.
+bool isWriteProtected(const std::filesystem::path& path);
+
 // What the kind is called in a message: "a folder", "a named pipe (FIFO)", ...
 std::string_view targetKindText(TargetKind kind);
 

@@ -29,6 +29,10 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspe
         m_status = Status::Refused;
         return;
     }
+    if (m_target.kind != TargetKind::Absent && isWriteProtected(m_target.path)) {
+        m_status = Status::WriteProtected;
+        return;
+    }
     if (m_target.kind == TargetKind::CharacterDevice) {
         // A device is never renamed over: it is written as it stands.
         m_file = streamOver(::open(m_target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
@@ -50,6 +54,9 @@ void ReplacingFile::openTemporary() {
         m_target.kind == TargetKind::RegularFile && ::stat(m_target.path.c_str(), &existing) == 0;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::filesystem::path candidate = folder / (stem + std::to_string(attempt));
+        // Held for the signal handler before the file exists, so there is no
+        // moment at which a signal could leave it behind.
+        auto cleanup = std::make_unique<TemporaryName>(candidate);
         // O_EXCL: never write through a file or link that is already there.
         const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0) {
@@ -64,22 +71,31 @@ void ReplacingFile::openTemporary() {
             return;
         }
         m_temporary = std::move(candidate);
+        m_cleanup = std::move(cleanup);
         return;
     }
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
+void ReplacingFile::fail() {
+    if (!m_failed) m_errorNumber = errno != 0 ? errno : EIO;
+    m_failed = true;
+}
+
 void ReplacingFile::write(std::string_view text) {
     if (m_file == nullptr || m_failed) return;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) m_failed = true;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) fail();
 }
 
 bool ReplacingFile::commit() {
     if (m_file == nullptr) return false;
+    errno = 0;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (m_failed || !closed) {
+    if (!closed) fail();
+    if (m_failed) {
         discard();
         return false;
     }
@@ -94,10 +110,13 @@ bool ReplacingFile::commit() {
     std::error_code error;
     std::filesystem::rename(m_temporary, m_target.path, error);
     if (error) {
+        m_errorNumber = error.value();
+        m_failed = true;
         discard();
         return false;
     }
     m_temporary.clear();
+    m_cleanup.reset();
     return true;
 }
 
@@ -111,6 +130,7 @@ void ReplacingFile::discard() {
         std::filesystem::remove(m_temporary, ignored);
         m_temporary.clear();
     }
+    m_cleanup.reset();
 }
 
 }  // namespace kestro::files

@@ -1,13 +1,18 @@
 #include "lib/gridfence_run.hpp"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/file_identity.hpp"
+#include "files/free_space.hpp"
 #include "files/output_target.hpp"
 #include "files/replacing_file.hpp"
 #include "lib/boundary_file.hpp"
 #include "lib/grid_request.hpp"
+#include "lib/grid_size.hpp"
 #include "lib/lattice.hpp"
 #include "lib/progress_record.hpp"
 #include "numeric/free_format_writer.hpp"
@@ -45,6 +50,10 @@ constexpr std::string_view kRenameAdvice = "; name another grid file on line 2 o
 // nor anything but a file: checked before it is opened.
 RunStatus checkGridFile(const std::filesystem::path& folder, const GridRequest& request,
                         ConsoleSink& console) {
+    if (request.gridFileName.empty()) {
+        console.writeLine(record("Error, gengrid names no grid file: line 2 of gengrid is empty"));
+        return RunStatus::GridFileUnnamed;
+    }
     const std::filesystem::path gridPath = folder / request.gridFileName;
     const std::vector<std::filesystem::path> read = {folder / kRequestFileName,
                                                      folder / request.boundaryFileName};
@@ -55,14 +64,42 @@ RunStatus checkGridFile(const std::filesystem::path& folder, const GridRequest& 
                                  std::string(kRenameAdvice)));
         return RunStatus::GridFileIsInput;
     }
-    const files::TargetKind kind = files::inspectOutputTarget(gridPath).kind;
-    if (!files::isWritableTarget(kind)) {
+    const files::OutputTarget target = files::inspectOutputTarget(gridPath);
+    if (!files::isWritableTarget(target.kind)) {
         console.writeLine(record("Error, the grid file " + request.gridFileName + " is " +
-                                 std::string(files::targetKindText(kind)) + ", not a file" +
+                                 std::string(files::targetKindText(target.kind)) + ", not a file" +
                                  std::string(kRenameAdvice)));
         return RunStatus::GridFileRefused;
     }
+    // The same rule as the engine's and pairstat's: a file the user may not
+    // write is not replaced, though the folder would let a rename do it.
+    if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path)) {
+        console.writeLine(record("Error, the grid file " + request.gridFileName +
+                                 " is write-protected; make it writable or name another grid file on line 2 of "
+                                 "gengrid"));
+        return RunStatus::GridFileProtected;
+    }
     return RunStatus::Ok;
+}
+
+// The grid file must fit on its file system; known from the boundary's area
+// before a single node is tested.
+RunStatus checkGridSpace(const std::filesystem::path& gridPath, const GridRequest& request,
+                         const Boundary& boundary, const Lattice& lattice, ConsoleSink& console) {
+    const auto free = files::freeSpaceFor(gridPath);
+    if (!free) return RunStatus::Ok;
+    const double nodes = estimatedInsideNodes(boundary, lattice);
+    const double bytes = nodes * static_cast<double>(gridRecordLength(lattice));
+    if (bytes <= static_cast<double>(*free)) return RunStatus::Ok;
+    console.writeLine(record("Error, the grid file " + request.gridFileName + " would hold about " +
+                             std::to_string(std::llround(nodes)) + " points, " + files::sizeText(bytes) +
+                             ", but only " + files::sizeText(static_cast<double>(*free)) +
+                             " are free on its file system; choose a larger grid spacing or make room"));
+    return RunStatus::GridTooLargeForDisk;
+}
+
+std::string reasonOf(int errorNumber) {
+    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("unknown error");
 }
 
 }  // namespace
@@ -98,14 +135,17 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
     }
 
     const std::filesystem::path gridPath = folder / request.gridFileName;
+    if (const RunStatus status = checkGridSpace(gridPath, request, boundary, lattice, console);
+        status != RunStatus::Ok)
+        return status;
     // Written whole beside its final name and renamed into place, so a failed
-    // run never leaves a partial grid file under the requested name.
+    // or stopped run never leaves a partial grid file under the requested name.
+    errno = 0;
     files::ReplacingFile writer(gridPath);
     if (!writer.isOpen()) {
-        console.writeLine(numeric::FreeFormatLine()
-                              .text("Error cannot create grid file ..")
-                              .text(request.gridFileName)
-                              .str());
+        const int error = errno;
+        console.writeLine(record("Error, cannot create the grid file " + request.gridFileName + ": " +
+                                 reasonOf(error) + std::string(kRenameAdvice)));
         return RunStatus::GridFileNotCreated;
     }
     visitInsideNodes(
@@ -113,10 +153,9 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
         [&](std::int64_t row) { console.writeProgress(progressRecord(progressPercent(row, lattice.rows))); },
         [&](double x, double y) { writer.write(numeric::FreeFormatLine().real64(x).real64(y).str() + '\n'); });
     if (!writer.commit()) {
-        console.writeLine(numeric::FreeFormatLine()
-                              .text("Error cannot write grid file ..")
-                              .text(request.gridFileName)
-                              .str());
+        console.writeLine(record("Error, cannot write the grid file " + request.gridFileName + ": " +
+                                 reasonOf(writer.errorNumber()) +
+                                 "; check the free space of its folder"));
         return RunStatus::GridFileNotWritten;
     }
     return RunStatus::Ok;

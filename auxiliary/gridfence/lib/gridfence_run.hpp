@@ -26,6 +26,9 @@ enum class RunStatus {
     TooManyVertices,
     GridFileIsInput,     // the grid file is "gengrid" or the boundary file
     GridFileRefused,     // a folder, FIFO or other special file at its name
+    GridFileUnnamed,     // line 2 of gengrid is empty
+    GridFileProtected,   // a file the user may not write
+    GridTooLargeForDisk, // more than the free space of its file system
     LatticeTooLarge,
     GridFileNotCreated,
     GridFileNotWritten,

@@ -1,6 +1,7 @@
 #include "lib/polygon.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestro::gridfence {
 
@@ -24,6 +25,27 @@ BoundingBox boundingBox(const Boundary& boundary) {
         if (boundary.y[i] > box.ymax) box.ymax = boundary.y[i];
     }
     return box;
+}
+
+double polygonArea(const Boundary& boundary) {
+    const std::size_t n = boundary.size();
+    if (n < 3) return 0.0;
+    // Taken about the first vertex, so far-off coordinates lose no digits.
+    const double x0 = boundary.x[0], y0 = boundary.y[0];
+    double twice = 0.0;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        twice += (boundary.x[i] - x0) * (boundary.y[i + 1] - y0) - (boundary.x[i + 1] - x0) * (boundary.y[i] - y0);
+    return std::abs(twice) / 2.0;
+}
+
+double polygonPerimeter(const Boundary& boundary) {
+    const std::size_t n = boundary.size();
+    double length = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = (i + 1) % n;
+        length += std::hypot(boundary.x[next] - boundary.x[i], boundary.y[next] - boundary.y[i]);
+    }
+    return length;
 }
 
 double crossingTolerance(const BoundingBox& box) {

@@ -24,6 +24,13 @@ struct BoundingBox {
 
 BoundingBox boundingBox(const Boundary& boundary);
 
+// The polygon's area by the shoelace formula, whichever way it runs (0 for
+// fewer than three vertices).
+double polygonArea(const Boundary& boundary);
+
+// The length of its edges, the closing edge included.
+double polygonPerimeter(const Boundary& boundary);
+
 // The slack of the crossing test for this box, in the units of x times y.
 double crossingTolerance(const BoundingBox& box);
 

@@ -211,7 +211,7 @@ TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
         const char* message;
     };
     for (const Case& c : {Case{"null", 0, " Generating grid\n"},
-                          Case{"full", 1, " Error cannot write grid file ..full\n"}}) {
+                          Case{"full", 1, " Error, cannot write the grid file full: No space left on device; check the free space of its folder\n"}}) {
         SCOPED_TRACE(c.device);
         folder.write("gengrid", std::string("5\n") + c.device + "\nbound.txt\n");
         const ProgramRun run = runProgram(folder.path());

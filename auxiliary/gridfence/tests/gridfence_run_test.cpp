@@ -96,7 +96,7 @@ TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {
         {"lattice too large", "1E-300\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n", RunStatus::LatticeTooLarge,
          " Error, the grid spacing is too small for this boundary: the grid would have too many points"},
         {"grid file in a missing folder", "5\nnowhere/grid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n",
-         RunStatus::GridFileNotCreated, " Error cannot create grid file ..nowhere/grid.txt"},
+         RunStatus::GridFileNotCreated, " Error, cannot create the grid file nowhere/grid.txt: No such file or directory; name another grid file on line 2 of gengrid"},
     };
     for (const Case& c : cases) {
         TempFolder scratch;

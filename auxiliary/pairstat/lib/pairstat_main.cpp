@@ -10,6 +10,7 @@
 #include "data_intake.hpp"
 #include "files/file_identity.hpp"
 #include "files/output_target.hpp"
+#include "files/replacing_stream.hpp"
 #include "model_fits.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_reader.hpp"
@@ -80,18 +81,32 @@ std::string outputProblem(const std::string& dataFile) {
         return "Error, the data file " + dataFile + " is also " + output + "; give the data file another name";
     }
     for (const auto& name : written) {
-        const files::TargetKind kind = files::inspectOutputTarget(name).kind;
-        if (!files::isWritableTarget(kind))
-            return "Error, " + name.string() + " in this folder is " + std::string(files::targetKindText(kind)) +
-                   ", not a file; remove it";
+        const files::OutputTarget target = files::inspectOutputTarget(name);
+        if (!files::isWritableTarget(target.kind))
+            return "Error, " + name.string() + " in this folder is " +
+                   std::string(files::targetKindText(target.kind)) + ", not a file; remove it";
+        if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path))
+            return "Error, " + name.string() + " in this folder is write-protected; make it writable or remove it";
     }
     return {};
 }
 
-std::string writeProblem(const char* file) {
-    return std::string("Error writing file ") + file + ": " + systemReason() +
+std::string reasonOf(int errorNumber) {
+    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("unknown error");
+}
+
+std::string writeProblem(const char* file, int errorNumber) {
+    return std::string("Error writing file ") + file + ": " + reasonOf(errorNumber) +
            "; check the free disk space and the folder's permissions";
 }
+
+// Both outputs are written beside their names from the start and put in
+// place together at the end: a run that fails or is stopped leaves the
+// earlier pair as it was.
+struct Outputs {
+    files::ReplacingStream lagTable;
+    files::ReplacingStream fitted;
+};
 
 }  // namespace
 
@@ -120,11 +135,19 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     if (const std::string problem = outputProblem(request.dataFile); !problem.empty()) {
         return fail(session, window, problem);
     }
+    Outputs outputs;
+    // The temporary files go before the pause: nothing half-made waits in the folder.
+    const auto failWriting = [&](const std::string& message) {
+        outputs.lagTable.discard();
+        outputs.fitted.discard();
+        return fail(session, window, message);
+    };
+    outputs.lagTable.open(kLagTableFile);
+    if (!outputs.lagTable.isOpen()) return failWriting(writeProblem(kLagTableFile, errno));
+    outputs.fitted.open(kFittedFile);
+    if (!outputs.fitted.isOpen()) return failWriting(writeProblem(kFittedFile, errno));
     numeric::FreeFormatReader data(request.dataFile);
-    if (!data.isOpen()) {
-        return fail(session, window,
-                    "Error cannot open file " + request.dataFile + ": " + systemReason());
-    }
+    if (!data.isOpen()) return failWriting("Error cannot open file " + request.dataFile + ": " + systemReason());
     writeText(window, "Reading data ...");
     const std::int64_t recordCount = countRecords(data, request.columnCount);
     data.rewind();
@@ -138,25 +161,25 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
 
-    std::ofstream lagFile(kLagTableFile, std::ios::binary | std::ios::trunc);
-    if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
-    errno = 0;
-    writeVariogram(lagFile, table);
-    lagFile.close();
-    if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
+    writeVariogram(outputs.lagTable, table);
+    if (outputs.lagTable.writeFailed())
+        return failWriting(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
 
     table.w = lagWeights(table);
 
-    std::ofstream fittedFile(kFittedFile, std::ios::binary | std::ios::trunc);
-    if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
-    errno = 0;
-    const FitAllOutcome fits = FIT_ALL_MODELS(table, fittedFile);
-    fittedFile.close();
+    const FitAllOutcome fits = FIT_ALL_MODELS(table, outputs.fitted);
     if (!fits.fitted) {
         writeRecord(window, fits.failureRecord);
+        outputs.lagTable.discard();
+        outputs.fitted.discard();
         return fail(session, window);
     }
-    if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
+    if (outputs.fitted.writeFailed())
+        return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));
+    if (!outputs.lagTable.commit())
+        return failWriting(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
+    if (!outputs.fitted.commit())
+        return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));
     return kSuccessExitCode;
 }
 

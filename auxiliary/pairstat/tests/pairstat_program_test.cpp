@@ -85,7 +85,7 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     }
 }
 
-TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
+TEST_F(PairstatProgram, NoKeptClassShowsTheFittersRecordFailsAndKeepsTheEarlierFiles) {
     test::TempFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
@@ -96,14 +96,10 @@ TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFai
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(kPrompt), std::string::npos);
-    const auto lines = testing::linesOf(folder.read("variogram"));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(testing::numbersOf(lines[0]), std::vector<double>{0});
-    const std::vector<double> extremes{1.0000000200408773e21, -1.0000000200408773e21};
-    EXPECT_EQ(testing::numbersOf(lines[1]), extremes);
-    EXPECT_EQ(testing::numbersOf(lines[2]), extremes);
-    EXPECT_TRUE(folder.exists("variofitted"));
-    EXPECT_EQ(folder.read("variofitted"), "");
+    // A run that fails replaces neither file: the earlier fits stay.
+    EXPECT_FALSE(folder.exists("variogram"));
+    EXPECT_EQ(folder.read("variofitted"), "an earlier calculation\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"console.txt", "points.txt", "variofitted", "variogen"}));
 }
 
 TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {

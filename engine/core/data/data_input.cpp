@@ -136,8 +136,8 @@ std::vector<MergedDuplicate> mergeDuplicates(DataSet& data) {
 namespace {
 
 Flow missingDataFile(RunContext& run) {
-    run.windowLine(FreeFormatLine().text("data file : ").text(run.settings().DATFIL, kLongNameLength).str());
-    run.windowLine(FreeFormatLine().text("ERROR - data file does not exist,").str());
+    run.stopLine(FreeFormatLine().text("data file : ").text(run.settings().DATFIL, kLongNameLength).str());
+    run.stopLine(FreeFormatLine().text("ERROR - data file does not exist,").str());
     return Flow::Stop;
 }
 
@@ -169,10 +169,7 @@ Flow DATA_INPUT(RunContext& run) {
     DataSet& data = run.data;
     data.recordCount = countRecords(reader, s.NUMCOL);
     reader.rewind();
-    if (data.recordCount < kFewestRecords) {
-        run.session.messageBox(kDataFileErrorText, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
-        return Flow::Stop;
-    }
+    if (data.recordCount < kFewestRecords) return stopBox(run, kDataFileErrorText);
     chooseVariogramScope(run, data.recordCount);
     adjustNeighbourLimits(run.values, data.recordCount);
 

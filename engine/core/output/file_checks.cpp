@@ -75,18 +75,36 @@ std::string targetMessage(const RunFile& written, files::TargetKind kind) {
            written.noun + " name";
 }
 
+std::string emptyNameMessage(const RunFile& written) {
+    return written.key + " is empty: the control file names no " + written.noun + "; set " + written.key +
+           " to a file name";
+}
+
+// A file the user may not write is never replaced, though the folder would let
+// a new file be renamed over it.
+std::string writeProtectedMessage(const RunFile& written) {
+    if (written.key.empty())
+        return written.name + " in the output directory is write-protected; make it writable or choose "
+                              "another OUTDIR";
+    return written.key + " names " + written.name + ", which is write-protected; make it writable or choose "
+                                                     "another " + written.noun + " name";
+}
+
 }  // namespace
 
 std::optional<std::string> outputFileProblem(const RunContext& run) {
     const std::vector<RunFile> written = writtenFiles(run);
+    for (const RunFile& file : written)
+        if (file.path.empty()) return emptyNameMessage(file);
     const std::vector<RunFile> read = readFiles(run);
     if (const auto clash = files::findFileClash(pathsOf(written), pathsOf(read)))
         return clashMessage(written[clash->written],
                             clash->otherWritten ? written[clash->other] : read[clash->other]);
     for (const RunFile& file : written) {
-        if (file.path.empty()) continue;
-        const files::TargetKind kind = files::inspectOutputTarget(file.path).kind;
-        if (!files::isWritableTarget(kind)) return targetMessage(file, kind);
+        const files::OutputTarget target = files::inspectOutputTarget(file.path);
+        if (!files::isWritableTarget(target.kind)) return targetMessage(file, target.kind);
+        if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path))
+            return writeProtectedMessage(file);
     }
     return std::nullopt;
 }

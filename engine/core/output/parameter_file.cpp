@@ -5,8 +5,8 @@ namespace kestro::engine {
 
 Flow OPEN_PARAM_FILE(RunContext& run) {
     const std::string name = parameterFileName(run.settings());
-    run.prediction.parameters.open(name, std::ios::out | std::ios::trunc);
-    if (!run.prediction.parameters)
+    run.prediction.parameters.open(name);
+    if (!run.prediction.parameters.isOpen())
         return ioErrorStop(run, name + ": cannot create the parameter file (PARFIL); check the "
                                        "name and the permissions of the output directory");
     run.prediction.parameters << parameterFileHeader(run.settings().MODTYP);

@@ -1,5 +1,7 @@
 #include "core/output/run_end.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,7 +15,7 @@ namespace kestro::engine {
 
 namespace {
 
-// Closes a file the run wrote and tells whether every write reached it.
+// Closes the report and tells whether every write reached it.
 bool closedWhole(std::ofstream& file) {
     if (!file.is_open()) return true;
     file.flush();
@@ -22,24 +24,27 @@ bool closedWhole(std::ofstream& file) {
     return whole && !file.fail();
 }
 
-Flow writeFailure(RunContext& run, const std::string& name, const char* key) {
-    return ioErrorStop(run, name + ": writing the " + key +
-                                " failed; check the free space and permissions of the output directory");
+std::string reasonOf(int errorNumber) {
+    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("write error");
 }
 
-// "out.kov" is written beside its final place and renamed into it, so a run
-// that fails never leaves a half-written summary for the map viewer.
-// Nothing, or why it could not be written.
-std::optional<std::string> writeSummaryFile(const Summary& summary) {
-    files::ReplacingFile file{std::filesystem::path(kSummaryFileName)};
+Flow writeFailure(RunContext& run, const std::string& name, const char* key, int errorNumber) {
+    return ioErrorStop(run, name + ": writing the " + key + " failed (" + reasonOf(errorNumber) +
+                                "); check the free space and permissions of the output directory");
+}
+
+std::optional<std::string> summaryFileProblem(const files::ReplacingFile& file) {
     if (file.status() == files::ReplacingFile::Status::Refused)
         return std::string(kSummaryFileName) + ": the name in the output directory is " +
                std::string(files::targetKindText(file.kind())) +
                ", not a file; remove it or choose another OUTDIR";
-    file.write(summaryFileText(summary));
-    if (file.commit()) return std::nullopt;
-    return std::string(kSummaryFileName) +
-           ": cannot write the summary file; check the free space and permissions of the output directory";
+    if (file.status() == files::ReplacingFile::Status::WriteProtected)
+        return std::string(kSummaryFileName) +
+               " in the output directory is write-protected; make it writable or choose another OUTDIR";
+    if (!file.isOpen() || file.failed())
+        return std::string(kSummaryFileName) + ": cannot write the summary file (" + reasonOf(file.errorNumber()) +
+               "); check the free space and permissions of the output directory";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,10 +56,7 @@ Flow endRun(RunContext& run) {
     run.report << disclaimerSection();
 
     const Settings& s = run.settings();
-    if (!closedWhole(run.prediction.parameters)) return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)");
     run.prediction.gridPoints.reset();
-    if (!closedWhole(run.report)) return writeFailure(run, s.REPFIL, "report file (REPFIL)");
-    if (!closedWhole(run.output)) return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)");
 
     Summary summary = run.prediction.summary;
     const Rectangle& area = run.prediction.interpolation;
@@ -64,7 +66,25 @@ Flow endRun(RunContext& run) {
     summary.yHigh = withOrigin(area.yHigh, run.data.origin.y);
     summary.pointCount = run.prediction.pointCount;
     summary.outputFile = s.OUTFIL;
-    if (const auto problem = writeSummaryFile(summary)) return ioErrorStop(run, *problem);
+    // "out.kov" is written beside its final place too: the map viewer never
+    // meets a half-written summary.
+    files::ReplacingFile summaryFile{std::filesystem::path(kSummaryFileName)};
+    summaryFile.write(summaryFileText(summary));
+    if (const auto problem = summaryFileProblem(summaryFile)) return ioErrorStop(run, *problem);
+
+    // Every file is whole before the first is put in place; a stop until
+    // here leaves the earlier kriged output, parameter and summary files.
+    files::ReplacingStream& parameters = run.prediction.parameters;
+    if (parameters.writeFailed())
+        return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)", parameters.errorNumber());
+    if (run.output.writeFailed())
+        return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)", run.output.errorNumber());
+    if (!parameters.commit())
+        return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)", parameters.errorNumber());
+    if (!run.output.commit())
+        return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)", run.output.errorNumber());
+    if (!summaryFile.commit()) return ioErrorStop(run, *summaryFileProblem(summaryFile));
+    if (!closedWhole(run.report)) return writeFailure(run, s.REPFIL, "report file (REPFIL)", errno);
 
     run.session.setExitQuestion(kFinishedText);
     return Flow::Continue;

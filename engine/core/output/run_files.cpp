@@ -37,8 +37,8 @@ Flow openOutputFiles(RunContext& run) {
     if (!run.report)
         return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL); check the name "
                                            "and the output directory's write permission");
-    run.output.open(s.OUTFIL, std::ios::out | std::ios::trunc);
-    if (!run.output)
+    run.output.open(s.OUTFIL);
+    if (!run.output.isOpen())
         return ioErrorStop(run, s.OUTFIL + ": cannot create the kriged output file (OUTFIL); check "
                                            "the name and the output directory's write permission");
     run.output << krigedOutputHeader();

@@ -1,11 +1,13 @@
 #include "core/passes/kriging_passes.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "core/output/parameter_file.hpp"
 #include "core/passes/batch_kriging.hpp"
+#include "core/passes/out_of_reach.hpp"
 #include "core/passes/point_batch.hpp"
 #include "core/passes/point_writer.hpp"
 #include "core/passes/thread_count.hpp"
@@ -126,13 +128,14 @@ public:
         PointScratch deferred2;
         if (!deferred2.isOpen()) return scratchFailure();
         pass1(deferred2);
-        if (deferred2.count() > 0) {
+        if (deferred2.count() > 0 && !outputFailed()) {
             PointScratch deferred3;
             if (!deferred3.isOpen()) return scratchFailure();
             pass2(deferred2, deferred3);
-            if (deferred3.count() > 0) pass3(deferred3);
+            if (deferred3.count() > 0 && !outputFailed()) pass3(deferred3);
         }
         m_writer.finish();
+        if (outputFailed()) return outputFailure();
         if (!m_scratchOk) return scratchFailure();
         return Flow::Continue;
     }
@@ -143,6 +146,21 @@ private:
                                   "read back; check the free space of the temporary folder");
     }
 
+    // A full disk shows at the first record that does not fit: the run stops
+    // there rather than kriging every point for nothing.
+    bool outputFailed() const {
+        return m_run.output.writeFailed() || m_prediction.parameters.writeFailed();
+    }
+    Flow outputFailure() {
+        const bool output = m_run.output.writeFailed();
+        const std::string name = output ? m_settings.OUTFIL : parameterFileName(m_settings);
+        const int error = output ? m_run.output.errorNumber() : m_prediction.parameters.errorNumber();
+        return ioErrorStop(m_run, name + ": writing the " +
+                                      (output ? "kriged output file (OUTFIL)" : "parameter file (PARFIL)") +
+                                      " failed (" + std::strerror(error) +
+                                      "); check the free space of the output directory");
+    }
+
     Record pointRecord(std::int64_t k, float px, float py) const {
         return {k, px, py, static_cast<double>(px) + m_data.origin.x,
                 static_cast<double>(py) + m_data.origin.y};
@@ -150,14 +168,47 @@ private:
 
     // ------------------------------------------------------------ the passes
 
+    // The regular grid's point k, or the run of points from k that no datum
+    // can reach in this pass (at most `limit` of them).
+    Record gridRecord(std::int64_t k, std::int64_t limit) const {
+        const std::int64_t columns = m_prediction.grid.columns;
+        const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC, (k - 1) / columns,
+                                             (k - 1) % columns);
+        Record record = pointRecord(k, p.x, p.y);
+        record.count = std::max<std::int64_t>(m_outOfReach.runFrom(k, limit), 1);
+        return record;
+    }
+
+    // Runs are formed only where their points are sure to be deferred: a pass
+    // that kriges a point without neighbours (MINPTS below 0, or 0 in pass 2)
+    // searches each one.
+    void findOutOfReach(bool deferredWithoutNeighbours) {
+        m_outOfReach = OutOfReach();
+        if (m_prediction.fromGridFile || !deferredWithoutNeighbours) return;
+        m_outOfReach = OutOfReach(m_prediction.interpolation, m_settings.DSTINC, m_prediction.grid.rows,
+                                  m_prediction.grid.columns, m_data.rectangle, m_radius, m_prediction.shape);
+    }
+
+    // The next point (or run) of the points an earlier pass deferred, a run
+    // split where some of its points come within this pass's reach.
+    std::optional<Record> nextDeferred(PointScratch& deferred) {
+        if (m_pendingRun.count <= 0) {
+            std::optional<Record> read = deferred.read();
+            if (!read || read->count <= 1) return read;
+            m_pendingRun = *read;
+        }
+        const Record next = gridRecord(m_pendingRun.point, m_pendingRun.count);
+        m_pendingRun.point += next.count;
+        m_pendingRun.count -= next.count;
+        return next;
+    }
+
     void pass1(PointScratch& deferred) {
         m_pass = PassSearch::radiusWithHits;
+        findOutOfReach(m_values.MINPTS >= 0);
         const auto point = [&](std::int64_t k) -> std::optional<Record> {
             if (m_prediction.fromGridFile) return m_prediction.gridPoints->read();
-            const std::int64_t columns = m_prediction.grid.columns;
-            const GridPoint p = regularGridPoint(m_prediction.interpolation, m_settings.DSTINC,
-                                                 (k - 1) / columns, (k - 1) % columns);
-            return pointRecord(k, p.x, p.y);
+            return gridRecord(k, m_prediction.pointCount - k + 1);
         };
         inBatches(m_prediction.pointCount, point, &deferred, [&](const PointSlot& slot) {
             m_progress.at(1, 1, slot.progress);
@@ -169,7 +220,8 @@ private:
     template <typename Progress>
     void deferredBatches(PointScratch& deferred, PointScratch* next, Progress progress) {
         if (!deferred.rewind()) m_scratchOk = false;
-        inBatches(deferred.count(), [&](std::int64_t) { return deferred.read(); }, next, progress);
+        m_pendingRun = kNoRun;
+        inBatches(deferred.count(), [&](std::int64_t) { return nextDeferred(deferred); }, next, progress);
     }
 
     // The pass's points i = 1..total, `point(i)` each (nothing when it cannot
@@ -181,7 +233,7 @@ private:
         while (i <= total) {
             std::size_t filled = 0;
             bool readFailed = false;
-            for (; filled < m_slots.size() && i <= total; ++filled, ++i) {
+            for (; filled < m_slots.size() && i <= total; ++filled) {
                 const std::optional<Record> read = point(i);
                 if (!read) {
                     readFailed = true;
@@ -189,8 +241,10 @@ private:
                 }
                 m_slots[filled].point = *read;
                 m_slots[filled].position = i;
+                i += read->count;
             }
             processBatch(filled, progress, deferTo);
+            if (outputFailed()) return;
             if (readFailed) {
                 m_scratchOk = false;
                 return;
@@ -202,6 +256,7 @@ private:
         m_radius *= kWiderRadiusFactor;
         rebuildIndex();
         m_pass = PassSearch::radius;  // this pass takes no exact hits: a point on a datum is kriged
+        findOutOfReach(m_values.MINPTS > 0);
         deferredBatches(deferred, &next, [&](const PointSlot& slot) {
             m_progress.at(2, 1, clearLine());
             m_progress.at(3, 1, slot.progress);
@@ -211,6 +266,7 @@ private:
     void pass3(PointScratch& deferred) {
         m_progress.at(2, 1, clearLine());
         m_pass = PassSearch::adaptive;
+        m_outOfReach = OutOfReach();  // the adaptive search reaches every point
         m_trail.count = 0;  // the adaptive search compares with its own last list
         m_trail.chain = 0;
         deferredBatches(deferred, nullptr, [&](const PointSlot& slot) { m_progress.at(1, 2, slot.progress); });
@@ -257,7 +313,13 @@ private:
     }
 
     void search(PointSlot& slot, KrigingWorker& worker) {
-        slot.progress = ProgressOutput::progressLine(slot.position, m_passTotal);
+        // A run shows the progress of its last point, as the serial run would
+        // leave it after searching each one and finding nothing.
+        slot.progress = ProgressOutput::progressLine(slot.position + slot.point.count - 1, m_passTotal);
+        if (slot.point.count > 1) {
+            takeNearest(slot, NearestFound{});
+            return;
+        }
         const float XP = slot.point.reducedX, YP = slot.point.reducedY;
         if (m_pass == PassSearch::adaptive) {
             takeAdaptive(slot, adaptiveNeighbours(m_data.X, m_data.Y, XP, YP, m_values.MINPTS,
@@ -336,6 +398,9 @@ private:
 
     PassSearch m_pass = PassSearch::radiusWithHits;
     std::int64_t m_passTotal = 0;  // points of the pass, for the progress lines
+    OutOfReach m_outOfReach;       // of the pass's radius
+    static constexpr Record kNoRun{0, 0.0f, 0.0f, 0.0, 0.0, 0};
+    Record m_pendingRun = kNoRun;  // what is left of a deferred run being read
     ListTrail m_trail;
     std::int64_t m_chains = 0;
     bool m_scratchOk = true;

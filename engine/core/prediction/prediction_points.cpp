@@ -62,7 +62,7 @@ PointScratch::PointScratch() : m_fileOwner(std::tmpfile()), m_file(m_fileOwner.g
 
 bool PointScratch::write(const Record& record) {
     if (!m_file || std::fwrite(&record, sizeof record, 1, m_file) != 1) return false;
-    ++m_count;
+    m_count += record.count;
     return true;
 }
 

@@ -61,12 +61,16 @@ public:
         std::int64_t point = 0;
         float reducedX = 0, reducedY = 0;
         double x = 0, y = 0;  // with the false origin
+        // More than 1: the regular grid's points point .. point + count - 1,
+        // none of which any datum can reach (their coordinates are the first's).
+        std::int64_t count = 1;
     };
     PointScratch();
     bool isOpen() const { return m_file != nullptr; }
     bool write(const Record& record);
     bool rewind();
     std::optional<Record> read();
+    // Points written, a run counting each of its points.
     std::int64_t count() const { return m_count; }
 
 private:

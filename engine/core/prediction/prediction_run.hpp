@@ -10,6 +10,7 @@
 #include "core/prediction/prediction_points.hpp"
 #include "core/search/cell_index.hpp"
 #include "core/search/search_shape.hpp"
+#include "files/replacing_stream.hpp"
 
 namespace kestro::engine {
 
@@ -36,7 +37,7 @@ struct PredictionRun {
     std::int32_t NEST = 14;
     float lastRmse = 0;             // of the last local fit, for the parameter file
 
-    std::ofstream parameters;       // PARFIL, local variogram only
+    files::ReplacingStream parameters;  // PARFIL, local variogram only; put in place at the end
     Summary summary;
 };
 

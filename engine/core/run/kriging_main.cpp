@@ -6,6 +6,7 @@
 #include "core/data/statistics.hpp"
 #include "core/kriging/kriging_setup.hpp"
 #include "core/output/file_checks.hpp"
+#include "core/output/output_space.hpp"
 #include "core/output/run_end.hpp"
 #include "core/output/run_files.hpp"
 #include "core/passes/kriging_passes.hpp"
@@ -37,6 +38,7 @@ constexpr std::array kStages{
     Stage{"seed", seedGenerator},
     Stage{"data input", DATA_INPUT},
     Stage{"prediction points", setUpPredictionPoints},
+    Stage{"output space", checkOutputSpace},
     Stage{"statistics", STATISTICS},
     Stage{"graphics window", openGraphicsWindow},
     Stage{"variogram", estimateGlobalVariogram},
@@ -45,19 +47,38 @@ constexpr std::array kStages{
     Stage{"end", endRun},
 };
 
+// The report describes this run to its end: after a stop it ends with the
+// lines the window showed. The outputs being written are dropped, so the
+// earlier ones stay as they were.
+void endStoppedRun(RunContext& run, std::vector<std::string>* stopMessage) {
+    run.output.discard();
+    run.prediction.parameters.discard();
+    if (run.report.is_open()) {
+        for (const std::string& line : run.stopMessage()) run.report << line << '\n';
+        run.report.close();
+    }
+    if (stopMessage != nullptr) *stopMessage = run.stopMessage();
+}
+
 }  // namespace
 
-int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock) {
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,
+              std::vector<std::string>* stopMessage) {
     RunContext run(session);
     run.arguments = arguments;
     run.startClock = clock;
-    for (const Stage& stage : kStages)
-        if (stage.run(run) == Flow::Stop) return kStopExitCode;
+    for (const Stage& stage : kStages) {
+        if (stage.run(run) == Flow::Stop) {
+            endStoppedRun(run, stopMessage);
+            return kStopExitCode;
+        }
+    }
     return 0;
 }
 
-int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments) {
-    return runEngine(session, arguments, readStartClock());
+int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments,
+                 std::vector<std::string>* stopMessage) {
+    return runEngine(session, arguments, readStartClock(), stopMessage);
 }
 
 }  // namespace kestro::engine

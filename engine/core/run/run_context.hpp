@@ -17,6 +17,7 @@
 #include "core/run/run_values.hpp"
 #include "core/run/start_clock.hpp"
 #include "core/settings/settings.hpp"
+#include "files/replacing_stream.hpp"
 #include "numeric/random.hpp"
 #include "ui/ui.hpp"
 
@@ -51,8 +52,10 @@ struct RunContext {
     std::filesystem::path controlFile;
     std::filesystem::path startDirectory;  // the current directory before the change to OUTDIR
 
-    std::ofstream report;  // REPFIL
-    std::ofstream output;  // OUTFIL
+    std::ofstream report;  // REPFIL: always this run's, so written where it stands
+    // OUTFIL, written beside its name and put in place only by a run that
+    // completes.
+    files::ReplacingStream output;
 
     numeric::CombinedGenerator generator;
     DataSet data;
@@ -66,8 +69,19 @@ struct RunContext {
     // The same formatted lines to the report and the text window.
     void reportAndWindow(std::string_view lines);
 
+    // A line of the message that stops the run: shown in the text window
+    // now, and kept for the end of the report and for the caller.
+    void stopLine(std::string_view line);
+    // Formatted lines (each ended by '\n') of such a message.
+    void stopText(std::string_view lines);
+    // A line of the message kept only: the window showed it another way.
+    void keepStopLine(std::string_view line) { m_stopMessage.emplace_back(line); }
+    // The stop message's lines so far, as the window showed them.
+    const std::vector<std::string>& stopMessage() const { return m_stopMessage; }
+
 private:
     Settings m_settings;
+    std::vector<std::string> m_stopMessage;
 };
 
 // The I/O layer's error report for a file that cannot be read or written:
@@ -77,5 +91,8 @@ Flow ioErrorStop(RunContext& run, std::string_view description);
 // A stop of our own for a setting or input the engine cannot use: the lines
 // in the text window; the caller then stops.
 Flow settingStop(RunContext& run, std::string_view message);
+
+// A stop whose message is a message box (title "KESTRO", stop icon, OK).
+Flow stopBox(RunContext& run, std::string_view text);
 
 }  // namespace kestro::engine

@@ -81,12 +81,12 @@ Flow applySettingRules(RunContext& run) {
     if (s.NEST < kSmallestNest) s.NEST = kDefaultNest;
     if (s.NUMCOL < 0) s.NUMCOL = 0;
     if (s.NUMCOL > kMaxColumns) {
-        run.windowLine(numeric::FreeFormatLine().text("No. of data columns sould be less than 300").str());
-        run.windowLine(numeric::FreeFormatLine().text("Program terminated").str());
+        run.stopLine(numeric::FreeFormatLine().text("No. of data columns sould be less than 300").str());
+        run.stopLine(numeric::FreeFormatLine().text("Program terminated").str());
         return Flow::Stop;
     }
     if (s.MAXPTS > kMaxNeighbours) {
-        run.windowText(numeric::formatRecord("(/,10X,'Maximum data exceeded ',I10)",
+        run.stopText(numeric::formatRecord("(/,10X,'Maximum data exceeded ',I10)",
                                              {std::int64_t{kMaxNeighbours}}));
         return Flow::Stop;
     }
@@ -95,7 +95,7 @@ Flow applySettingRules(RunContext& run) {
     if (run.switches.gridFile) {
         std::error_code error;
         if (s.GRIDFILE.empty() || !std::filesystem::exists(s.GRIDFILE, error)) {
-            run.windowLine(numeric::FreeFormatLine()
+            run.stopLine(numeric::FreeFormatLine()
                                .text("ERROR - grid file : ")
                                .text(s.GRIDFILE, kLongNameLength)
                                .text(" not exist,")

@@ -16,12 +16,9 @@ namespace {
 constexpr float kSecondSillStart = 1.2f;
 
 Flow tooFewLagsStop(RunContext& run, std::int32_t m) {
-    const std::string record = tooFewLagsRecord(m);
-    run.windowText(record);
-    run.report << record;
-    run.report.flush();
-    run.session.messageBox(kTooFewLagsMessage, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
-    return Flow::Stop;
+    // The record and the box's text end the report once the run has stopped.
+    run.stopText(tooFewLagsRecord(m));
+    return stopBox(run, kTooFewLagsMessage);
 }
 
 }  // namespace

@@ -145,13 +145,15 @@ protected:
     QTemporaryDir programs;
 };
 
-// The message names the report where the engine leaves it: in the output
-// folder, or in the program folder when the output folder is empty or missing.
+// The message names the report where the engine leaves it (in the output
+// folder, or in the program folder when the output folder is empty or
+// missing), but only when this run wrote it: a report an earlier run left
+// there is never named.
 TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
     setDataFile(QStringLiteral("soil.txt"));
-    makeEngine("#!/bin/sh\nexit 3\n");
     ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("results")));
     const QString results = workFile(QStringLiteral("results"));
+    QTemporaryDir elsewhere;
     struct Case {
         QString Outdir, outfile, report;
     };
@@ -160,16 +162,38 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
         {QStringLiteral("results"), QStringLiteral("north.rep"), results + QStringLiteral("/north.rep")},
         {QString(), QStringLiteral("report.txt"), workFile(QStringLiteral("report.txt"))},
         {QStringLiteral("/no/such/folder"), QStringLiteral("report.txt"), workFile(QStringLiteral("report.txt"))},
-        {results, QStringLiteral("/srv/reports/r.txt"), QStringLiteral("/srv/reports/r.txt")},
+        {results, elsewhere.filePath(QStringLiteral("r.txt")), elsewhere.filePath(QStringLiteral("r.txt"))},
     };
     for (const Case& r : cases) {
         c->Outdir->setText(r.Outdir);
         c->outfile->setText(r.outfile);
+        // A stand-in that writes the report, then one that leaves the earlier one alone.
+        makeEngine("#!/bin/sh\necho this run > '" + r.report.toUtf8() + "'\nexit 3\n");
         click(c->Run);
         EXPECT_EQ(dialogs.take(), std::vector<std::string>{
                                       "The kriging run failed: the kriging program ended with exit code 3. Its "
-                                      "report, if it wrote one, is " + r.report.toStdString() + "."});
+                                      "report is " + r.report.toStdString() + "."});
+        makeEngine("#!/bin/sh\nexit 3\n");
+        click(c->Run);
+        EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                      "The kriging run failed: the kriging program ended with exit code 3."});
     }
+}
+
+// The real engine stops on a missing data file: the message quotes its
+// reason, as its window showed it, and names the report it ended with it.
+TEST_F(MainWindowRun, AFailedRunQuotesTheEnginesReason) {
+    setDataFile(workFile(QStringLiteral("absent.txt")));
+    c->Outdir->setText(work.path());
+    click(c->Run);
+    const std::vector<std::string> shown = dialogs.take();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string report = workFile(QStringLiteral("report.txt")).toStdString();
+    EXPECT_EQ(shown[0], "The kriging run failed:\ndata file : " + workFile(QStringLiteral("absent.txt")).toStdString() +
+                            "\nERROR - data file does not exist,\nIts report is " + report + ".");
+    const QByteArray written = read(workFile(QStringLiteral("report.txt")));
+    EXPECT_TRUE(written.endsWith(" ERROR - data file does not exist,\n")) << written.right(200).toStdString();
+    EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("kriged.txt"))));
 }
 
 TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferingMaps) {

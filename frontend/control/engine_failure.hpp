@@ -1,0 +1,24 @@
+#pragma once
+// What the front end can tell of a failed engine run: the reason the engine
+// gave on standard error, and whether the report at the expected place was
+// written by this run or left by an earlier one.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestro::frontend {
+
+// The engine's stop message: the lines it wrote to standard error after
+// "KestroEngine: ", in order, joined by line ends; other lines (the
+// platform's own warnings) are left out. Empty when there are none.
+std::string engineStopReason(std::string_view standardError);
+
+// When a file was last written, or nothing while there is none.
+using FileStamp = std::optional<std::filesystem::file_time_type>;
+FileStamp fileStamp(const std::filesystem::path& path);
+
+// The file exists and was written since `before` was taken.
+bool writtenSince(const std::filesystem::path& path, const FileStamp& before);
+
+}  // namespace kestro::frontend

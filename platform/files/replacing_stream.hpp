@@ -1,0 +1,53 @@
+#pragma once
+// A ReplacingFile as an output stream, for code that writes with <<: opened
+// on a name, written as it goes (nothing is held in memory), and put in
+// place by commit() only. A stream never committed leaves the earlier file
+// as it was and no temporary file.
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+
+#include "files/replacing_file.hpp"
+
+namespace kestro::files {
+
+class ReplacingStream : public std::ostream {
+public:
+    ReplacingStream();
+    ~ReplacingStream() override;
+    ReplacingStream(const ReplacingStream&) = delete;
+    ReplacingStream& operator=(const ReplacingStream&) = delete;
+
+    // Starts the replacement of `name`; status() tells whether it is open.
+    // A stream that is not open takes writes and drops them (badbit).
+    void open(const std::filesystem::path& name);
+    bool isOpen() const { return m_file && m_file->isOpen(); }
+    ReplacingFile::Status status() const;
+    TargetKind kind() const;
+
+    // A write has failed: the commit will fail too.
+    bool writeFailed() const { return m_file && m_file->failed(); }
+    int errorNumber() const { return m_file ? m_file->errorNumber() : 0; }
+
+    // Puts the file in place; false when anything failed (the earlier file
+    // then stays as it was). Not open, nothing is committed: true.
+    bool commit();
+    // Drops what was written; the earlier file stays.
+    void discard();
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        ReplacingFile* file = nullptr;
+
+    protected:
+        int_type overflow(int_type character) override;
+        std::streamsize xsputn(const char* text, std::streamsize count) override;
+    };
+
+    Buffer m_buffer;
+    std::unique_ptr<ReplacingFile> m_file;
+};
+
+}  // namespace kestro::files

@@ -1,0 +1,162 @@
+#pragma once
+// One of the built programs run in a folder, for tests of how a run ends:
+// its exit code or the signal that ended it, and what it printed. A test may
+// limit the size of the files it writes, ignore SIGXFSZ (so a write past the
+// limit fails as on a full disk), run it as the unprivileged user nobody, and
+// send it a signal once a file has appeared in the folder.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kestro::test {
+
+// The user and group nobody, which the superuser's tests take on to meet
+// file permissions.
+inline constexpr uid_t kNobody = 65534;
+
+struct ProgramOptions {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;  // NAME=value added to ours
+    long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
+    bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
+    bool asNobody = false;
+    // Sent once `signalWhen` says the run is where the test wants it.
+    int signal = 0;
+    std::function<bool()> signalWhen;
+    std::chrono::seconds timeout{120};  // then SIGKILL: the test fails, it never hangs
+};
+
+struct ProgramEnd {
+    int exitCode = -1;   // when it exited
+    int signal = 0;      // when a signal ended it
+    bool signalSent = false;
+    bool timedOut = false;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+namespace program_run_detail {
+// Everything a non-blocking pipe holds now.
+inline void drain(int pipe, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(pipe, buffer, sizeof buffer);
+        if (count <= 0) return;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+}  // namespace program_run_detail
+
+// Runs `program` in `folder` with its standard input empty; standard output
+// and error come through pipes, which no file size limit applies to.
+inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::filesystem::path& folder,
+                               const ProgramOptions& options) {
+    int outputPipe[2], errorPipe[2];
+    if (::pipe(outputPipe) != 0 || ::pipe(errorPipe) != 0) return {};
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    ProgramEnd end;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input < 0) ::_exit(126);
+        ::dup2(input, STDIN_FILENO);
+        ::dup2(outputPipe[1], STDOUT_FILENO);
+        ::dup2(errorPipe[1], STDERR_FILENO);
+        ::close(outputPipe[0]);
+        ::close(errorPipe[0]);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (options.fileSizeLimit >= 0) {
+            const rlimit size{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+        if (options.asNobody && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(outputPipe[1]);
+    ::close(errorPipe[1]);
+    ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    int status = 0;
+    for (;;) {
+        program_run_detail::drain(outputPipe[0], end.output);
+        program_run_detail::drain(errorPipe[0], end.errors);
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (options.signal != 0 && !end.signalSent && options.signalWhen && options.signalWhen()) {
+            ::kill(child, options.signal);
+            end.signalSent = true;
+        }
+        if (std::chrono::steady_clock::now() > deadline && !end.timedOut) {
+            ::kill(child, SIGKILL);
+            end.timedOut = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    program_run_detail::drain(outputPipe[0], end.output);
+    program_run_detail::drain(errorPipe[0], end.errors);
+    ::close(outputPipe[0]);
+    ::close(errorPipe[0]);
+    return end;
+}
+
+// The names in `folder` that start with ".": a program's temporary files.
+inline std::vector<std::string> hiddenFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name[0] == '.') names.push_back(name);
+    }
+    return names;
+}
+
+// A signal condition: a temporary file of `name` ("." + name + ".part...")
+// has appeared in `folder` and holds at least `bytes`.
+inline std::function<bool()> temporaryFileHolds(const std::filesystem::path& folder, const std::string& name,
+                                                std::uintmax_t bytes) {
+    return [folder, prefix = "." + name + ".part", bytes] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string found = entry.path().filename().string();
+            if (found.rfind(prefix, 0) != 0) continue;
+            std::error_code sizeError;
+            const auto size = std::filesystem::file_size(entry.path(), sizeError);
+            if (!sizeError && size >= bytes) return true;
+        }
+        return false;
+    };
+}
+
+// Opens `folder` to every user, so a program run as nobody may write there.
+inline void openToEveryone(const std::filesystem::path& folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+}
+
+}  // namespace kestro::test
