@@ -14,6 +14,8 @@
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_reader.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/input_file.hpp"
+#include "numeric/real32_range.hpp"
 #include "pair_variogram.hpp"
 #include "pairstat_request.hpp"
 #include "variogram_file.hpp"
@@ -58,10 +60,6 @@ std::string systemReason() {
     return errno != 0 ? std::string(std::strerror(errno)) : std::string("unknown error");
 }
 
-bool isReadableFile(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::exists(name, error) && !std::filesystem::is_directory(name, error);
-}
 
 // Why the outputs cannot be written safely: one of them is an input, the
 // other output, or not a file at all. Empty when they can.
@@ -88,6 +86,13 @@ std::string outputProblem(const std::string& dataFile) {
     return {};
 }
 
+std::string unfitValueProblem(const PairstatRequest& request, const UnfitValue& unfit) {
+    return "Error in data file " + request.dataFile + ", line " + std::to_string(unfit.line) + ": the " + unfit.name +
+           " in column " + std::to_string(unfit.column) + " (" + numeric::realText(unfit.value) +
+           ") does not fit a 32-bit real (at most " + numeric::realText(numeric::kLargestReal32) +
+           " in magnitude); correct the record, or give it a value at or below the missing-value code to drop it";
+}
+
 std::string writeProblem(const char* file) {
     return std::string("Error writing file ") + file + ": " + systemReason() +
            "; check the free disk space and the folder's permissions";
@@ -99,8 +104,13 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     session.setExitMode(ui::ExitMode::CloseAtOnce);
     ui::TextWindow& window = session.textWindow("pairstat", kWindowRows, kWindowColumns);
 
-    if (!isReadableFile(kRequestFile)) {
+    const numeric::InputFile requestInput = numeric::inspectInputFile(kRequestFile);
+    if (requestInput.kind == numeric::InputKind::Absent) {
         return fail(session, window, "Error cannot find file ..variogen");
+    }
+    if (requestInput.kind == numeric::InputKind::Refused) {
+        return fail(session, window, std::string("Error, ") + kRequestFile + " in this folder is " +
+                                         std::string(requestInput.what) + ", not a file; remove it");
     }
     std::ifstream requestStream(kRequestFile, std::ios::binary);
     if (!requestStream) {
@@ -114,8 +124,13 @@ int PAIRSTAT_MAIN(ui::Session& session) {
         return fail(session, window, problem);
     }
 
-    if (!isReadableFile(request.dataFile)) {
+    const numeric::InputFile dataInput = numeric::inspectInputFile(request.dataFile);
+    if (dataInput.kind == numeric::InputKind::Absent) {
         return fail(session, window, "Error cannot find file " + request.dataFile);
+    }
+    if (dataInput.kind == numeric::InputKind::Refused) {
+        return fail(session, window, "Error, the data file " + request.dataFile + " is " +
+                                         std::string(dataInput.what) + ", not a file; choose the data file itself");
     }
     if (const std::string problem = outputProblem(request.dataFile); !problem.empty()) {
         return fail(session, window, problem);
@@ -126,17 +141,40 @@ int PAIRSTAT_MAIN(ui::Session& session) {
                     "Error cannot open file " + request.dataFile + ": " + systemReason());
     }
     writeText(window, "Reading data ...");
-    const std::int64_t recordCount = countRecords(data, request.columnCount);
+    const RecordCount count = countRecords(data, request);
+    if (numeric::isReadFault(count.end)) {
+        return fail(session, window, "Error reading file " + request.dataFile + ": " + data.faultText() +
+                                         "; the data file must be a text file of records, one a line");
+    }
+    if (count.unfit) return fail(session, window, unfitValueProblem(request, *count.unfit));
     data.rewind();
-    const float probability = keepProbability(recordCount);
+    const float probability = keepProbability(count.records);
     if (probability < 1.0f) {
         writeRecord(window, numeric::formatRecord("(' Sampling data ... ',F4.1,' %')",
                                                   {static_cast<double>(100.0f * probability)}));
     }
     const PointSet points = readPoints(data, request, probability);
+    if (points.size() == 0) {
+        return fail(session, window, "Error, the data file " + request.dataFile +
+                                         " has no record with a value above the missing-value code; check the "
+                                         "data file, its columns and the missing-value code");
+    }
+    if (allAtOneLocation(points)) {
+        return fail(session, window, "Error, all kept records of the data file " + request.dataFile +
+                                         " lie at one location; a variogram needs at least two distinct points");
+    }
 
     LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
+    if (table.size() == 0) {
+        return fail(session, window, "Error, no lag class holds " + std::to_string(kMinimumPairsPerClass) +
+                                         " pairs or more among the " + std::to_string(points.size()) +
+                                         " kept points; use more data, a larger maximum distance or fewer lags");
+    }
+    if (!isFinite(table)) {
+        return fail(session, window, "Error, the distances or semivariances of the data do not fit 32-bit reals; "
+                                     "rescale the coordinates or the values (for example to other units)");
+    }
 
     std::ofstream lagFile(kLagTableFile, std::ios::binary | std::ios::trunc);
     if (!lagFile) return fail(session, window, writeProblem(kLagTableFile));
@@ -152,10 +190,7 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     errno = 0;
     const FitAllOutcome fits = FIT_ALL_MODELS(table, fittedFile);
     fittedFile.close();
-    if (!fits.fitted) {
-        writeRecord(window, fits.failureRecord);
-        return fail(session, window);
-    }
+    if (!fits.fitted) return fail(session, window, fits.problem);
     if (!fittedFile) return fail(session, window, writeProblem(kFittedFile));
     return kSuccessExitCode;
 }

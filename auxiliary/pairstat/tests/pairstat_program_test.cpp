@@ -85,25 +85,21 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     }
 }
 
-TEST_F(PairstatProgram, NoKeptClassWritesAnEmptyTableShowsTheFittersRecordAndFails) {
+TEST_F(PairstatProgram, NoKeptClassStopsInPlainWordsAndWritesNoFile) {
     test::TempFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
     folder.write("variofitted", "an earlier calculation\n");
     const ProgramRun run = runPairstat(folder);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find(" ******  ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),
+    EXPECT_NE(run.output.find(" Error, no lag class holds 3 pairs or more among the 2 kept points; use more data, "
+                              "a larger maximum distance or fewer lags\n" +
+                              std::string(kPrompt)),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(kPrompt), std::string::npos);
-    const auto lines = testing::linesOf(folder.read("variogram"));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(testing::numbersOf(lines[0]), std::vector<double>{0});
-    const std::vector<double> extremes{1.0000000200408773e21, -1.0000000200408773e21};
-    EXPECT_EQ(testing::numbersOf(lines[1]), extremes);
-    EXPECT_EQ(testing::numbersOf(lines[2]), extremes);
-    EXPECT_TRUE(folder.exists("variofitted"));
-    EXPECT_EQ(folder.read("variofitted"), "");
+    EXPECT_EQ(run.output.find("MARQ"), std::string::npos) << run.output;
+    EXPECT_FALSE(folder.exists("variogram"));
+    EXPECT_EQ(folder.read("variofitted"), "an earlier calculation\n");
 }
 
 TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
