@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <span>
-#include <system_error>
 #include <utility>
 
 #include "core/data/sort_permute.hpp"
