@@ -135,6 +135,13 @@ std::vector<Case> cases() {
              fs::create_directory(folder.file("grids"));
          },
          "control.txt", 1, " I/O error: grids is a folder, not a file; set GRIDFILE to the grid file itself"},
+        {"the grid file a named pipe",
+         [](const TempFolder& folder) {
+             folder.write("control.txt", controlFile("grid.pipe"));
+             ::mkfifo(folder.file("grid.pipe").c_str(), 0644);
+         },
+         "control.txt", 1,
+         " I/O error: grid.pipe is a named pipe (FIFO), not a file; set GRIDFILE to the grid file itself"},
         {"the data file /dev/zero", linkTo("data.txt", "/dev/zero"), "control.txt", 1,
          " I/O error: data.txt: line 1" + kTooLong +
              "; the data file (DATFIL) must be a text file of records, one a line"},
