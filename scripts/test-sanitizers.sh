@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kestro with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ and runs the tests of the engine, pairstat, gridfence and
-# the file library there. Any sanitizer report aborts the process that made
+# build-sanitize/ and runs the tests of the engine, pairstat, gridfence, the
+# file library and the numeric run time (the readers) there. Any sanitizer report aborts the process that made
 # it (a test, or a program a test started), so the test fails.
 #
 #   scripts/test-sanitizers.sh           AddressSanitizer and UndefinedBehaviorSanitizer
@@ -19,7 +19,7 @@ if [ "${1:-}" = thread ]; then
 else
     build="$root/build-sanitize"
     flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-    folders="engine auxiliary platform/files"
+    folders="engine auxiliary platform/files platform/numeric"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null

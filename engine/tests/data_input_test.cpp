@@ -18,7 +18,7 @@ DataSet readText(const std::string& text, DataColumns columns, float VALMIS, boo
     std::istringstream in(text);
     FreeFormatReader reader(in);
     DataSet data;
-    data.recordCount = countRecords(reader, columns.NUMCOL);
+    data.recordCount = countRecords(reader, columns, VALMIS).records;
     reader.rewind();
     readRecords(reader, columns, VALMIS, lognormal, data);
     return data;

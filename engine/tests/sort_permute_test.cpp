@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -74,6 +75,22 @@ TEST(SortPermute, SortsRangesOfManyShapesAndCarriesCompanions) {
             EXPECT_FALSE(used[origin]);
             used[origin] = true;
         }
+    }
+}
+
+// Records at one location are merged in the order they were read, and a
+// run of equal keys costs no more than any other input.
+TEST(SortPermute, EqualKeysKeepTheirOrderAndNaNGoesLast) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Sorted result = sortWithCompanions({2, nan, 1, 2, 1, nan, 2, 0}, 0, 7);
+    EXPECT_EQ(result.origins, (std::vector<std::int32_t>{7, 2, 4, 0, 3, 6, 1, 5}));
+
+    std::vector<float> many(200000, 5.0f);
+    many[123456] = 4.0f;
+    const Sorted same = sortWithCompanions(many, 0, static_cast<std::int64_t>(many.size()) - 1);
+    EXPECT_EQ(same.origins[0], 123456);
+    for (std::size_t i = 1; i < many.size(); ++i) {
+        ASSERT_EQ(same.origins[i], static_cast<std::int32_t>(i < 123457 ? i - 1 : i));
     }
 }
 

@@ -12,14 +12,30 @@ struct FreeFormatReader::State {
     std::istream* in = nullptr;
     std::string line;  // reused for every line, so reading allocates only for long lines
     long lineNumber = 0;
+    ReadStatus fault = ReadStatus::Ok;  // LineTooLong or ReadFailed once met
+    std::string failure;                // the system's reason for ReadFailed
 
-    // Loads the next line; false at the end of the input.
+    // Loads the next line; false at the end of the input or on a fault.
     bool nextLine() {
-        if (in == nullptr || !std::getline(*in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (in == nullptr || fault != ReadStatus::Ok) return false;
+        const BoundedLine read = readBoundedLine(*in, line);
+        if (read.result == LineRead::End) return false;
         ++lineNumber;
+        if (read.result == LineRead::TooLong) {
+            fault = ReadStatus::LineTooLong;
+            return false;
+        }
+        if (read.result == LineRead::Failed) {
+            fault = ReadStatus::ReadFailed;
+            failure = read.reason;
+            return false;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         return true;
     }
+
+    // What a read reports when no next line came.
+    ReadStatus noLine() const { return fault != ReadStatus::Ok ? fault : ReadStatus::EndOfFile; }
 };
 
 namespace {
@@ -42,11 +58,11 @@ bool findValue(FreeFormatReader::State& state, std::size_t& position, bool& have
 
 template <typename Value, typename Parse>
 ReadStatus readNumbers(FreeFormatReader::State& state, std::span<Value> values, Parse parse) {
-    if (values.empty()) return state.nextLine() ? ReadStatus::Ok : ReadStatus::EndOfFile;
+    if (values.empty()) return state.nextLine() ? ReadStatus::Ok : state.noLine();
     std::size_t position = 0;
     bool haveLine = false;
     for (Value& target : values) {
-        if (!findValue(state, position, haveLine)) return ReadStatus::EndOfFile;
+        if (!findValue(state, position, haveLine)) return state.noLine();
         const std::string& line = state.line;
         if (line[position] == '/') return ReadStatus::Ok;  // the rest keep their values
         const std::size_t start = position;
@@ -71,7 +87,12 @@ FreeFormatReader::~FreeFormatReader() = default;
 
 bool FreeFormatReader::isOpen() const { return m_state->in != nullptr; }
 
-ReadStatus FreeFormatReader::readReals(std::span<double> values) {
+ReadStatus FreeFormatReader::readReals(std::span<double> values, NonFinite nonFinite) {
+    if (nonFinite == NonFinite::Read) {
+        return readNumbers(*m_state, values, [](std::string_view token, double& target) {
+            return parseRealOrNonFinite(token, target);
+        });
+    }
     return readNumbers(*m_state, values, [](std::string_view token, double& target) {
         return parseReal(token, target);
     });
@@ -89,7 +110,7 @@ ReadStatus FreeFormatReader::readIntegers(std::span<std::int32_t> values) {
 ReadStatus FreeFormatReader::readText(std::string& value, TextEnd end) {
     std::size_t position = 0;
     bool haveLine = false;
-    if (!findValue(*m_state, position, haveLine)) return ReadStatus::EndOfFile;
+    if (!findValue(*m_state, position, haveLine)) return m_state->noLine();
     const std::string_view line = m_state->line;
     const char first = line[position];
     if (first == '\'' || first == '"') {
@@ -109,7 +130,7 @@ ReadStatus FreeFormatReader::readText(std::string& value, TextEnd end) {
 }
 
 ReadStatus FreeFormatReader::readLine(std::string& line) {
-    if (!m_state->nextLine()) return ReadStatus::EndOfFile;
+    if (!m_state->nextLine()) return m_state->noLine();
     line = m_state->line;
     return ReadStatus::Ok;
 }
@@ -119,8 +140,22 @@ void FreeFormatReader::rewind() {
     m_state->in->clear();
     m_state->in->seekg(0);
     m_state->lineNumber = 0;
+    m_state->fault = ReadStatus::Ok;
+    m_state->failure.clear();
 }
 
 long FreeFormatReader::lineNumber() const { return m_state->lineNumber; }
+
+std::string FreeFormatReader::faultText() const {
+    const std::string line = "line " + std::to_string(m_state->lineNumber);
+    switch (m_state->fault) {
+    case ReadStatus::LineTooLong:
+        return line + " is longer than " + std::to_string(kLongestLine) + " characters";
+    case ReadStatus::ReadFailed:
+        return (m_state->lineNumber > 1 ? line : std::string("the file")) + " cannot be read: " + m_state->failure;
+    default:
+        return {};
+    }
+}
 
 }  // namespace kestro::numeric

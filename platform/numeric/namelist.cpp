@@ -6,8 +6,10 @@
 #include <limits>
 #include <optional>
 
+#include "numeric/bounded_line.hpp"
 #include "numeric/free_format_reader.hpp"
 #include "numeric/free_format_scan.hpp"
+#include "numeric/input_file.hpp"
 
 namespace kestro::numeric {
 namespace {
@@ -39,17 +41,18 @@ public:
         : m_path(std::move(path)), m_group(group), m_keys(keys) {}
 
     std::optional<NamelistError> run() {
-        std::ifstream file(m_path, std::ios::in | std::ios::binary);
-        if (!file) return error(0, "", "the file cannot be opened");
-        for (std::string line; std::getline(file, line);) {
-            m_lines.emplace_back(detail::withoutCarriageReturn(line));
-        }
-        if (!m_lines.empty() && m_lines[0].starts_with("\xEF\xBB\xBF")) m_lines[0].erase(0, 3);
+        // A named pipe is refused before the open, which would wait for a writer.
+        if (const InputFile input = inspectInputFile(m_path); input.kind == InputKind::Refused)
+            return error(0, "", "this is " + std::string(input.what) + ", not a file");
+        m_file.open(m_path, std::ios::in | std::ios::binary);
+        if (!m_file) return error(0, "", "the file cannot be opened");
         if (!findGroupStart()) {
+            if (auto fault = readFault()) return fault;
             return error(0, "", "no line starts the group \"$" + std::string(m_group) + "\"");
         }
         for (;;) {
             if (!skipSeparators()) {
+                if (auto fault = readFault()) return fault;
                 return errorHere("", "the file ends before \"$end\" closes the group");
             }
             if (atGroupEnd()) return std::nullopt;
@@ -63,10 +66,39 @@ private:
         return NamelistError{m_path, line, std::string(offending), std::move(message)};
     }
     NamelistError errorHere(std::string_view offending, std::string message) const {
-        return error(static_cast<long>(m_lineIndex) + 1, offending, std::move(message));
+        return error(m_lineNumber, offending, std::move(message));
     }
 
-    std::string_view currentLine() const { return m_lines[m_lineIndex]; }
+    // The lines are read one at a time, each at most kLongestLine long, so a
+    // file that is no text of lines stops the read instead of filling the memory.
+    bool nextLine() {
+        if (m_fault != LineRead::Line) return false;
+        const BoundedLine read = readBoundedLine(m_file, m_line);
+        if (read.result == LineRead::End) return false;
+        ++m_lineNumber;
+        m_position = 0;
+        if (read.result != LineRead::Line) {
+            m_fault = read.result;
+            m_failure = read.reason;
+            m_line.clear();
+            return false;
+        }
+        if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+        if (m_lineNumber == 1 && m_line.starts_with("\xEF\xBB\xBF")) m_line.erase(0, 3);
+        return true;
+    }
+
+    // The fault that ended the reading early, if any.
+    std::optional<NamelistError> readFault() const {
+        if (m_fault == LineRead::TooLong)
+            return error(m_lineNumber, "", "the line is longer than " + std::to_string(kLongestLine) +
+                                               " characters; this is not a control file");
+        if (m_fault == LineRead::Failed)
+            return error(m_lineNumber > 1 ? m_lineNumber : 0, "", "the file cannot be read: " + m_failure);
+        return std::nullopt;
+    }
+
+    std::string_view currentLine() const { return m_line; }
     bool atLineEnd() const { return m_position >= currentLine().size(); }
     char current() const { return currentLine()[m_position]; }
 
@@ -79,8 +111,7 @@ private:
     }
 
     bool findGroupStart() {
-        for (m_lineIndex = 0; m_lineIndex < m_lines.size(); ++m_lineIndex) {
-            m_position = 0;
+        while (nextLine()) {
             while (!atLineEnd() && detail::isBlank(current())) ++m_position;
             if (startsWithMarker(m_group)) {
                 m_position += m_group.size() + 1;
@@ -95,9 +126,7 @@ private:
         for (;;) {
             while (!atLineEnd() && detail::isValueSeparator(current())) ++m_position;
             if (!atLineEnd()) return true;
-            if (m_lineIndex + 1 >= m_lines.size()) return false;
-            ++m_lineIndex;
-            m_position = 0;
+            if (!nextLine()) return false;
         }
     }
 
@@ -106,9 +135,7 @@ private:
         for (;;) {
             while (!atLineEnd() && detail::isBlank(current())) ++m_position;
             if (!atLineEnd()) return true;
-            if (m_lineIndex + 1 >= m_lines.size()) return false;
-            ++m_lineIndex;
-            m_position = 0;
+            if (!nextLine()) return false;
         }
     }
 
@@ -135,14 +162,17 @@ private:
             return errorHere(name, "unknown key \"" + std::string(name) + "\" in group " + upper(m_group));
         }
         const std::string keyName = upper(key->name);
-        const long keyLine = static_cast<long>(m_lineIndex) + 1;
+        const std::string keyText(name);  // the line it stands on may be left behind below
+        const long keyLine = m_lineNumber;
         // Line ends count as blanks around the equals sign, commas do not.
         if (!skipBlanks() || current() != '=') {
-            return error(keyLine, name, "\"=\" was expected after key " + keyName);
+            if (auto fault = readFault()) return fault;
+            return error(keyLine, keyText, "\"=\" was expected after key " + keyName);
         }
         ++m_position;
         if (!skipSeparators() || atGroupEnd()) {
-            return error(keyLine, name, "a value was expected for key " + keyName);
+            if (auto fault = readFault()) return fault;
+            return error(keyLine, keyText, "a value was expected for key " + keyName);
         }
         return std::visit([&](auto target) { return store(target, keyName); }, key->target);
     }
@@ -209,9 +239,12 @@ private:
     std::string m_path;
     std::string_view m_group;
     const std::vector<NamelistKey>& m_keys;
-    std::vector<std::string> m_lines;
-    std::size_t m_lineIndex = 0;
+    std::ifstream m_file;
+    std::string m_line;      // the current line, without its line end
+    long m_lineNumber = 0;   // 1-based number of the current line
     std::size_t m_position = 0;
+    LineRead m_fault = LineRead::Line;  // TooLong or Failed once the reading met one
+    std::string m_failure;              // the system's reason for Failed
 };
 
 }  // namespace

@@ -44,6 +44,61 @@ bool underflows(std::string_view mantissa, long long writtenExponent) {
 
 }  // namespace
 
+namespace {
+
+bool equalIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (character != lowerCase[i]) return false;
+    }
+    return true;
+}
+
+// The mantissa and exponent syntax of a number, without converting it: what
+// parseReal refuses only because the value overflows.
+bool hasNumberSyntax(std::string_view token) {
+    std::size_t index = 0;
+    const std::size_t size = token.size();
+    if (index < size && (token[index] == '+' || token[index] == '-')) ++index;
+    std::size_t digits = 0;
+    while (index < size && isDigit(token[index])) ++index, ++digits;
+    if (index < size && token[index] == '.') {
+        ++index;
+        while (index < size && isDigit(token[index])) ++index, ++digits;
+    }
+    if (digits == 0) return false;
+    if (index == size) return true;
+    const char letter = token[index];
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return false;
+    ++index;
+    if (index < size && (token[index] == '+' || token[index] == '-')) ++index;
+    std::size_t exponentDigits = 0;
+    while (index < size && isDigit(token[index])) ++index, ++exponentDigits;
+    return exponentDigits > 0 && index == size;
+}
+
+}  // namespace
+
+bool parseRealOrNonFinite(std::string_view token, double& value) {
+    if (parseReal(token, value)) return true;
+    const bool negative = !token.empty() && token.front() == '-';
+    std::string_view word = token;
+    if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+    if (equalIgnoringCase(word, "inf") || equalIgnoringCase(word, "infinity")) {
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (equalIgnoringCase(word, "nan")) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    // Only an overflow makes a well-formed number fail above.
+    if (!hasNumberSyntax(token)) return false;
+    value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+}
+
 bool parseReal(std::string_view token, double& value) {
     std::size_t index = 0;
     const std::size_t size = token.size();

@@ -1,10 +1,12 @@
 #include "lib/boundary_file.hpp"
 
 #include <array>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 #include "numeric/free_format_reader.hpp"
+#include "numeric/input_file.hpp"
 
 namespace kestro::gridfence {
 
@@ -16,9 +18,21 @@ BoundaryFile readVertices(numeric::FreeFormatReader& reader) {
     // of the one before it.
     std::array<double, 2> vertex{0.0, 0.0};
     for (;;) {
-        const numeric::ReadStatus status = reader.readReals(vertex);
+        const numeric::ReadStatus status = reader.readReals(vertex, numeric::NonFinite::Read);
         if (status == numeric::ReadStatus::EndOfFile) break;
+        if (numeric::isReadFault(status)) {
+            result.status = BoundaryStatus::Unreadable;
+            result.problem = reader.faultText();
+            result.boundary = Boundary{};
+            return result;
+        }
         if (status == numeric::ReadStatus::Error) continue;
+        if (!std::isfinite(vertex[0]) || !std::isfinite(vertex[1])) {
+            result.status = BoundaryStatus::NotFinite;
+            result.line = reader.lineNumber();
+            result.boundary = Boundary{};
+            return result;
+        }
         if (result.boundary.size() == kMaximumVertices) {
             result.status = BoundaryStatus::TooManyVertices;
             result.boundary = Boundary{};
@@ -39,12 +53,20 @@ BoundaryFile readBoundary(std::istream& in) {
 }
 
 BoundaryFile readBoundaryFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
-        return BoundaryFile{};
+    BoundaryFile result;
+    const numeric::InputFile input = numeric::inspectInputFile(path);
+    if (input.kind == numeric::InputKind::Absent) return result;
+    if (input.kind == numeric::InputKind::Refused) {
+        result.status = BoundaryStatus::NotAFile;
+        result.problem = std::string(input.what);
+        return result;
     }
     numeric::FreeFormatReader reader(path.string());
-    if (!reader.isOpen()) return BoundaryFile{};
+    if (!reader.isOpen()) {
+        result.status = BoundaryStatus::Unreadable;
+        result.problem = std::string("it cannot be opened: ") + std::strerror(errno);
+        return result;
+    }
     return readVertices(reader);
 }
 

@@ -1,40 +1,18 @@
 #include "lib/grid_request.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
-#include <vector>
 
 #include "numeric/free_format_reader.hpp"
+#include "numeric/input_file.hpp"
 
 namespace kestro::gridfence {
-
-namespace {
-
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string withoutCarriageReturn(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
-}  // namespace
 
 std::string fileNameFromLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -43,18 +21,18 @@ std::string fileNameFromLine(std::string_view line) {
     return std::string(line);
 }
 
-GridRequest parseGridRequest(std::string_view text) {
+GridRequest readGridRequest(std::istream& in) {
     GridRequest request;
-    std::vector<std::string> lines = splitLines(text);
-
-    // The spacing is one free-format value; the reader is given the lines
-    // without their carriage returns so a CR LF file reads like an LF one.
-    std::string spacingText;
-    for (const std::string& line : lines) spacingText += withoutCarriageReturn(line) + '\n';
-    std::istringstream spacingStream(spacingText);
-    numeric::FreeFormatReader reader(spacingStream);
+    numeric::FreeFormatReader reader(in);
+    const auto unreadable = [&]() {
+        request.status = RequestStatus::Unreadable;
+        request.problem = reader.faultText();
+        return request;
+    };
     std::array<double, 1> spacing{std::numeric_limits<double>::quiet_NaN()};
-    if (reader.readReals(spacing) != numeric::ReadStatus::Ok) {
+    const numeric::ReadStatus spacingRead = reader.readReals(spacing);
+    if (numeric::isReadFault(spacingRead)) return unreadable();
+    if (spacingRead != numeric::ReadStatus::Ok) {
         request.status = RequestStatus::SpacingUnreadable;
         return request;
     }
@@ -65,26 +43,44 @@ GridRequest parseGridRequest(std::string_view text) {
     }
 
     // The names are the two lines after the one the spacing came from.
-    const std::size_t nameLine = static_cast<std::size_t>(reader.lineNumber());
-    if (lines.size() < nameLine + 2) {
-        request.status = RequestStatus::NamesMissing;
-        return request;
+    std::string names[2];
+    for (std::string& name : names) {
+        const numeric::ReadStatus nameRead = reader.readLine(name);
+        if (numeric::isReadFault(nameRead)) return unreadable();
+        if (nameRead != numeric::ReadStatus::Ok) {
+            request.status = RequestStatus::NamesMissing;
+            return request;
+        }
     }
-    request.gridFileName = fileNameFromLine(lines[nameLine]);
-    request.boundaryFileName = fileNameFromLine(lines[nameLine + 1]);
+    request.gridFileName = fileNameFromLine(names[0]);
+    request.boundaryFileName = fileNameFromLine(names[1]);
     request.status = RequestStatus::Ok;
     return request;
 }
 
+GridRequest parseGridRequest(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    return readGridRequest(in);
+}
+
 GridRequest readGridRequest(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kRequestFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return GridRequest{};
+    const numeric::InputFile input = numeric::inspectInputFile(path);
+    if (input.kind == numeric::InputKind::Absent) return GridRequest{};
+    if (input.kind == numeric::InputKind::Refused) {
+        GridRequest request;
+        request.status = RequestStatus::NotAFile;
+        request.problem = std::string(input.what);
+        return request;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return GridRequest{};
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return parseGridRequest(contents.str());
+    if (!file) {
+        GridRequest request;
+        request.status = RequestStatus::Unreadable;
+        request.problem = std::string("it cannot be opened: ") + std::strerror(errno);
+        return request;
+    }
+    return readGridRequest(file);
 }
 
 }  // namespace kestro::gridfence

@@ -1,6 +1,7 @@
 #pragma once
 // The request file "gengrid": spacing, grid file name, boundary file name.
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ inline constexpr std::size_t kMaximumFileNameLength = 200;
 enum class RequestStatus {
     Ok,
     NotFound,          // no "gengrid" in the folder
+    NotAFile,          // a folder, named pipe, ... at its name (problem says which)
+    Unreadable,        // it cannot be opened or read, or a line is too long (problem says which)
     SpacingUnreadable, // line 1 is not a number
     SpacingInvalid,    // a number, but not a positive finite one
     NamesMissing,      // no line for the grid file or the boundary file name
@@ -23,12 +26,17 @@ struct GridRequest {
     double spacing = 0.0;
     std::string gridFileName;
     std::string boundaryFileName;
+    std::string problem;  // NotAFile: what stands there; Unreadable: why, naming the line
 };
 
 // Reads "gengrid" from `folder`.
 GridRequest readGridRequest(const std::filesystem::path& folder);
 
-// Parses the request text itself (lines ended by LF or CR LF).
+// Reads the request from a stream (lines ended by LF or CR LF), each line at
+// most numeric::kLongestLine characters.
+GridRequest readGridRequest(std::istream& in);
+
+// Parses the request text itself.
 GridRequest parseGridRequest(std::string_view text);
 
 // A file-name line as it is used: a line-end carriage return dropped, cut at

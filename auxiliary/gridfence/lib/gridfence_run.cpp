@@ -16,19 +16,31 @@
 #include "lib/lattice.hpp"
 #include "lib/progress_record.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::gridfence {
 
 namespace {
 
+// A polygon needs this many corners to enclose anything.
+constexpr std::size_t kFewestVertices = 3;
+
 // A console record in free format: one blank, then the texts.
 std::string record(std::string_view text) { return numeric::FreeFormatLine().text(text).str(); }
 
-RunStatus requestFailure(RequestStatus status, ConsoleSink& console) {
-    switch (status) {
+RunStatus requestFailure(const GridRequest& request, ConsoleSink& console) {
+    const std::string& problem = request.problem;
+    switch (request.status) {
     case RequestStatus::NotFound:
         console.writeLine(record("Error cannot find file ..gengrid"));
         return RunStatus::RequestNotFound;
+    case RequestStatus::NotAFile:
+        console.writeLine(record("Error, " + std::string(kRequestFileName) + " in this folder is " + problem +
+                                 ", not a file; remove it"));
+        return RunStatus::RequestNotAFile;
+    case RequestStatus::Unreadable:
+        console.writeLine(record("Error reading file " + std::string(kRequestFileName) + ": " + problem));
+        return RunStatus::RequestUnreadable;
     case RequestStatus::SpacingUnreadable:
         console.writeLine(record("Error, the grid spacing on the first line of gengrid is not a number"));
         return RunStatus::RequestSpacingUnreadable;
@@ -42,6 +54,49 @@ RunStatus requestFailure(RequestStatus status, ConsoleSink& console) {
     console.writeLine(record("Error, gengrid should name the grid file and the boundary file "
                              "on the two lines after the spacing"));
     return RunStatus::RequestNamesMissing;
+}
+
+// Why the boundary file gives no boundary to lay a grid in; Ok when it does.
+RunStatus boundaryFailure(const BoundaryFile& file, const std::string& name, ConsoleSink& console) {
+    const std::string boundary = "the boundary file " + name;
+    switch (file.status) {
+    case BoundaryStatus::NotFound:
+        console.writeLine(numeric::FreeFormatLine()
+                              .text("Error cannot find boundary file ..")
+                              .text(name, kMaximumFileNameLength)
+                              .str());
+        return RunStatus::BoundaryNotFound;
+    case BoundaryStatus::NotAFile:
+        console.writeLine(record("Error, " + boundary + " is " + file.problem +
+                                 ", not a file; name the boundary file on line 3 of gengrid"));
+        return RunStatus::BoundaryNotAFile;
+    case BoundaryStatus::Unreadable:
+        console.writeLine(record("Error reading " + boundary + ": " + file.problem));
+        return RunStatus::BoundaryUnreadable;
+    case BoundaryStatus::NotFinite:
+        console.writeLine(record("Error, " + boundary + ", line " + std::to_string(file.line) +
+                                 ": the vertex is not a pair of finite numbers; correct the boundary file"));
+        return RunStatus::BoundaryNotFinite;
+    case BoundaryStatus::TooManyVertices:
+        console.writeLine(record("Error, boundary should be < 3000 points"));
+        return RunStatus::TooManyVertices;
+    case BoundaryStatus::Ok:
+        break;
+    }
+    if (const std::size_t distinct = distinctVertexCount(file.boundary); distinct < kFewestVertices) {
+        const std::string held = distinct == 0   ? "no vertex"
+                                 : distinct == 1 ? "1 vertex"
+                                                 : std::to_string(distinct) + " distinct vertices";
+        console.writeLine(record("Error, " + boundary + " holds " + held +
+                                 "; a boundary needs at least 3 distinct vertices"));
+        return RunStatus::TooFewVertices;
+    }
+    if (!enclosesArea(file.boundary)) {
+        console.writeLine(record("Error, the vertices of " + boundary +
+                                 " lie on one line, so the boundary encloses no area; correct the boundary file"));
+        return RunStatus::NoArea;
+    }
+    return RunStatus::Ok;
 }
 
 constexpr std::string_view kRenameAdvice = "; name another grid file on line 2 of gengrid";
@@ -106,20 +161,12 @@ std::string reasonOf(int errorNumber) {
 
 RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console) {
     const GridRequest request = readGridRequest(folder);
-    if (request.status != RequestStatus::Ok) return requestFailure(request.status, console);
+    if (request.status != RequestStatus::Ok) return requestFailure(request, console);
 
     const BoundaryFile boundaryFile = readBoundaryFile(folder / request.boundaryFileName);
-    if (boundaryFile.status == BoundaryStatus::NotFound) {
-        console.writeLine(numeric::FreeFormatLine()
-                              .text("Error cannot find boundary file ..")
-                              .text(request.boundaryFileName, kMaximumFileNameLength)
-                              .str());
-        return RunStatus::BoundaryNotFound;
-    }
-    if (boundaryFile.status == BoundaryStatus::TooManyVertices) {
-        console.writeLine(record("Error, boundary should be < 3000 points"));
-        return RunStatus::TooManyVertices;
-    }
+    if (const RunStatus status = boundaryFailure(boundaryFile, request.boundaryFileName, console);
+        status != RunStatus::Ok)
+        return status;
     if (const RunStatus status = checkGridFile(folder, request, console); status != RunStatus::Ok)
         return status;
 
@@ -148,10 +195,22 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
                                  reasonOf(error) + std::string(kRenameAdvice)));
         return RunStatus::GridFileNotCreated;
     }
+    std::int64_t nodes = 0;
     visitInsideNodes(
         boundary, lattice,
         [&](std::int64_t row) { console.writeProgress(progressRecord(progressPercent(row, lattice.rows))); },
-        [&](double x, double y) { writer.write(numeric::FreeFormatLine().real64(x).real64(y).str() + '\n'); });
+        [&](double x, double y) {
+            ++nodes;
+            writer.write(numeric::FreeFormatLine().real64(x).real64(y).str() + '\n');
+        });
+    // An empty grid gives the engine nothing to predict at: the earlier grid
+    // file stays as it was (the uncommitted temporary file is removed).
+    if (nodes == 0) {
+        console.writeLine(record("Error, no grid point lies inside the boundary at a spacing of " +
+                                 numeric::realText(request.spacing) +
+                                 "; give a smaller grid spacing on line 1 of gengrid"));
+        return RunStatus::NoNodeInside;
+    }
     if (!writer.commit()) {
         console.writeLine(record("Error, cannot write the grid file " + request.gridFileName + ": " +
                                  reasonOf(writer.errorNumber()) +

@@ -19,11 +19,19 @@ public:
 enum class RunStatus {
     Ok,
     RequestNotFound,
+    RequestNotAFile,
+    RequestUnreadable,
     RequestSpacingUnreadable,
     RequestSpacingInvalid,
     RequestNamesMissing,
     BoundaryNotFound,
+    BoundaryNotAFile,
+    BoundaryUnreadable,
+    BoundaryNotFinite,
     TooManyVertices,
+    TooFewVertices,      // fewer than three distinct vertices
+    NoArea,              // every vertex on one line
+    NoNodeInside,        // no lattice node inside the boundary or on it
     GridFileIsInput,     // the grid file is "gengrid" or the boundary file
     GridFileRefused,     // a folder, FIFO or other special file at its name
     GridFileUnnamed,     // line 2 of gengrid is empty

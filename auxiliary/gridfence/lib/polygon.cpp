@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kestro::gridfence {
 
@@ -9,6 +11,11 @@ namespace {
 // An empty box starts from these 32-bit limits widened to 64 bits.
 const double kEmptyBoxLow = static_cast<double>(1.0E21f);
 const double kEmptyBoxHigh = static_cast<double>(-1.0E21f);
+
+// A boundary whose vertices all lie within this fraction of its longest
+// reach from one line encloses no area: far above the rounding of the
+// cross products, far below the thinnest field anyone would draw.
+constexpr double kRelativeLineTolerance = 1.0e-9;
 
 // Crossing slack as a fraction of the box's width times height, the scale of
 // the products compared: far above the rounding of lattice coordinates, far
@@ -51,6 +58,40 @@ double polygonPerimeter(const Boundary& boundary) {
 double crossingTolerance(const BoundingBox& box) {
     if (box.xmax < box.xmin || box.ymax < box.ymin) return 0.0;
     return kRelativeCrossingTolerance * (box.xmax - box.xmin) * (box.ymax - box.ymin);
+}
+
+std::size_t distinctVertexCount(const Boundary& boundary) {
+    std::vector<std::pair<double, double>> vertices;
+    vertices.reserve(boundary.size());
+    for (std::size_t i = 0; i < boundary.size(); ++i) vertices.emplace_back(boundary.x[i], boundary.y[i]);
+    std::sort(vertices.begin(), vertices.end());
+    return static_cast<std::size_t>(std::unique(vertices.begin(), vertices.end()) - vertices.begin());
+}
+
+bool enclosesArea(const Boundary& boundary) {
+    const std::size_t n = boundary.size();
+    if (n < 3) return false;
+    const BoundingBox box = boundingBox(boundary);
+    // Any area settles it; a shoelace sum near 0 may still belong to a
+    // boundary that crosses itself, whose loops cancel but enclose area.
+    if (polygonArea(boundary) > kRelativeLineTolerance * (box.xmax - box.xmin) * (box.ymax - box.ymin)) return true;
+    // The line through the first vertex and the one farthest from it.
+    const double x0 = boundary.x[0], y0 = boundary.y[0];
+    std::size_t far = 0;
+    double reachSquared = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double dx = boundary.x[i] - x0, dy = boundary.y[i] - y0;
+        if (dx * dx + dy * dy > reachSquared) reachSquared = dx * dx + dy * dy, far = i;
+    }
+    if (!(reachSquared > 0.0)) return false;
+    const double ux = boundary.x[far] - x0, uy = boundary.y[far] - y0;
+    // |cross product| / reach is the distance from the line; compared
+    // without the square root: |cross| > tolerance x reach squared.
+    for (std::size_t i = 1; i < n; ++i) {
+        const double cross = ux * (boundary.y[i] - y0) - uy * (boundary.x[i] - x0);
+        if (std::fabs(cross) > kRelativeLineTolerance * reachSquared) return true;
+    }
+    return false;
 }
 
 bool INSIDE_POLYGON(std::span<const double> xVertices, std::span<const double> yVertices,

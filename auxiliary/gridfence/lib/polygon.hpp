@@ -24,8 +24,10 @@ struct BoundingBox {
 
 BoundingBox boundingBox(const Boundary& boundary);
 
-// The polygon's area by the shoelace formula, whichever way it runs (0 for
-// fewer than three vertices).
+// The absolute area by the shoelace formula, the last vertex joined to the
+// first, whichever way it runs; 0 for fewer than three vertices. A boundary
+// that crosses itself counts the loops that run against each other with
+// opposite signs.
 double polygonArea(const Boundary& boundary);
 
 // The length of its edges, the closing edge included.
@@ -33,6 +35,13 @@ double polygonPerimeter(const Boundary& boundary);
 
 // The slack of the crossing test for this box, in the units of x times y.
 double crossingTolerance(const BoundingBox& box);
+
+// How many different points the vertices are (a repeated vertex counts once).
+std::size_t distinctVertexCount(const Boundary& boundary);
+
+// False when the boundary encloses no area: fewer than three vertices, or
+// all of them on one line (within a rounding error of their extent).
+bool enclosesArea(const Boundary& boundary);
 
 // True when (X, Y) lies inside the polygon or on one of its edges or vertices.
 // `tolerance` lets a point that lies above a sloping edge by a rounding error

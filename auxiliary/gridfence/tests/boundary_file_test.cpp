@@ -56,10 +56,35 @@ TEST(BoundaryFile, HoldsAtMost3000Vertices) {
     EXPECT_EQ(refused.status, BoundaryStatus::TooManyVertices);
 }
 
-TEST(BoundaryFile, MissingFileOrFolderIsNotFound) {
+TEST(BoundaryFile, AMissingFileIsNotFoundAndAFolderIsNoFile) {
     kestro::test::TempFolder folder;
     EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder.file("none.txt")).status, BoundaryStatus::NotFound);
-    EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder.path()).status, BoundaryStatus::NotFound);
+    const auto asFolder = kestro::gridfence::readBoundaryFile(folder.path());
+    EXPECT_EQ(asFolder.status, BoundaryStatus::NotAFile);
+    EXPECT_EQ(asFolder.problem, "a folder");
+}
+
+TEST(BoundaryFile, StopsAtAVertexThatIsNotFinite) {
+    struct Case {
+        std::string text;
+        long line;
+    };
+    const std::vector<Case> cases{
+        {"0 0\n10 0\ninf 10\n0 10\n", 3},
+        {"0 0\n10 -NaN\n", 2},
+        {"0 0\n1E400 0\n", 2},           // beyond 64 bits
+        {"0 0\n10\n-Infinity\n", 3},     // its y on the next line
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        const auto result = kestro::gridfence::readBoundary(in);
+        EXPECT_EQ(result.status, BoundaryStatus::NotFinite) << c.text;
+        EXPECT_EQ(result.line, c.line) << c.text;
+        EXPECT_EQ(result.boundary.size(), 0u) << c.text;
+    }
+    // Huge but finite vertices are read; the lattice decides whether they fit.
+    std::istringstream large("0 0\n1E300 0\n0 1E300\n");
+    EXPECT_EQ(kestro::gridfence::readBoundary(large).status, BoundaryStatus::Ok);
 }
 
 }  // namespace

@@ -58,15 +58,58 @@ TEST_F(GridfenceRun, ReplacesAnExistingGridFile) {
     EXPECT_EQ(gridNodes("old.txt"), (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
 }
 
-TEST_F(GridfenceRun, FewerThanThreeVerticesGiveAnEmptyGridFile) {
-    for (const std::string boundary : {"", "words only\n", "1 1\n", "1 1\n4 5\n"}) {
-        folder.write("gengrid", "1\ngrid.txt\nbound.txt\n");
-        folder.write("bound.txt", boundary);
-        folder.write("grid.txt", "stale 1 2\n");
-        ASSERT_EQ(run(), RunStatus::Ok) << boundary;
-        EXPECT_TRUE(std::filesystem::exists(folder.file("grid.txt")));
-        EXPECT_EQ(folder.read("grid.txt"), "") << boundary;
+TEST_F(GridfenceRun, ABoundaryThatEnclosesNothingStopsAndKeepsTheGridFile) {
+    const std::string needs = "; a boundary needs at least 3 distinct vertices";
+    const std::string line = " lie on one line, so the boundary encloses no area; correct the boundary file";
+    struct Case {
+        std::string name;
+        std::string spacing;
+        std::string boundary;
+        RunStatus status;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"empty", "1", "", RunStatus::TooFewVertices, " Error, the boundary file bound.txt holds no vertex" + needs},
+        {"words only", "1", "words only\n", RunStatus::TooFewVertices,
+         " Error, the boundary file bound.txt holds no vertex" + needs},
+        {"one vertex", "1", "1 1\n", RunStatus::TooFewVertices,
+         " Error, the boundary file bound.txt holds 1 vertex" + needs},
+        {"two vertices, one repeated", "1", "1 1\n4 5\n1 1\n4 5\n", RunStatus::TooFewVertices,
+         " Error, the boundary file bound.txt holds 2 distinct vertices" + needs},
+        {"on a sloping line", "1", "0 0\n5 5\n10 10\n2.5 2.5\n", RunStatus::NoArea,
+         " Error, the vertices of the boundary file bound.txt" + line},
+        {"on a level line", "1", "0 3\n10 3\n4 3\n", RunStatus::NoArea,
+         " Error, the vertices of the boundary file bound.txt" + line},
+        // 0.1 steps are not exact in binary: a cross product here is -1.4e-17, not 0.
+        {"on a line of decimal steps", "1", "0.1 0.4\n0.2 0.7\n0.3 1.0\n", RunStatus::NoArea,
+         " Error, the vertices of the boundary file bound.txt" + line},
+        // A diamond whose nodes, at this spacing, are only the box's corner (0, 10).
+        {"no node inside", "20", "5 0\n10 5\n5 10\n0 5\n", RunStatus::NoNodeInside,
+         " Error, no grid point lies inside the boundary at a spacing of 20; give a smaller grid spacing on "
+         "line 1 of gengrid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder scratch;
+        scratch.write("gengrid", c.spacing + "\ngrid.txt\nbound.txt\n");
+        scratch.write("bound.txt", c.boundary);
+        scratch.write("grid.txt", "stale 1 2\n");
+        RecordingConsole recorder;
+        EXPECT_EQ(kestro::gridfence::runGridfence(scratch.path(), recorder), c.status);
+        ASSERT_FALSE(recorder.lines.empty());
+        EXPECT_EQ(recorder.lines.back(), c.message);
+        EXPECT_EQ(scratch.read("grid.txt"), "stale 1 2\n");
+        EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "grid.txt"}));
     }
+}
+
+TEST_F(GridfenceRun, ABoundaryThatCrossesItselfStillEnclosesItsLoops) {
+    // A figure of eight: its shoelace sum is 0, yet both loops hold nodes.
+    folder.write("gengrid", "5\ngrid.txt\nbound.txt\n");
+    folder.write("bound.txt", "0 0\n10 10\n10 0\n0 10\n");
+    ASSERT_EQ(run(), RunStatus::Ok);
+    EXPECT_EQ(gridNodes("grid.txt"),
+              (std::vector<Node>{{0, 10}, {10, 10}, {0, 5}, {5, 5}, {10, 5}, {0, 0}, {10, 0}}));
 }
 
 TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {

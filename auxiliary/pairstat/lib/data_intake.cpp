@@ -1,16 +1,39 @@
 #include "data_intake.hpp"
 
+#include <utility>
+
 #include "numeric/random.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::pairstat {
 
-std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t columnCount) {
-    std::vector<double> record(static_cast<std::size_t>(columnCount));
-    std::int64_t count = 0;
+namespace {
+
+bool atOrBelowCode(double value, float missingValue) { return static_cast<float>(value) <= missingValue; }
+
+}  // namespace
+
+RecordCount countRecords(numeric::FreeFormatReader& reader, const PairstatRequest& request) {
+    std::vector<double> record(static_cast<std::size_t>(request.columnCount));
+    const std::pair<std::int32_t, const char*> judged[] = {
+        {request.xColumn, "x coordinate"}, {request.yColumn, "y coordinate"}, {request.valueColumn, "value"}};
+    RecordCount count;
     for (;;) {
-        const auto status = reader.readReals(record);
-        if (status == numeric::ReadStatus::EndOfFile) return count;
-        if (status == numeric::ReadStatus::Ok) ++count;
+        const auto status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == numeric::ReadStatus::EndOfFile || numeric::isReadFault(status)) {
+            count.end = status;
+            return count;
+        }
+        if (status != numeric::ReadStatus::Ok) continue;
+        ++count.records;
+        if (atOrBelowCode(record[static_cast<std::size_t>(request.valueColumn - 1)], request.missingValue)) continue;
+        for (const auto& [column, name] : judged) {
+            const double value = record[static_cast<std::size_t>(column - 1)];
+            if (!numeric::fitsReal32(value)) {
+                count.unfit = UnfitValue{reader.lineNumber(), column, name, value};
+                return count;
+            }
+        }
     }
 }
 
@@ -31,8 +54,9 @@ PointSet readPoints(numeric::FreeFormatReader& reader, const PairstatRequest& re
     numeric::UniformGenerator generator;
     PointSet points;
     for (;;) {
-        const auto status = reader.readReals(record);
-        if (status == numeric::ReadStatus::EndOfFile) break;
+        // Read as the count read them, so both passes keep the same records.
+        const auto status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == numeric::ReadStatus::EndOfFile || numeric::isReadFault(status)) break;
         if (status != numeric::ReadStatus::Ok) continue;
         if (!(static_cast<float>(record[valueIndex]) > request.missingValue)) continue;
         if (thinning && !(generator.next() < probability)) continue;

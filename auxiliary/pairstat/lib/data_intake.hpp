@@ -3,6 +3,7 @@
 // the points whose value lies above the missing-value code, thinning large
 // files at random.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "numeric/free_format_reader.hpp"
@@ -18,8 +19,28 @@ struct PointSet {
 // Files with more readable records than this are thinned to about this many.
 inline constexpr std::int64_t kThinningTarget = 10000;
 
-// Records that read as request.columnCount numbers, to the end of the file.
-std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t columnCount);
+// A coordinate or value of a record above the missing-value code that no
+// 32-bit real holds (1e39, 1e300, inf, nan): its differences would become
+// infinite once rounded to 32 bits.
+struct UnfitValue {
+    long line = 0;
+    std::int32_t column = 0;  // 1-based
+    const char* name = "";    // "x coordinate", "y coordinate" or "value"
+    double value = 0;
+};
+
+struct RecordCount {
+    std::int64_t records = 0;         // records that read as columnCount numbers
+    std::optional<UnfitValue> unfit;  // the first one met; counting stops there
+    // LineTooLong or ReadFailed when the reading stopped on such a fault
+    // (the reader's faultText() says which), EndOfFile otherwise.
+    numeric::ReadStatus end = numeric::ReadStatus::EndOfFile;
+};
+
+// Counts the records that read as request.columnCount numbers, to the end of
+// the file. A record at or below the missing-value code is passed over before
+// its numbers are judged, so a missing-value code of any size stays one.
+RecordCount countRecords(numeric::FreeFormatReader& reader, const PairstatRequest& request);
 
 // The keep probability for `recordCount` readable records; 1 when no thinning.
 float keepProbability(std::int64_t recordCount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
@@ -71,13 +72,35 @@ std::string variofittedBlock(const ModelFit& model, const LagTable& table) {
     return block;
 }
 
+namespace {
+
+bool allFinite(std::span<const double> values) {
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+}
+
+// Every number the model's block holds is finite.
+bool isFinite(const ModelFit& model) {
+    const auto parameters = std::span<const double>(model.P.values).first(static_cast<std::size_t>(model.NPAR));
+    return allFinite(parameters) && std::isfinite(model.SSE) && std::isfinite(model.AIC) && allFinite(model.fitted);
+}
+
+}  // namespace
+
 FitAllOutcome FIT_ALL_MODELS(const LagTable& table, std::ostream& out) {
     FitAllOutcome outcome;
     for (std::int32_t modelCode = fit::kSpherical; modelCode <= fit::kDoubleExponential;
          ++modelCode) {
         const ModelFit model = FIT_MODEL_AIC(PAIRSTAT_START_VALUES(modelCode, table), table, modelCode);
+        const std::string which = "model " + std::to_string(modelCode);
         if (!model.status.finished()) {
-            outcome.failureRecord = model.status.message;
+            outcome.problem = "Error, " + which + " cannot be fitted to a lag table of " +
+                              std::to_string(table.size()) + " classes; check the data and the request";
+            return outcome;
+        }
+        if (!isFinite(model)) {
+            outcome.problem = "Error, the fit of " + which +
+                              " gave a number that is not finite; rescale the coordinates or the values "
+                              "(for example to other units)";
             return outcome;
         }
         out << variofittedBlock(model, table);

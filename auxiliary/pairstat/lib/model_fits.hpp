@@ -42,11 +42,13 @@ std::string variofittedBlock(const ModelFit& model, const LagTable& table);
 
 struct FitAllOutcome {
     bool fitted = false;
-    std::string failureRecord;  // the fitter's record when it refused the table
+    // Why not, in words for the user; the fitter's own records are not shown.
+    std::string problem;
 };
 
 // Fits the models 1..9 in turn and writes their blocks to `out`; stops at the
-// first model the fitter refuses (an empty lag table refuses the first).
+// first model the fitter refuses (an empty lag table refuses the first) or
+// whose block would hold a number that is not finite, before writing it.
 FitAllOutcome FIT_ALL_MODELS(const LagTable& table, std::ostream& out);
 
 }  // namespace kestro::pairstat

@@ -83,7 +83,31 @@ void binPairs(float maximumDistance, std::int32_t lagCount, float tolerancePerce
     }
 }
 
+// The pair distance of the binning: differences rounded to 32-bit reals,
+// the distance formed in 32-bit arithmetic.
+float pairDistance(double x1, double y1, double x2, double y2) {
+    const auto dx = static_cast<float>(x2 - x1);
+    const auto dy = static_cast<float>(y2 - y1);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace
+
+bool allAtOneLocation(const PointSet& points) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!(pairDistance(points.x[0], points.y[0], points.x[i], points.y[i]) <= kCoincidentDistance)) return false;
+    }
+    return true;
+}
+
+bool isFinite(const LagTable& table) {
+    for (const std::vector<double>* column : {&table.h, &table.g, &table.v}) {
+        for (const double value : *column) {
+            if (!std::isfinite(value)) return false;
+        }
+    }
+    return true;
+}
 
 float defaultMaximumDistance(const PointSet& points) {
     // The largest squared distance gives the largest distance; rounding it

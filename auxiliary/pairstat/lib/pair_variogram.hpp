@@ -21,6 +21,16 @@ inline constexpr std::int32_t kMinimumPairsPerClass = 3;
 // The default maximum distance is this fraction of the largest pair distance.
 inline constexpr float kDefaultDistanceFraction = 0.8f;
 
+// True when every point lies where the first one does, as the binning
+// measures it (a pair distance at or below the coincidence limit): there is
+// then no distance to bin. True for no point or one.
+bool allAtOneLocation(const PointSet& points);
+
+// True when every mean distance, mean semivariance and variance of the table
+// is a finite number; data spread wider than 32-bit reals hold give infinite
+// distances or semivariances.
+bool isFinite(const LagTable& table);
+
 // The default maximum distance: kDefaultDistanceFraction times the largest
 // distance between two of the points, as a 32-bit real.
 float defaultMaximumDistance(const PointSet& points);

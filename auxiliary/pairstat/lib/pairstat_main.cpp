@@ -15,6 +15,8 @@
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_reader.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/input_file.hpp"
+#include "numeric/real32_range.hpp"
 #include "pair_variogram.hpp"
 #include "pairstat_request.hpp"
 #include "variogram_file.hpp"
@@ -59,10 +61,6 @@ std::string systemReason() {
     return errno != 0 ? std::string(std::strerror(errno)) : std::string("unknown error");
 }
 
-bool isReadableFile(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::exists(name, error) && !std::filesystem::is_directory(name, error);
-}
 
 // Why the outputs cannot be written safely: one of them is an input, the
 // other output, or not a file at all. Empty when they can.
@@ -95,6 +93,13 @@ std::string reasonOf(int errorNumber) {
     return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("unknown error");
 }
 
+std::string unfitValueProblem(const PairstatRequest& request, const UnfitValue& unfit) {
+    return "Error in data file " + request.dataFile + ", line " + std::to_string(unfit.line) + ": the " + unfit.name +
+           " in column " + std::to_string(unfit.column) + " (" + numeric::realText(unfit.value) +
+           ") does not fit a 32-bit real (at most " + numeric::realText(numeric::kLargestReal32) +
+           " in magnitude); correct the record, or give it a value at or below the missing-value code to drop it";
+}
+
 std::string writeProblem(const char* file, int errorNumber) {
     return std::string("Error writing file ") + file + ": " + reasonOf(errorNumber) +
            "; check the free disk space and the folder's permissions";
@@ -114,8 +119,13 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     session.setExitMode(ui::ExitMode::CloseAtOnce);
     ui::TextWindow& window = session.textWindow("pairstat", kWindowRows, kWindowColumns);
 
-    if (!isReadableFile(kRequestFile)) {
+    const numeric::InputFile requestInput = numeric::inspectInputFile(kRequestFile);
+    if (requestInput.kind == numeric::InputKind::Absent) {
         return fail(session, window, "Error cannot find file ..variogen");
+    }
+    if (requestInput.kind == numeric::InputKind::Refused) {
+        return fail(session, window, std::string("Error, ") + kRequestFile + " in this folder is " +
+                                         std::string(requestInput.what) + ", not a file; remove it");
     }
     std::ifstream requestStream(kRequestFile, std::ios::binary);
     if (!requestStream) {
@@ -129,8 +139,13 @@ int PAIRSTAT_MAIN(ui::Session& session) {
         return fail(session, window, problem);
     }
 
-    if (!isReadableFile(request.dataFile)) {
+    const numeric::InputFile dataInput = numeric::inspectInputFile(request.dataFile);
+    if (dataInput.kind == numeric::InputKind::Absent) {
         return fail(session, window, "Error cannot find file " + request.dataFile);
+    }
+    if (dataInput.kind == numeric::InputKind::Refused) {
+        return fail(session, window, "Error, the data file " + request.dataFile + " is " +
+                                         std::string(dataInput.what) + ", not a file; choose the data file itself");
     }
     if (const std::string problem = outputProblem(request.dataFile); !problem.empty()) {
         return fail(session, window, problem);
@@ -149,17 +164,40 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     numeric::FreeFormatReader data(request.dataFile);
     if (!data.isOpen()) return failWriting("Error cannot open file " + request.dataFile + ": " + systemReason());
     writeText(window, "Reading data ...");
-    const std::int64_t recordCount = countRecords(data, request.columnCount);
+    const RecordCount count = countRecords(data, request);
+    if (numeric::isReadFault(count.end)) {
+        return fail(session, window, "Error reading file " + request.dataFile + ": " + data.faultText() +
+                                         "; the data file must be a text file of records, one a line");
+    }
+    if (count.unfit) return fail(session, window, unfitValueProblem(request, *count.unfit));
     data.rewind();
-    const float probability = keepProbability(recordCount);
+    const float probability = keepProbability(count.records);
     if (probability < 1.0f) {
         writeRecord(window, numeric::formatRecord("(' Sampling data ... ',F4.1,' %')",
                                                   {static_cast<double>(100.0f * probability)}));
     }
     const PointSet points = readPoints(data, request, probability);
+    if (points.size() == 0) {
+        return fail(session, window, "Error, the data file " + request.dataFile +
+                                         " has no record with a value above the missing-value code; check the "
+                                         "data file, its columns and the missing-value code");
+    }
+    if (allAtOneLocation(points)) {
+        return fail(session, window, "Error, all kept records of the data file " + request.dataFile +
+                                         " lie at one location; a variogram needs at least two distinct points");
+    }
 
     LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
+    if (table.size() == 0) {
+        return fail(session, window, "Error, no lag class holds " + std::to_string(kMinimumPairsPerClass) +
+                                         " pairs or more among the " + std::to_string(points.size()) +
+                                         " kept points; use more data, a larger maximum distance or fewer lags");
+    }
+    if (!isFinite(table)) {
+        return fail(session, window, "Error, the distances or semivariances of the data do not fit 32-bit reals; "
+                                     "rescale the coordinates or the values (for example to other units)");
+    }
 
     writeVariogram(outputs.lagTable, table);
     if (outputs.lagTable.writeFailed())
@@ -168,12 +206,7 @@ int PAIRSTAT_MAIN(ui::Session& session) {
     table.w = lagWeights(table);
 
     const FitAllOutcome fits = FIT_ALL_MODELS(table, outputs.fitted);
-    if (!fits.fitted) {
-        writeRecord(window, fits.failureRecord);
-        outputs.lagTable.discard();
-        outputs.fitted.discard();
-        return fail(session, window);
-    }
+    if (!fits.fitted) return failWriting(fits.problem);
     if (outputs.fitted.writeFailed())
         return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));
     if (!outputs.lagTable.commit())

@@ -8,14 +8,14 @@
 #include <sstream>
 
 #include "numeric/free_format_reader.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::pairstat {
 namespace {
 
-std::string readFileName(std::istream& in) {
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+// The first line as the data file's name: cut at kFileNameLength characters,
+// trailing blanks removed.
+std::string fileNameFrom(std::string line) {
     if (line.size() > kFileNameLength) line.resize(kFileNameLength);
     const auto last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
@@ -32,7 +32,9 @@ bool toInteger(double value, std::int32_t& result) {
     return true;
 }
 
-std::string lineProblem(numeric::ReadStatus status, int line, const char* expected) {
+std::string lineProblem(const numeric::FreeFormatReader& reader, numeric::ReadStatus status, int line,
+                        const char* expected) {
+    if (numeric::isReadFault(status)) return "Error reading file variogen: " + reader.faultText();
     std::ostringstream text;
     text << "Error reading file variogen, line " << line << ": "
          << (status == numeric::ReadStatus::EndOfFile ? "the file ends before " : "expected ")
@@ -45,18 +47,24 @@ std::string lineProblem(numeric::ReadStatus status, int line, const char* expect
 RequestResult readRequest(std::istream& in) {
     RequestResult result;
     PairstatRequest request;
-    request.dataFile = readFileName(in);
-
     numeric::FreeFormatReader reader(in);
+    std::string firstLine;
+    auto status = reader.readLine(firstLine);
+    if (numeric::isReadFault(status)) {
+        result.error = lineProblem(reader, status, 1, "");
+        return result;
+    }
+    request.dataFile = fileNameFrom(firstLine);
+
     std::array<double, 4> columns{};
-    auto status = reader.readReals(columns);
+    status = reader.readReals(columns);
     if (status != numeric::ReadStatus::Ok) {
-        result.error = lineProblem(status, 2, "four whole numbers: columns, x, y and value column");
+        result.error = lineProblem(reader, status, 2, "four whole numbers: columns, x, y and value column");
         return result;
     }
     if (!toInteger(columns[0], request.columnCount) || !toInteger(columns[1], request.xColumn) ||
         !toInteger(columns[2], request.yColumn) || !toInteger(columns[3], request.valueColumn)) {
-        result.error = lineProblem(numeric::ReadStatus::Error, 2,
+        result.error = lineProblem(reader, numeric::ReadStatus::Error, 2,
                                    "whole numbers for the columns, x, y and value column");
         return result;
     }
@@ -64,7 +72,11 @@ RequestResult readRequest(std::istream& in) {
     std::array<double, 1> missing{};
     status = reader.readReals(missing);
     if (status != numeric::ReadStatus::Ok) {
-        result.error = lineProblem(status, 3, "the missing-value code");
+        result.error = lineProblem(reader, status, 3, "the missing-value code");
+        return result;
+    }
+    if (!numeric::fitsReal32(missing[0])) {
+        result.error = lineProblem(reader, numeric::ReadStatus::Error, 3, "a missing-value code that is a 32-bit real");
         return result;
     }
     request.missingValue = static_cast<float>(missing[0]);
@@ -73,11 +85,15 @@ RequestResult readRequest(std::istream& in) {
     status = reader.readReals(lags);
     std::int32_t lagCount = 0;
     if (status != numeric::ReadStatus::Ok) {
-        result.error = lineProblem(status, 4, "the maximum distance and the number of lags");
+        result.error = lineProblem(reader, status, 4, "the maximum distance and the number of lags");
+        return result;
+    }
+    if (!numeric::fitsReal32(lags[0])) {
+        result.error = lineProblem(reader, numeric::ReadStatus::Error, 4, "a maximum distance that is a 32-bit real");
         return result;
     }
     if (!toInteger(lags[1], lagCount)) {
-        result.error = lineProblem(numeric::ReadStatus::Error, 4, "a whole number of lags");
+        result.error = lineProblem(reader, numeric::ReadStatus::Error, 4, "a whole number of lags");
         return result;
     }
     request.maximumDistance = static_cast<float>(lags[0]);
@@ -86,7 +102,11 @@ RequestResult readRequest(std::istream& in) {
     std::array<double, 1> tolerance{};
     status = reader.readReals(tolerance);
     if (status != numeric::ReadStatus::Ok) {
-        result.error = lineProblem(status, 5, "the lag tolerance in percent");
+        result.error = lineProblem(reader, status, 5, "the lag tolerance in percent");
+        return result;
+    }
+    if (!numeric::fitsReal32(tolerance[0])) {
+        result.error = lineProblem(reader, numeric::ReadStatus::Error, 5, "a lag tolerance that is a 32-bit real");
         return result;
     }
     request.lagTolerance = static_cast<float>(tolerance[0]);

@@ -30,7 +30,7 @@ TEST(DataIntake, SkipsUnreadableRecordsAndValuesAtOrBelowTheCode) {
         "11 12 abc\n"         // unreadable: skipped
         "13 14\n15\n");       // continues over lines
     numeric::FreeFormatReader reader(text);
-    EXPECT_EQ(countRecords(reader, 3), 6);
+    EXPECT_EQ(countRecords(reader, threeColumns(-99.0f)).records, 6);
     reader.rewind();
     const PointSet points = readPoints(reader, threeColumns(-99.0f), 1.0f);
     EXPECT_EQ(points.x, (std::vector<double>{1, 7, 13}));

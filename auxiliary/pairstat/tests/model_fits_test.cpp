@@ -182,7 +182,7 @@ TEST(ModelFits, NineBlocksInModelOrder) {
     const LagTable table = simulatedTable(exponentialModel, 4, 50.0);
     std::ostringstream out;
     const FitAllOutcome outcome = FIT_ALL_MODELS(table, out);
-    ASSERT_TRUE(outcome.fitted) << outcome.failureRecord;
+    ASSERT_TRUE(outcome.fitted) << outcome.problem;
     const std::vector<std::string> lines = linesOf(out.str());
     const std::regex integerLine(R"( +\d+)");
     const std::regex parameterLine(R"([ .\dE+-]{1,12})");
@@ -214,16 +214,31 @@ TEST(ModelFits, NineBlocksInModelOrder) {
     EXPECT_EQ(line, lines.size());
 }
 
-TEST(ModelFits, AnEmptyTableStopsTheFirstFitWithTheFittersRecord) {
-    const LagTable table;
-    std::ostringstream out;
-    const FitAllOutcome outcome = FIT_ALL_MODELS(table, out);
-    EXPECT_FALSE(outcome.fitted);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_NE(outcome.failureRecord.find("ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),
-              std::string::npos)
-        << outcome.failureRecord;
-    EXPECT_NE(outcome.failureRecord.find("NPTS =             0"), std::string::npos);
+TEST(ModelFits, ATableThatCannotBeFittedStopsWithAPlainMessageAndWritesNothing) {
+    // Semivariances of 1e200 are finite, but their squared errors are not.
+    LagTable huge;
+    for (int i = 1; i <= 4; ++i) huge.addClass(10, 10.0 * i * i, 1e200 * i * 10, 1e300);
+    huge.w.assign(4, 1.0);
+    struct Case {
+        const char* name;
+        LagTable table;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"no class", LagTable{},
+         "Error, model 1 cannot be fitted to a lag table of 0 classes; check the data and the request"},
+        {"squared errors beyond 64 bits", huge,
+         "Error, the fit of model 1 gave a number that is not finite; rescale the coordinates or the values "
+         "(for example to other units)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        const FitAllOutcome outcome = FIT_ALL_MODELS(c.table, out);
+        EXPECT_FALSE(outcome.fitted);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(outcome.problem, c.problem);
+    }
 }
 
 }  // namespace

@@ -85,18 +85,20 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     }
 }
 
-TEST_F(PairstatProgram, NoKeptClassShowsTheFittersRecordFailsAndKeepsTheEarlierFiles) {
+TEST_F(PairstatProgram, NoKeptClassStopsInPlainWordsAndKeepsTheEarlierFiles) {
     test::TempFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
     folder.write("variofitted", "an earlier calculation\n");
     const ProgramRun run = runPairstat(folder);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find(" ******  ILLEGAL INPUT VALUE IN SUBROUTINE MARQ."),
+    EXPECT_NE(run.output.find(" Error, no lag class holds 3 pairs or more among the 2 kept points; use more data, "
+                              "a larger maximum distance or fewer lags\n" +
+                              std::string(kPrompt)),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(kPrompt), std::string::npos);
-    // A run that fails replaces neither file: the earlier fits stay.
+    EXPECT_EQ(run.output.find("MARQ"), std::string::npos) << run.output;
+    // A run that fails replaces neither file: the earlier fits stay, and no temporary file is left.
     EXPECT_FALSE(folder.exists("variogram"));
     EXPECT_EQ(folder.read("variofitted"), "an earlier calculation\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"console.txt", "points.txt", "variofitted", "variogen"}));

@@ -1,25 +1,52 @@
 #include "core/data/data_input.hpp"
 
 #include <cmath>
-#include <system_error>
+#include <span>
+#include <utility>
 
 #include "core/data/sort_permute.hpp"
 #include "core/output/report_head.hpp"
 #include "core/settings/control_file.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/input_file.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::engine {
 
 using numeric::FreeFormatLine;
 using numeric::ReadStatus;
 
-std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t NUMCOL) {
-    std::vector<double> record(static_cast<std::size_t>(NUMCOL), 0.0);
-    std::int64_t count = 0;
+namespace {
+
+// The first of x, y and the value that no 32-bit real holds, in that order.
+std::optional<UnfitValue> unfitValue(std::span<const double> record, const DataColumns& columns, long line) {
+    const std::pair<std::int32_t, const char*> judged[] = {
+        {columns.ICOL_X, "x coordinate"}, {columns.ICOL_Y, "y coordinate"}, {columns.ICOL_Z, "value"}};
+    for (const auto& [column, name] : judged) {
+        const double value = record[static_cast<std::size_t>(column - 1)];
+        if (!numeric::fitsReal32(value)) return UnfitValue{line, column, name, value};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS) {
+    std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
+    CountPass count;
     while (true) {
-        const ReadStatus status = reader.readReals(record);
-        if (status == ReadStatus::EndOfFile) return count;
-        if (status == ReadStatus::Ok) ++count;
+        const ReadStatus status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) {
+            count.end = status;
+            return count;
+        }
+        if (status != ReadStatus::Ok) continue;
+        ++count.records;
+        // As the read pass compares it: a NaN is not at or below VALMIS and is judged.
+        const auto value = static_cast<float>(record[static_cast<std::size_t>(columns.ICOL_Z - 1)]);
+        if (value <= VALMIS) continue;
+        count.unfit = unfitValue(record, columns, reader.lineNumber());
+        if (count.unfit) return count;
     }
 }
 
@@ -55,8 +82,9 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
     data.Z.reserve(static_cast<std::size_t>(data.recordCount + 5));
     bool first = true;
     while (true) {
-        const ReadStatus status = reader.readReals(record);
-        if (status == ReadStatus::EndOfFile) return {};
+        // Read as the count pass read them, so both passes keep the same records.
+        const ReadStatus status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) return {};
         if (status != ReadStatus::Ok) continue;
         double x = column(columns.ICOL_X);
         double y = column(columns.ICOL_Y);
@@ -141,6 +169,14 @@ Flow missingDataFile(RunContext& run) {
     return Flow::Stop;
 }
 
+Flow unfitValueStop(RunContext& run, const UnfitValue& unfit) {
+    return settingStop(run, run.settings().DATFIL + ", line " + std::to_string(unfit.line) + ": the " + unfit.name +
+                                " in column " + std::to_string(unfit.column) + " (" + numeric::realText(unfit.value) +
+                                ") does not fit a 32-bit real (at most " + numeric::realText(numeric::kLargestReal32) +
+                                " in magnitude); correct the record, or give it a value at or below VALMIS to "
+                                "drop it");
+}
+
 void chooseVariogramScope(RunContext& run, std::int64_t records) {
     bool& local = run.values.localVariogram;
     if (!local && records > kManyRecordsForGlobal) {
@@ -157,23 +193,31 @@ void chooseVariogramScope(RunContext& run, std::int64_t records) {
 
 Flow DATA_INPUT(RunContext& run) {
     const Settings& s = run.settings();
-    std::error_code error;
-    if (s.DATFIL.empty() || !std::filesystem::exists(s.DATFIL, error)) return missingDataFile(run);
+    const numeric::InputFile input =
+        s.DATFIL.empty() ? numeric::InputFile{} : numeric::inspectInputFile(s.DATFIL);
+    if (input.kind == numeric::InputKind::Absent) return missingDataFile(run);
     run.report << dataFileSection(s.DATFIL);
+    if (input.kind == numeric::InputKind::Refused)
+        return ioErrorStop(run, s.DATFIL + " is " + std::string(input.what) +
+                                    ", not a file; set DATFIL to the data file itself");
     numeric::FreeFormatReader reader(s.DATFIL);
-    if (!reader.isOpen() || std::filesystem::is_directory(s.DATFIL, error))
-        return ioErrorStop(run, s.DATFIL + ": cannot open the data file (DATFIL) for reading");
+    if (!reader.isOpen()) return ioErrorStop(run, s.DATFIL + ": cannot open the data file (DATFIL) for reading");
     run.windowLine(FreeFormatLine().str());
     run.windowLine("         Reading & Sorting Data ...");
 
     DataSet& data = run.data;
-    data.recordCount = countRecords(reader, s.NUMCOL);
+    const DataColumns columns{s.NUMCOL, s.ICOL_X, s.ICOL_Y, s.ICOL_Z};
+    const CountPass count = countRecords(reader, columns, s.VALMIS);
+    if (numeric::isReadFault(count.end))
+        return ioErrorStop(run, s.DATFIL + ": " + reader.faultText() +
+                                    "; the data file (DATFIL) must be a text file of records, one a line");
+    if (count.unfit) return unfitValueStop(run, *count.unfit);
+    data.recordCount = count.records;
     reader.rewind();
     if (data.recordCount < kFewestRecords) return stopBox(run, kDataFileErrorText);
     chooseVariogramScope(run, data.recordCount);
     adjustNeighbourLimits(run.values, data.recordCount);
 
-    const DataColumns columns{s.NUMCOL, s.ICOL_X, s.ICOL_Y, s.ICOL_Z};
     const ReadPassResult read = readRecords(reader, columns, s.VALMIS, run.switches.lognormal, data);
     if (read.nonPositiveLine)
         return settingStop(run, s.DATFIL + ", line " + std::to_string(*read.nonPositiveLine) +
@@ -182,6 +226,10 @@ Flow DATA_INPUT(RunContext& run) {
     if (data.size() == 0)
         return settingStop(run, s.DATFIL + ": no record has a value above VALMIS; check VALMIS and "
                                            "ICOL_Z in the control file");
+    const Rectangle& box = data.rectangle;
+    if (!std::isfinite(box.xHigh - box.xLow) || !std::isfinite(box.yHigh - box.yLow))
+        return settingStop(run, s.DATFIL + ": the coordinates spread wider than a 32-bit real holds; "
+                                           "shift or rescale them (for example to other units)");
     sortData(data);
     for (const MergedDuplicate& group : mergeDuplicates(data))
         run.report << duplicateSection(withOrigin(group.x, data.origin.x), withOrigin(group.y, data.origin.y),

@@ -31,8 +31,27 @@ struct DataColumns {
     std::int32_t NUMCOL = 0, ICOL_X = 0, ICOL_Y = 0, ICOL_Z = 0;  // 1-based, checked
 };
 
-// Records that read as NUMCOL numbers, to the end of the file.
-std::int64_t countRecords(numeric::FreeFormatReader& reader, std::int32_t NUMCOL);
+// A coordinate or value of a record that is kept (its value lies above
+// VALMIS) which no 32-bit real holds: 1e39, 1e300, inf, nan.
+struct UnfitValue {
+    long line = 0;
+    std::int32_t column = 0;  // 1-based
+    const char* name = "";    // "x coordinate", "y coordinate" or "value"
+    double value = 0;
+};
+
+struct CountPass {
+    std::int64_t records = 0;         // records that read as NUMCOL numbers
+    std::optional<UnfitValue> unfit;  // the first one met; counting stops there
+    // LineTooLong or ReadFailed when the reading stopped on such a fault
+    // (the reader's faultText() says which), EndOfFile otherwise.
+    numeric::ReadStatus end = numeric::ReadStatus::EndOfFile;
+};
+
+// Counts the records that read as NUMCOL numbers, to the end of the file.
+// Records at or below VALMIS are passed over before their numbers are
+// judged, so a missing-value code of any size stays a missing value.
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS);
 
 // MINPTS at most the record count; MAXPTS not below it becomes the count plus 1.
 void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount);

@@ -1,6 +1,6 @@
 #pragma once
-// In-place quicksort of a range of 32-bit reals that moves up to seven
-// companion arrays of 32-bit words along with it.
+// Sorts a range of 32-bit reals in place and moves up to seven companion
+// arrays of 32-bit words along with it.
 #include <cstdint>
 #include <span>
 #include <variant>
@@ -13,7 +13,8 @@ using CompanionArray = std::variant<float*, std::int32_t*>;
 inline constexpr std::size_t kMaxCompanions = 7;
 
 // Sorts A[IB..IE] (0-based, both ends included) ascending and applies the
-// same moves to companions[k][IB..IE]. Not stable: equal keys may change order.
+// same moves to companions[k][IB..IE]. Equal keys keep their order; NaN
+// keys go last. Time n log n for any keys.
 void SORT_PERMUTE(std::int64_t IB, std::int64_t IE, float* A, std::span<const CompanionArray> companions);
 
 }  // namespace kestro::engine

@@ -30,6 +30,12 @@ Flow STATISTICS(RunContext& run) {
     DataSet& data = run.data;
     run.statistics = dataStatistics(data.Z, data.valueMin, data.valueMax);
     const DataStatistics& stats = run.statistics;
+    // Values that each fit a 32-bit real may still spread too far for their
+    // variance, and every semivariance and estimate would follow it.
+    if (!std::isfinite(stats.VAR))
+        return settingStop(run, run.settings().DATFIL +
+                                    ": the variance of the values does not fit a 32-bit real; rescale the "
+                                    "values (for example to other units)");
     run.reportAndWindow(statisticsSection(stats.MEAN, stats.VAR, data.valueMin, data.valueMax));
     if (!run.switches.ordinary)
         for (float& value : data.Z) value -= stats.MEAN;

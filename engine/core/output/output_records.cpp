@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "numeric/bounded_line.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_reader.hpp"
 #include "numeric/free_format_writer.hpp"
@@ -42,7 +43,9 @@ std::string modelDescription(const std::filesystem::path& file, const std::strin
     {
         std::ifstream in(file, std::ios::in | std::ios::binary);
         if (!in) return {};
-        for (std::string line; std::getline(in, line);) {
+        // A description is lines of text; what is not (no line end for a
+        // megabyte, a failed read) ends it there, as the key reader below does.
+        for (std::string line; numeric::readBoundedLine(in, line).result == numeric::LineRead::Line;) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.push_back(std::move(line));
         }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/search/cell_index.hpp"
 #include "numeric/free_format_reader.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::engine {
 
@@ -78,16 +80,30 @@ std::optional<PointScratch::Record> PointScratch::read() {
 
 GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
                             PointScratch& scratch) {
+    using Outcome = GridFileResult::Outcome;
     GridFileResult result;
     result.box = {1.0e20f, -1.0e20f, 1.0e20f, -1.0e20f};
     numeric::FreeFormatReader reader(path);
     if (!reader.isOpen()) return result;
-    result.opened = true;
     double xy[2] = {0.0, 0.0};
     for (;;) {
-        const auto status = reader.readReals(xy);
+        const auto status = reader.readReals(xy, numeric::NonFinite::Read);
         if (status == numeric::ReadStatus::EndOfFile) break;
+        if (numeric::isReadFault(status)) {
+            result.outcome = Outcome::ReadFault;
+            result.faultText = reader.faultText();
+            return result;
+        }
         if (status == numeric::ReadStatus::Error) continue;
+        for (const auto& [axis, value, offset] : {std::tuple{'x', xy[0], origin.x}, std::tuple{'y', xy[1], origin.y}}) {
+            if (!numeric::fitsReal32(value) || !numeric::fitsReal32(value - offset)) {
+                result.outcome = Outcome::Unfit;
+                result.line = reader.lineNumber();
+                result.axis = axis;
+                result.value = value;
+                return result;
+            }
+        }
         PointScratch::Record record;
         record.point = ++result.points;
         record.x = xy[0];
@@ -95,7 +111,7 @@ GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
         record.reducedX = static_cast<float>(xy[0] - origin.x);
         record.reducedY = static_cast<float>(xy[1] - origin.y);
         if (!scratch.write(record)) {
-            result.opened = false;
+            result.outcome = Outcome::ScratchFailed;
             return result;
         }
         result.box.xLow = std::min(result.box.xLow, record.reducedX);
@@ -103,6 +119,7 @@ GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
         result.box.yLow = std::min(result.box.yLow, record.reducedY);
         result.box.yHigh = std::max(result.box.yHigh, record.reducedY);
     }
+    result.outcome = Outcome::Read;
     return result;
 }
 

@@ -10,6 +10,8 @@
 #include "core/output/report_sections.hpp"
 #include "core/settings/control_file.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/input_file.hpp"
+#include "numeric/real32_range.hpp"
 
 namespace kestro::engine {
 
@@ -69,10 +71,32 @@ Flow readPredictionGrid(RunContext& run) {
     if (!prediction.gridPoints->isOpen())
         return ioErrorStop(run, "cannot create a temporary file for the grid file's points; check "
                                 "the free space of the temporary folder");
+    if (const numeric::InputFile input = numeric::inspectInputFile(s.GRIDFILE);
+        input.kind == numeric::InputKind::Refused)
+        return ioErrorStop(run, s.GRIDFILE + " is " + std::string(input.what) +
+                                    ", not a file; set GRIDFILE to the grid file itself");
     const GridFileResult grid = readGridFile(s.GRIDFILE, run.data.origin, *prediction.gridPoints);
-    if (!grid.opened)
+    switch (grid.outcome) {
+    case GridFileResult::Outcome::Read: break;
+    case GridFileResult::Outcome::NotOpened:
         return ioErrorStop(run, s.GRIDFILE + ": cannot read the grid file (GRIDFILE); a relative "
                                              "name must hold in the output directory too");
+    case GridFileResult::Outcome::ReadFault:
+        return ioErrorStop(run, s.GRIDFILE + ": " + grid.faultText +
+                                    "; the grid file (GRIDFILE) must be a text file of x, y pairs, one a line");
+    case GridFileResult::Outcome::Unfit:
+        return settingStop(run, s.GRIDFILE + ", line " + std::to_string(grid.line) + ": the " + grid.axis +
+                                    " coordinate (" + numeric::realText(grid.value) +
+                                    ") does not fit a 32-bit real (at most " +
+                                    numeric::realText(numeric::kLargestReal32) +
+                                    " in magnitude); correct the grid file (GRIDFILE)");
+    case GridFileResult::Outcome::ScratchFailed:
+        return ioErrorStop(run, "a temporary file of the grid file's points could not be written; check "
+                                "the free space of the temporary folder");
+    }
+    if (grid.points == 0)
+        return settingStop(run, s.GRIDFILE + ": no line of the grid file (GRIDFILE) reads as an x, y pair, "
+                                             "so there is no point to predict at; check the grid file");
     prediction.gridPoints->rewind();
     prediction.fromGridFile = true;
     prediction.pointCount = grid.points;

@@ -7,6 +7,7 @@
 #include "core/settings/control_file.hpp"
 #include "numeric/free_format_reader.hpp"
 #include "numeric/free_format_writer.hpp"
+#include "numeric/input_file.hpp"
 
 namespace kestro::engine {
 
@@ -23,15 +24,23 @@ bool fileExists(const std::string& name) {
     return !name.empty() && std::filesystem::exists(name, error);
 }
 
+// A folder or named pipe given as the pointer or control file, in words; nothing for a file.
+std::optional<std::string> refusedInput(const std::string& name, std::string_view role) {
+    const numeric::InputFile input = numeric::inspectInputFile(name);
+    if (input.kind != numeric::InputKind::Refused) return std::nullopt;
+    return name + " is " + std::string(input.what) + ", not a file; " + std::string(role);
+}
+
 }  // namespace
 
-std::optional<std::string> firstNameValue(std::istream& in) {
+NameValue firstNameValue(std::istream& in) {
     numeric::FreeFormatReader reader(in);
     std::string name;
-    if (reader.readText(name, numeric::TextEnd::BlankOrComma) != numeric::ReadStatus::Ok)
-        return std::nullopt;
-    return name;
+    const numeric::ReadStatus status = reader.readText(name, numeric::TextEnd::BlankOrComma);
+    if (status == numeric::ReadStatus::Ok) return {name, {}};
+    return {std::nullopt, numeric::isReadFault(status) ? reader.faultText() : std::string()};
 }
+
 
 Flow readControl(RunContext& run) {
     const std::vector<std::string>& arguments = run.arguments;
@@ -41,16 +50,22 @@ Flow readControl(RunContext& run) {
         if (argument == kPointerFileName) {
             run.session.setExitMode(ui::ExitMode::AskToClose);
             run.pointerFile = kPointerFileName;
+            if (auto refused = refusedInput(std::string(kPointerFileName),
+                                            "the pointer file holds the name of the control file"))
+                return ioErrorStop(run, *refused);
             std::ifstream pointer{std::string(kPointerFileName)};
             if (!pointer)
                 return ioErrorStop(run, std::string(kPointerFileName) +
                                             ": no such file; the front end writes it next to "
                                             "the control file");
-            auto pointed = firstNameValue(pointer);
-            if (!pointed)
+            const NameValue pointed = firstNameValue(pointer);
+            if (!pointed.fault.empty())
+                return ioErrorStop(run, std::string(kPointerFileName) + ": " + pointed.fault +
+                                            "; it should hold the name of a control file");
+            if (!pointed.name)
                 return ioErrorStop(run, std::string(kPointerFileName) +
                                             ": end of file; expected the name of a control file");
-            name = *pointed;
+            name = *pointed.name;
         } else {
             name = argument;
         }
@@ -64,13 +79,15 @@ Flow readControl(RunContext& run) {
             const std::optional<std::string> typed = run.session.readValue();
             if (!typed) break;
             std::istringstream in(*typed);
-            typedName = firstNameValue(in);
+            typedName = firstNameValue(in).name;
         }
         if (!typedName)
             return ioErrorStop(run, "end of input; expected the name of a control file");
         name = *typedName;
     }
     run.controlFile = name;
+    if (auto refused = refusedInput(name, "give the name of the control file itself"))
+        return ioErrorStop(run, *refused);
     if (auto error = readControlFile(name, run.writableSettings())) return ioErrorStop(run, error->describe());
     return Flow::Continue;
 }

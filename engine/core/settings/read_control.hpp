@@ -18,8 +18,13 @@ inline constexpr std::string_view kPointerFileName = "kestro.ini";
 Flow readControl(RunContext& run);
 
 // One name read the way the pointer file and the typed name are read: the
-// first free-format text value, a slash belonging to the name. Nothing when
-// the text holds no value.
-std::optional<std::string> firstNameValue(std::istream& in);
+// first free-format text value, a slash belonging to the name. No name when
+// the text holds no value; `fault` tells why the text could not be read
+// (a line too long, a failed read), empty when it could.
+struct NameValue {
+    std::optional<std::string> name;
+    std::string fault;
+};
+NameValue firstNameValue(std::istream& in);
 
 }  // namespace kestro::engine

@@ -14,6 +14,10 @@ ExchangeReader::ExchangeReader(const std::filesystem::path& path) : m_path(path)
 
 bool ExchangeReader::check(numeric::ReadStatus status, const char* expected) {
     if (status == numeric::ReadStatus::Ok) return true;
+    if (numeric::isReadFault(status)) {
+        fail(m_reader.faultText());
+        return false;
+    }
     const std::string where = "line " + std::to_string(m_reader.lineNumber() + (status == numeric::ReadStatus::EndOfFile ? 1 : 0));
     fail(where + (status == numeric::ReadStatus::EndOfFile ? ": the file ends before " : ": expected ") + expected);
     return false;

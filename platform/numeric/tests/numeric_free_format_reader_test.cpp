@@ -195,6 +195,42 @@ TEST(NumericFreeFormatReader, NumberSyntax) {
     }
 }
 
+// Read for the caller to judge: the words for infinity and NaN, and numbers
+// beyond 64 bits as infinities; everything else as parseReal has it.
+TEST(NumericFreeFormatReader, NonFiniteNumbersReadWhenAsked) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct NonFiniteCase {
+        const char* token;
+        bool valid;
+        double value;  // NaN stands for a NaN
+    };
+    const NonFiniteCase cases[] = {
+        {"inf", true, infinity},        {"-INF", true, -infinity},      {"+Infinity", true, infinity},
+        {"NaN", true, NAN},             {"-nan", true, NAN},            {"1e400", true, infinity},
+        {"-1.5D999", true, -infinity},  {"1e-400", true, 0.0},          {"2.5", true, 2.5},
+        {"infinite", false, 0.0},       {"nan(1)", false, 0.0},         {"in", false, 0.0},
+        {"1e400x", false, 0.0},         {"e400", false, 0.0},           {"", false, 0.0},
+    };
+    for (const NonFiniteCase& c : cases) {
+        SCOPED_TRACE(c.token);
+        double value = 42.0;
+        ASSERT_EQ(parseRealOrNonFinite(c.token, value), c.valid);
+        if (!c.valid) continue;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value));
+        } else {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+    // The reader takes them so only when asked; by default they are no numbers.
+    std::istringstream in("1 inf\n2 1e400\n");
+    FreeFormatReader reader(in);
+    std::vector<double> record(2);
+    EXPECT_EQ(reader.readReals(record), ReadStatus::Error);
+    ASSERT_EQ(reader.readReals(record, NonFinite::Read), ReadStatus::Ok);
+    EXPECT_EQ(record, (std::vector<double>{2, infinity}));
+}
+
 TEST(NumericFreeFormatReader, IntegerSyntax) {
     struct IntegerCase {
         const char* token;
@@ -233,6 +269,62 @@ TEST_F(NumericFreeFormatReaderFile, MissingFileIsNotOpen) {
     EXPECT_FALSE(reader.isOpen());
     std::vector<double> buffer(2);
     EXPECT_EQ(reader.readReals(buffer), ReadStatus::EndOfFile);
+}
+
+// A text that is no text of lines stops the reading at the line that goes on
+// too long, for every kind of read, and stays stopped until a rewind.
+TEST(NumericFreeFormatReader, ALineLongerThanTheLimitStopsTheReading) {
+    const std::string longest(kLongestLine, '7');
+    const std::string atTheLimit = std::string(kLongestLine - 3, ' ') + "5 6";
+    struct LimitCase {
+        const char* name;
+        std::string text;
+        std::size_t recordsRead;  // before the fault, or all of them when none
+        long faultLine;           // 0 for none
+    };
+    const LimitCase cases[] = {
+        {"a line of the limit exactly", "1 2\n" + atTheLimit + "\n3 4\n", 3, 0},
+        {"one character more", "1 2\n" + longest + "77\n3 4\n", 1, 2},
+        {"the limit without a line end", "1 2\n" + longest + "7", 1, 2},
+        {"a long first line", longest + longest, 0, 1},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        FreeFormatReader reader(in);
+        std::vector<double> record(2);
+        std::size_t read = 0;
+        ReadStatus status;
+        while ((status = reader.readReals(record)) == ReadStatus::Ok) ++read;
+        EXPECT_EQ(read, c.recordsRead);
+        if (c.faultLine == 0) {
+            EXPECT_EQ(status, ReadStatus::EndOfFile);
+            EXPECT_EQ(reader.faultText(), "");
+            continue;
+        }
+        EXPECT_EQ(status, ReadStatus::LineTooLong);
+        EXPECT_EQ(reader.lineNumber(), c.faultLine);
+        EXPECT_EQ(reader.faultText(), "line " + std::to_string(c.faultLine) + " is longer than 1048576 characters");
+        // Every later read reports the same fault.
+        std::string text;
+        EXPECT_EQ(reader.readText(text), ReadStatus::LineTooLong);
+        EXPECT_EQ(reader.readLine(text), ReadStatus::LineTooLong);
+        EXPECT_EQ(reader.readReals(record), ReadStatus::LineTooLong);
+        reader.rewind();
+        EXPECT_EQ(reader.faultText(), "");
+        EXPECT_EQ(reader.readReals(record), c.recordsRead > 0 ? ReadStatus::Ok : ReadStatus::LineTooLong);
+    }
+}
+
+// An input that fails to read is a fault, never the end of the input.
+TEST(NumericFreeFormatReader, AFailedReadIsAFaultNotTheEnd) {
+    FreeFormatReader reader(std::filesystem::temp_directory_path().string());  // a folder opens, but reads fail
+    ASSERT_TRUE(reader.isOpen());
+    std::vector<double> record(1);
+    EXPECT_EQ(reader.readReals(record), ReadStatus::ReadFailed);
+    EXPECT_EQ(reader.faultText(), "the file cannot be read: Is a directory");
+    EXPECT_TRUE(isReadFault(ReadStatus::ReadFailed));
+    EXPECT_FALSE(isReadFault(ReadStatus::EndOfFile));
 }
 
 // A large file read twice, as the engine counts and then stores its data.

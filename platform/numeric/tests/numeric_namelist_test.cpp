@@ -134,6 +134,35 @@ TEST_F(NumericNamelistTest, DescriptionNamesFileLineTextAndKey) {
               m_path + ", line 3, at \"3.5\": a whole number (32 bits) was expected for key NUMCOL");
 }
 
+// What is no control file at all: read as far as its first fault, which is
+// named, never taken as the end of the file.
+TEST_F(NumericNamelistTest, ALineTooLongOrAFolderIsNamedAsSuch) {
+    writeLines({"$kcf", "title= 'x'", std::string(2'000'000, 'a'), "$end"});
+    auto errors = readNamelist(m_path, "kcf", keys());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().describe(), m_path + ", line 3: the line is longer than 1048576 characters; this is "
+                                                   "not a control file");
+    // Before the group starts, too.
+    writeLines({std::string(2'000'000, '$')});
+    errors = readNamelist(m_path, "kcf", keys());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().line, 1);
+
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    errors = readNamelist(folder, "kcf", keys());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().describe(), folder + ": this is a folder, not a file");
+}
+
+// The lines are read one by one; a group far down a long file still reads.
+TEST_F(NumericNamelistTest, AGroupAfterManyLinesStillReads) {
+    std::vector<std::string> lines(100000, "a line before the group");
+    lines.insert(lines.end(), {"$kcf", "numcol= 7 ", "$end"});
+    writeLines(lines);
+    EXPECT_TRUE(readNamelist(m_path, "kcf", keys()).empty());
+    EXPECT_EQ(m_columns, 7);
+}
+
 TEST_F(NumericNamelistTest, MissingFile) {
     const auto errors = readNamelist(m_path + ".missing", "kcf", keys());
     ASSERT_EQ(errors.size(), 1u);

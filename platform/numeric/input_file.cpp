@@ -1,0 +1,29 @@
+#include "numeric/input_file.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+namespace kestro::numeric {
+
+InputFile inspectInputFile(const std::filesystem::path& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (error) {
+        if (error.value() == ELOOP) return {InputKind::Refused, "a loop of symbolic links"};
+        return {};
+    }
+    switch (status.type()) {
+    case fs::file_type::regular:
+    case fs::file_type::character: return {InputKind::Readable, {}};
+    case fs::file_type::directory: return {InputKind::Refused, "a folder"};
+    case fs::file_type::fifo: return {InputKind::Refused, "a named pipe (FIFO)"};
+    case fs::file_type::socket: return {InputKind::Refused, "a socket"};
+    case fs::file_type::block: return {InputKind::Refused, "a block device"};
+    case fs::file_type::not_found:
+    case fs::file_type::none: return {};
+    default: return {InputKind::Refused, "an unknown kind of file"};
+    }
+}
+
+}  // namespace kestro::numeric
