@@ -107,7 +107,9 @@ void Draw::buildWindow() {
     auto* body = new QHBoxLayout;
     body->addWidget(Picture1, 1);
     body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
     layout->addWidget(Toolbar1);
     layout->addLayout(body, 1);
 }
