@@ -1,5 +1,7 @@
 #include "services/accessible_combo_box.hpp"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,10 +14,18 @@ namespace kestro::frontend {
 namespace {
 
 // Qt's own combo box interface in all but the name: its children are the
-// popup list and, when it takes typed text, its line edit.
-class AccessibleComboBox final : public QAccessibleWidget {
+// popup list and, when it takes typed text, its line edit. The popup list
+// tells nothing of the item chosen, so a box without a line edit offers the
+// item it shows as a read-only text.
+class AccessibleComboBox final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !comboBox()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
 
@@ -76,6 +86,30 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The item shown, as text.
+    QString text(int startOffset, int endOffset) const override {
+        const QString shown = comboBox()->currentText();
+        if (endOffset < 0 || endOffset > shown.size()) endOffset = static_cast<int>(shown.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(comboBox()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
 private:
     QComboBox* comboBox() const { return static_cast<QComboBox*>(object()); }

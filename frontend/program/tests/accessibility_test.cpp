@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -147,6 +148,11 @@ TEST_F(Accessibility, ComboBoxesAreNamedByTheirLabels) {
             EXPECT_EQ(nameOf(interface), b.label) << b.form << " " << b.objectName << " showing "
                                                   << box->currentText().toStdString();
             EXPECT_EQ(interface->text(QAccessible::Value), box->currentText()) << b.objectName;
+            // Without a line edit the item shown is the box's own text.
+            if (box->isEditable()) continue;
+            QAccessibleTextInterface* text = interface->textInterface();
+            ASSERT_NE(text, nullptr) << b.form << " " << b.objectName;
+            EXPECT_EQ(text->text(0, text->characterCount()), box->currentText()) << b.objectName;
         }
         if (!box->isEditable()) continue;
         box->setEditText(QStringLiteral("typed over"));
@@ -157,6 +163,29 @@ TEST_F(Accessibility, ComboBoxesAreNamedByTheirLabels) {
         EXPECT_EQ(edit->object(), static_cast<QObject*>(box->lineEdit()));
         EXPECT_EQ(nameOf(edit), b.label) << b.form << " " << b.objectName;
     }
+}
+
+// The main window's options are managed by its rules, not by Qt's exclusive
+// groups: a screen reader still meets them as option buttons, selected or not.
+TEST_F(Accessibility, OptionsAreOptionButtons) {
+    QWidget* window = nullptr;
+    open("kriging_form", &window);
+    ASSERT_NE(window, nullptr);
+    const QList<QRadioButton*> options = window->findChildren<QRadioButton*>();
+    ASSERT_GE(options.size(), 12);
+    for (QRadioButton* option : options) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(option);
+        EXPECT_EQ(interface->role(), QAccessible::RadioButton) << option->objectName().toStdString();
+        EXPECT_EQ(interface->state().checked, option->isChecked()) << option->objectName().toStdString();
+    }
+    auto* punctual = window->findChild<QRadioButton*>(QStringLiteral("punctual"));
+    ASSERT_NE(punctual, nullptr);
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(punctual);
+    ASSERT_NE(interface->actionInterface(), nullptr);
+    interface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(punctual->isChecked());
+    EXPECT_TRUE(interface->state().checked);
+    EXPECT_FALSE(window->findChild<QRadioButton*>(QStringLiteral("block"))->isChecked());
 }
 
 // Buttons alike in caption are told apart by what they act on.
