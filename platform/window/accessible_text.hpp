@@ -12,8 +12,6 @@
 
 namespace kestro::window {
 
-struct TextGridView;
-
 // A window's lines as one text; empty lines below the last written one are
 // left out.
 QString accessibleText(const std::vector<std::string>& lines);
