@@ -5,6 +5,7 @@
 #include "app/program_state.hpp"
 #include "program/register_windows.hpp"
 #include "program/screenshot_mode.hpp"
+#include "services/accessible_combo_box.hpp"
 #include "services/dialogs.hpp"
 #include "services/program_directory.hpp"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Kestro Interface"));
     // The splash closes before the main window opens; only the main window ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    installAccessibleComboBoxes();
 
     QtDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory::forThisProgram());

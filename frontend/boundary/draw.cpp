@@ -82,6 +82,9 @@ void Draw::buildWindow() {
     Toolbar1 = new QToolBar;
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     for (QToolButton* button : {Command1, Command2, Command3, Copy, Command4}) Toolbar1->addWidget(button);
+    // The toolbar's own button for the buttons a narrow window has no room for.
+    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More buttons"));
 
     Picture1 = new UserScalePicture;
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -107,7 +110,9 @@ void Draw::buildWindow() {
     auto* body = new QHBoxLayout;
     body->addWidget(Picture1, 1);
     body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
     layout->addWidget(Toolbar1);
     layout->addLayout(body, 1);
 }

@@ -4,7 +4,7 @@
 // end, left button for each vertex, a rubber band to the pointer), and the
 // boundary saved for the grid generator.
 #include <QPointF>
-#include <QWidget>
+#include <QMainWindow>
 
 #include "boundary_data/boundary_vertices.hpp"
 #include "boundary_data/data_points.hpp"
@@ -24,7 +24,8 @@ namespace form_name {
 inline constexpr const char* Draw = "Draw";
 }  // namespace form_name
 
-class Draw : public QWidget {
+// A main window, so that a screen reader meets it as a frame.
+class Draw : public QMainWindow {
     Q_OBJECT
 public:
     explicit Draw(ProgramState& state);

@@ -2,7 +2,7 @@
 // The column chooser: a data file's first four lines, and the column count
 // and the x, y and value columns proposed for it, which the user may
 // correct before OK copies them into the main window.
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,8 @@ namespace form_name {
 inline constexpr const char* scan_file = "scan_file";
 }  // namespace form_name
 
-class scan_file : public QWidget {
+// A dialog, so that a screen reader meets it as one.
+class scan_file : public QDialog {
     Q_OBJECT
 public:
     explicit scan_file(ProgramState& state);

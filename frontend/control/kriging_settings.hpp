@@ -19,6 +19,7 @@ struct KrigingSettings {
     bool calc_rad = true;      // else set radius
     bool interlimit = false;   // define limit
     bool intergrid = false;    // define grid file
+    bool define_boundary = false;  // a field boundary, its grid not generated yet
     bool lognormal = false;
     bool trend = false;
     bool noneg = false;

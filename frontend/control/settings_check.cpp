@@ -125,6 +125,9 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     if (auto problem = dataColumnProblem(s.numcol, s.colx, s.coly, s.colz)) return stop(*problem);
     if (auto message = unreadableName(s)) return stop(*message);
     if (auto message = unwritableNumber(s)) return stop(*message);
+    // The grid dialog selects the grid file once it has made one; until then
+    // no area is chosen, and the engine would krige the whole rectangle.
+    if (s.define_boundary) return stop(check_text::boundaryWithoutGrid);
 
     shared.weight_type = s.Weighting;
     if (shared.model_no == 0) shared.model_no = 1;

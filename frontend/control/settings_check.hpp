@@ -57,6 +57,9 @@ inline constexpr std::string_view doubleModelLocal =
 inline constexpr std::string_view tooManyLags = "No. lags should be < 400";
 inline constexpr std::string_view noDataColumn = "Error, Data column has not been specified";
 inline constexpr std::string_view dataColumnAboveCount = "Error, Data Column > No. column";
+inline constexpr std::string_view boundaryWithoutGrid =
+    "Error, no grid has been generated from the field boundary yet: generate it with GO in the Grid Generator, "
+    "or choose another interpolation area";
 }  // namespace check_text
 
 }  // namespace kestro::frontend

@@ -46,6 +46,9 @@ void gridder::buildWindow() {
     Command2 = button("Command2", QStringLiteral(">"), QStringLiteral("Open Boundary File ..."));
     Command1 = button("Command1", QStringLiteral(">"), QStringLiteral("Save Grid File as ..."));
     for (QPushButton* browse : {Command1, Command2}) browse->setMaximumWidth(fontMetrics().height() * 2);
+    // Both read ">": the names say which file each chooses.
+    Command2->setAccessibleName(QStringLiteral("Browse boundary file"));
+    Command1->setAccessibleName(QStringLiteral("Browse grid file"));
     state = new QLabel;
     state->setObjectName(QStringLiteral("state"));
     ProgressBar1 = new QProgressBar;

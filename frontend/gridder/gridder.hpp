@@ -2,7 +2,7 @@
 // The grid generator dialog: a boundary file, a grid spacing and a grid file
 // name, gridfence run on them through "gengrid", and the new grid handed to
 // the main window.
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,8 @@ namespace form_name {
 inline constexpr const char* gridder = "gridder";
 }  // namespace form_name
 
-class gridder : public QWidget {
+// A dialog, so that a screen reader meets it as one.
+class gridder : public QDialog {
     Q_OBJECT
 public:
     explicit gridder(ProgramState& state);

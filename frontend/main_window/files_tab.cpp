@@ -49,6 +49,8 @@ QLayout* folderAndFileLists(MainWindowControls& c) {
 QGroupBox* dataGroup(MainWindowControls& c) {
     c.DatFile = textBox("DatFile", {}, QStringLiteral("Data File"));
     c.Command1 = button("Command1", QStringLiteral("..."), QStringLiteral("Browse file"));
+    // Its tooltip is the grid file's button's too: the name says which file.
+    c.Command1->setAccessibleName(QStringLiteral("Browse data file"));
     c.Command4 = button("Command4", QStringLiteral("Select Data"));
     c.numcol = textBox("numcol", {}, QStringLiteral("No. columns"));
     c.colx = textBox("colx", {}, QStringLiteral("X column"));

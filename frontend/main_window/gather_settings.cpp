@@ -56,6 +56,7 @@ KrigingSettings gatherSettings(const MainWindowControls& c) {
     s.calc_rad = c.calc_rad->isChecked();
     s.interlimit = c.interlimit->isChecked();
     s.intergrid = c.intergrid->isChecked();
+    s.define_boundary = c.define_boundary->isChecked();
     s.lognormal = c.lognormal->isChecked();
     s.trend = c.trend->isChecked();
     s.noneg = c.noneg->isChecked();

@@ -117,6 +117,8 @@ QVBoxLayout* predictionArea(MainWindowControls& c) {
     c.gridfile = textBox("gridfile", {}, QStringLiteral("Grid file"));
     c.gridfile->setEnabled(false);
     c.Command2 = button("Command2", QStringLiteral("..."), QStringLiteral("Browse file"));
+    // Its tooltip is the data file's button's too: the name says which file.
+    c.Command2->setAccessibleName(QStringLiteral("Browse grid file"));
 
     QGroupBox* generate = group(QStringLiteral("Generate Grid"));
     auto* generateLayout = new QVBoxLayout(generate);

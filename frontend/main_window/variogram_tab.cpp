@@ -23,6 +23,8 @@ QComboBox* editableList(const char* name, const QString& accessibleName) {
     list->setAccessibleName(accessibleName);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
+    // Where the typing goes, named as the box.
+    list->lineEdit()->setAccessibleName(accessibleName);
     return list;
 }
 

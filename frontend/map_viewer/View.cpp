@@ -105,7 +105,9 @@ void View::buildWindow() {
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 
-    auto* window = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* window = new QVBoxLayout(central);
     window->addLayout(buttons);
     window->addLayout(maps, 1);
 }

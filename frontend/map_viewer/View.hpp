@@ -2,7 +2,7 @@
 // The result map viewer "Kestro Map": the prediction map and its standard
 // error side by side, each with its legend strip, minimum and maximum, and
 // the buttons Open File, Print, the two Copy buttons and Rescale.
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 class QToolButton;
@@ -13,7 +13,8 @@ class LegendStrip;
 class MapPicture;
 class ProgramState;
 
-class View : public QWidget {
+// A main window, so that a screen reader meets it as a frame.
+class View : public QMainWindow {
     Q_OBJECT
 public:
     explicit View(ProgramState& state);

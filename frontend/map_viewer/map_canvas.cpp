@@ -33,14 +33,31 @@ QRectF mappedBox(const QTransform& transform, QPointF corner, QPointF opposite) 
 // the picture is not painted, and no conversion of it can overflow.
 constexpr double kFarOutside = 1e6;
 
+bool nearThePicture(const QRectF& area) {
+    return std::fabs(area.left()) < kFarOutside && std::fabs(area.top()) < kFarOutside &&
+           area.width() < kFarOutside && area.height() < kFarOutside;
+}
+
+// A lattice cell's side in whole pixels: rounded up, so that from one
+// column's rounded pixel edge the cell reaches the next column's.
+int wholePixelsUp(double pixels) { return std::max(1, static_cast<int>(std::ceil(pixels))); }
+
 }  // namespace
 
 void MapCanvas::start(const MapWindow& window, const ColourTable& colours, double side) {
     m_window = window;
     m_side = side;
+    m_lattice.reset();
     for (int index = 1; index <= kColourCount; ++index) m_colours[static_cast<std::size_t>(index)] = rgbOf(colours[index]);
     m_cells.clear();
     clear();
+}
+
+void MapCanvas::setLattice(std::optional<LatticeSteps> steps) {
+    m_lattice = steps;
+    if (m_image.isNull()) return;
+    clear();
+    paintFrom(0);
 }
 
 void MapCanvas::add(double x, double y, int index) { m_cells.push_back({x, y, std::clamp(index, 1, kColourCount)}); }
@@ -73,13 +90,26 @@ void MapCanvas::paintFrom(std::size_t first) {
     QPainter painter(&m_image);
     for (std::size_t i = first; i < m_cells.size(); ++i) {
         const Cell& cell = m_cells[i];
-        const QRectF area = mappedBox(m_transform, {cell.x, cell.y}, {cell.x + m_side, cell.y + m_side});
-        if (!(std::fabs(area.left()) < kFarOutside && std::fabs(area.top()) < kFarOutside &&
-              area.width() < kFarOutside && area.height() < kFarOutside))
-            continue;
-        painter.fillRect(onPixels(area), QColor::fromRgb(m_colours[static_cast<std::size_t>(cell.index)]));
+        const QRect pixels = cellPixels(cell.x, cell.y);
+        if (!pixels.isEmpty()) painter.fillRect(pixels, QColor::fromRgb(m_colours[static_cast<std::size_t>(cell.index)]));
     }
     m_painted = m_cells.size();
+}
+
+QRect MapCanvas::cellPixels(double x, double y) const {
+    if (!m_lattice) {
+        const QRectF area = mappedBox(m_transform, {x, y}, {x + m_side, y + m_side});
+        return nearThePicture(area) ? onPixels(area) : QRect();
+    }
+    // The transform scales x and y alike, y turned upward.
+    const double scale = m_transform.m11();
+    const QPointF corner = m_transform.map(QPointF(x, y));
+    const QRectF area(corner.x(), corner.y() - m_lattice->y * scale, m_lattice->x * scale, m_lattice->y * scale);
+    if (!nearThePicture(area)) return {};
+    const int left = static_cast<int>(std::floor(corner.x() + 0.5));
+    const int below = static_cast<int>(std::floor(corner.y() + 0.5));
+    const int height = wholePixelsUp(area.height());
+    return QRect(left, below - height, wholePixelsUp(area.width()), height);
 }
 
 QImage legendImage(QSize pixels, const ColourTable& colours) {

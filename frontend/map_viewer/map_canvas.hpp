@@ -4,6 +4,7 @@
 // painted into through one transform (data coordinates, y upward). No
 // widgets here: the benchmark and the tests paint it directly.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QTransform>
 
 #include "results/colour_table.hpp"
+#include "results/lattice_steps.hpp"
 #include "results/map_window.hpp"
 
 namespace kestro::frontend {
@@ -19,6 +21,11 @@ class MapCanvas {
 public:
     // Clears the picture for a drawing of `window` with squares of `side`.
     void start(const MapWindow& window, const ColourTable& colours, double side);
+    // Points of a regular lattice: each cell is as wide and as high as the
+    // lattice's steps in pixels, rounded up, so that neighbours touch or
+    // overlap by a pixel at any picture size; nothing goes back to squares
+    // of `side`. Everything is painted again.
+    void setLattice(std::optional<LatticeSteps> steps);
     // A square with its lower left corner at (x, y) in colour `index` (1-255).
     void add(double x, double y, int index);
     // Paints the squares added since the last flush.
@@ -40,9 +47,12 @@ private:
     };
     void clear();
     void paintFrom(std::size_t first);
+    // The pixels of a cell with its lower left corner at (x, y).
+    QRect cellPixels(double x, double y) const;
 
     MapWindow m_window;
     double m_side = 0;
+    std::optional<LatticeSteps> m_lattice;
     std::array<QRgb, 256> m_colours{};
     std::vector<Cell> m_cells;
     std::size_t m_painted = 0;

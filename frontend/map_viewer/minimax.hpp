@@ -1,7 +1,7 @@
 #pragma once
 // The colour-range dialog "Min Max": the eight values found in the data, the
 // eight used for drawing (typed over to redraw), and the "Blue-Red" switch.
-#include <QWidget>
+#include <QDialog>
 
 #include "results/drawing_limits.hpp"
 #include "results/map_ranges.hpp"
@@ -19,7 +19,8 @@ namespace form_name {
 inline constexpr const char* minimax = "minimax";
 }  // namespace form_name
 
-class minimax : public QWidget {
+// A dialog, so that a screen reader meets it as one.
+class minimax : public QDialog {
     Q_OBJECT
 public:
     explicit minimax(ProgramState& state);

@@ -14,6 +14,7 @@
 #include "map_viewer/map_pictures.hpp"
 #include "map_viewer/minimax.hpp"
 #include "results/kriged_output.hpp"
+#include "results/lattice_steps.hpp"
 #include "results/legend_number.hpp"
 #include "results/map_ranges.hpp"
 #include "results/map_window.hpp"
@@ -120,8 +121,11 @@ bool ResultMaps::paint(View& view, Reading& reading, const DrawingLimits& limits
     QPointer<View> alive(&view);
     QPointer<Reading> readingAlive(&reading);
     KrigedOutputReader reader(m_directory / m_file);
+    // Every record's point, painted or not, tells whether they form a lattice.
+    LatticeFinder lattice;
     std::int64_t records = 0;
     while (const std::optional<KrigedRecord> record = reader.next()) {
+        lattice.add(record->x, record->y);
         if (record->hasPrediction()) {
             prediction.add(record->x, record->y, colourIndex(record->prediction, limits.dmin, limits.dmax));
             error.add(record->x, record->y, colourIndex(record->standardError, limits.vmin, limits.vmax));
@@ -130,6 +134,11 @@ bool ResultMaps::paint(View& view, Reading& reading, const DrawingLimits& limits
             showProgress(view, reading, records);
             if (alive.isNull() || readingAlive.isNull()) return false;
         }
+    }
+    // The squares of a regular grid grow to its cells, so that they tile.
+    if (const std::optional<LatticeSteps> steps = lattice.steps()) {
+        prediction.setLattice(steps);
+        error.setLattice(steps);
     }
     showProgress(view, reading, records);
     if (alive.isNull() || readingAlive.isNull()) return false;

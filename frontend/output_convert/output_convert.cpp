@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -74,20 +75,28 @@ void output_convert::Command1_Click() {
 
 void output_convert::Command2_Click() {
     const ProgramDirectory& programs = m_state.programDirectory();
+    const QString converter = programs.inProgramsFolder(QLatin1String(kGridConverterProgram));
+    // Kestro does not ship the converter: without it nothing is written, so no
+    // "congrd.kpx" waits for a program that is not there.
+    if (!QFileInfo(converter).isFile()) {
+        m_state.dialogs().message(
+            this, QStringLiteral("The grid converter program \"%1\" is not installed in the program folder %2: "
+                                 "install it there to convert to grid files.")
+                      .arg(QLatin1String(kGridConverterProgram), QDir::toNativeSeparators(programs.programs())));
+        return;
+    }
     if (!m_state.enterProgramFolder(this)) return;
     if (const std::optional<std::string> error = writeCongrdFile(programs.work().toStdString(), gridConversion())) {
         m_state.dialogs().message(this, fromStd(*error));
         return;
     }
-    const RunOutcome outcome =
-        m_state.runAndWait(programs.inProgramsFolder(QLatin1String(kGridConverterProgram)), {});
+    const RunOutcome outcome = m_state.runAndWait(converter, {});
     if (!outcome) return;  // run_and_wait has said why
     if (!outcome.succeeded()) {
         m_state.dialogs().message(
             this, QStringLiteral("The grid converter %1 %2; its grid files may be missing or incomplete.")
-                      .arg(programs.inProgramsFolder(QLatin1String(kGridConverterProgram)),
-                           outcome.crashed ? QStringLiteral("crashed")
-                                           : QStringLiteral("ended with exit code %1").arg(outcome.exitCode)));
+                      .arg(converter, outcome.crashed ? QStringLiteral("crashed")
+                                                      : QStringLiteral("ended with exit code %1").arg(outcome.exitCode)));
         return;
     }
     finished();

@@ -1,7 +1,7 @@
 #pragma once
 // "Kestro Output File Conversion": the kriged output file as a delimited text
 // file, or as raster grid files through the outside grid converter.
-#include <QWidget>
+#include <QMainWindow>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,7 +18,8 @@ struct TextExportOptions;
 // looked for anywhere else.
 inline constexpr const char* kGridConverterProgram = "convert";
 
-class output_convert : public QWidget {
+// A main window, so that a screen reader meets it as a frame.
+class output_convert : public QMainWindow {
     Q_OBJECT
 public:
     explicit output_convert(ProgramState& state);

@@ -73,7 +73,8 @@ void output_convert::buildWindow() {
                      QStringLiteral("Include missing values"));
     c.ihead->setChecked(true);
     c.misval->setChecked(true);
-    c.Command1 = named(new QPushButton(QStringLiteral("Convert"), text), "Command1", QStringLiteral("Convert"));
+    c.Command1 = named(new QPushButton(QStringLiteral("Convert"), text), "Command1",
+                       QStringLiteral("Convert to text file"));
     auto* outfileRow = new QFormLayout;
     outfileRow->addRow(QStringLiteral("Converted file"), c.outfile);
     auto* checks = new QVBoxLayout;
@@ -101,7 +102,8 @@ void output_convert::buildWindow() {
     c.Option2 = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
                       QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
     c.Option2->setChecked(true);
-    c.Command2 = named(new QPushButton(QStringLiteral("Convert"), grid), "Command2", QStringLiteral("Convert"));
+    c.Command2 = named(new QPushButton(QStringLiteral("Convert"), grid), "Command2",
+                       QStringLiteral("Convert to grid files"));
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
     names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);
@@ -116,7 +118,9 @@ void output_convert::buildWindow() {
     gridLayout->addLayout(names);
     gridLayout->addLayout(formatRow);
 
-    auto* window = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* window = new QVBoxLayout(central);
     window->addLayout(source);
     window->addWidget(text);
     window->addWidget(grid);

@@ -1,7 +1,7 @@
 #pragma once
 // "Reading File": the progress window of the digitiser and the map viewer,
 // with the name of the file being read and how far reading or drawing has got.
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -12,7 +12,8 @@ namespace form_name {
 inline constexpr const char* Reading = "Reading";
 }  // namespace form_name
 
-class Reading : public QWidget {
+// A dialog, so that a screen reader meets it as one.
+class Reading : public QDialog {
     Q_OBJECT
 public:
     Reading();

@@ -25,7 +25,8 @@ struct MapWindow {
 std::optional<MapWindow> mapWindow(double xmin, double xmax, double ymin, double ymax);
 
 // The side of a point's square in units of a 120th of the window's side,
-// smaller the more points there are.
+// smaller the more points there are; points of a regular lattice get their
+// cells instead (LatticeFinder).
 double cellUnits(std::int64_t pointCount);
 double cellSide(const MapWindow& window, std::int64_t pointCount);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/accessible_text.hpp"
 #include "window/graphics_widget.hpp"
 
 namespace kestro::window {
@@ -23,8 +24,14 @@ constexpr int cascadeStep = 24;
 constexpr int windowMargin = 6;
 // Narrower than this a text window shows too little to be worth keeping in sight.
 constexpr int minimumTextWidth = 320;
+// Beside a picture shown smaller, a text window keeps this many columns: the
+// run's messages and their values lie within them.
+constexpr int textColumnsBesideAPicture = 50;
+// Smaller than this a picture's text cannot be read: the window is cascaded
+// at a size that can.
+constexpr double smallestPictureScale = 0.5;
 // Used only when the frame has no screen yet.
-constexpr int fallbackScreenWidth = 1024;
+const QSize fallbackScreenSize(1024, 768);
 const QSize initialSize(640, 480);
 
 QMessageBox::Icon toQtIcon(ui::Icon icon) {
@@ -42,6 +49,7 @@ QMessageBox::Icon toQtIcon(ui::Icon icon) {
 
 FrameWindow::FrameWindow(const QString& programName)
     : m_area(new QMdiArea(this)), m_programName(programName) {
+    installWindowAccessibility();
     setWindowTitle(programName);
     setCentralWidget(m_area);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -59,8 +67,10 @@ QMdiSubWindow* FrameWindow::addWindow(QWidget* widget, const QString& title) {
     window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowMinMaxButtonsHint);
     window->setWindowTitle(title);
+    widget->setAccessibleName(title);
     window->resize(window->sizeHint());
-    const QPoint place = existing.isEmpty() ? QPoint(0, 0) : placeBeside(existing.back(), window->size());
+    fitHeight(window);
+    const QPoint place = existing.isEmpty() ? QPoint(0, 0) : placeBeside(existing.back(), window);
     // The area must already hold the place, or it moves the window back inside.
     fitToWindows(QRect(place, window->size()));
     window->show();
@@ -69,30 +79,61 @@ QMdiSubWindow* FrameWindow::addWindow(QWidget* widget, const QString& title) {
     return window;
 }
 
-int FrameWindow::roomForWindows() const {
+QSize FrameWindow::roomForWindows() const {
     const QScreen* screen = this->screen();
-    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : fallbackScreenWidth;
+    const QSize screenSize = screen != nullptr ? screen->availableGeometry().size() : fallbackScreenSize;
     // What the frame adds around its area: menu, borders and, with a window
     // manager, its decoration.
-    const int chrome = frameGeometry().width() - m_area->viewport()->width();
-    return screenWidth - chrome - windowMargin;
+    const QSize chrome = frameGeometry().size() - m_area->viewport()->size();
+    return screenSize - chrome - QSize(windowMargin, windowMargin);
 }
 
-QPoint FrameWindow::placeBeside(QMdiSubWindow* last, QSize size) {
-    const int room = roomForWindows();
-    QRect lastPlace = last->geometry();
-    if (lastPlace.right() + 1 + size.width() > room) {
+void FrameWindow::fitHeight(QMdiSubWindow* window) {
+    const int room = roomForWindows().height();
+    if (window->height() <= room) return;
+    if (shrinkPicture(window, QSize(window->width(), room))) return;
+    if (dynamic_cast<TextGridWidget*>(window->widget()) != nullptr) window->resize(window->width(), room);
+}
+
+bool FrameWindow::shrinkPicture(QMdiSubWindow* window, QSize box) {
+    auto* picture = dynamic_cast<GraphicsWidget*>(window->widget());
+    if (picture == nullptr) return false;
+    // The window's title bar and borders keep their size.
+    const QSize chrome = window->sizeHint() - picture->sizeHint();
+    const QSize full = picture->canvas()->size();
+    const double scale = std::min({picture->scale(), double(box.width() - chrome.width()) / full.width(),
+                                   double(box.height() - chrome.height()) / full.height()});
+    if (scale < smallestPictureScale) return false;
+    picture->setScale(scale);
+    window->resize(picture->sizeHint() + chrome);
+    return true;
+}
+
+QPoint FrameWindow::placeBeside(QMdiSubWindow* last, QMdiSubWindow* window) {
+    const int room = roomForWindows().width();
+    const QRect before = last->geometry();
+    QRect lastPlace = before;
+    const auto fits = [&] { return lastPlace.right() + 1 + window->width() <= room; };
+    const auto* text = dynamic_cast<TextGridWidget*>(last->widget());
+    if (!fits() && text != nullptr) {
         // A text window gives up columns (it scrolls) so that both stay in
-        // sight; a picture cannot.
-        const int narrowed = room - size.width() - lastPlace.left();
-        if (dynamic_cast<TextGridWidget*>(last->widget()) != nullptr && narrowed >= minimumTextWidth) {
+        // sight...
+        int narrowed = room - window->width() - lastPlace.left();
+        if (narrowed < minimumTextWidth) {
+            const int chrome = last->width() - text->width();
+            narrowed = std::max(minimumTextWidth, text->widthForColumns(textColumnsBesideAPicture) + chrome);
+        }
+        if (narrowed < lastPlace.width()) {
             last->resize(narrowed, lastPlace.height());
             lastPlace = last->geometry();
         }
     }
-    if (lastPlace.right() + 1 + size.width() <= room) return {lastPlace.right() + 1, lastPlace.top()};
-    // A screen too small for both side by side: cascaded.
-    return lastPlace.topLeft() + QPoint(cascadeStep, cascadeStep);
+    // ...and a picture is shown smaller where even that leaves too little room.
+    if (!fits()) shrinkPicture(window, QSize(room - lastPlace.right() - 1, window->height()));
+    if (fits()) return {lastPlace.right() + 1, lastPlace.top()};
+    // A screen too small for both side by side: cascaded, the text window as it was.
+    last->resize(before.size());
+    return before.topLeft() + QPoint(cascadeStep, cascadeStep);
 }
 
 void FrameWindow::fitToWindows(QRect needed) {
@@ -136,9 +177,12 @@ void FrameWindow::updateTextWindow(const std::shared_ptr<TextGrid>& grid, const 
     auto* window = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
     if (window == nullptr) return;
     window->setWindowTitle(title);
+    widget->setAccessibleName(title);
     widget->refresh();
-    // A new size never reaches under a window placed beside this one.
+    // A new size never reaches under a window placed beside this one, nor
+    // below the screen.
     QSize wanted = window->sizeHint();
+    wanted.setHeight(std::min(wanted.height(), roomForWindows().height()));
     const QRect place = window->geometry();
     for (const QMdiSubWindow* other : m_area->subWindowList()) {
         const QRect beside = other->geometry();

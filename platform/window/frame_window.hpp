@@ -38,11 +38,18 @@ protected:
 
 private:
     QMdiSubWindow* addWindow(QWidget* widget, const QString& title);
-    // Width of the area the child windows can use on this screen.
-    int roomForWindows() const;
-    // Where a new window of `size` goes: right of `last`, which a text window
-    // narrows for, else cascaded from it.
-    QPoint placeBeside(QMdiSubWindow* last, QSize size);
+    // The area the child windows can use on this screen.
+    QSize roomForWindows() const;
+    // A window taller than the room: a text window gets shorter (it
+    // scrolls), a picture is shown smaller.
+    void fitHeight(QMdiSubWindow* window);
+    // Shows a graphics window's picture smaller so that the window fits
+    // `box`; false, and nothing changed, for any other window and where the
+    // picture would become too small to read.
+    bool shrinkPicture(QMdiSubWindow* window, QSize box);
+    // Where `window` goes: right of `last`, which a text window narrows for
+    // and a picture shrinks for, else cascaded from it.
+    QPoint placeBeside(QMdiSubWindow* last, QMdiSubWindow* window);
     // Grows the frame to show its windows and `needed`, within the screen.
     void fitToWindows(QRect needed);
     TextGridWidget* widgetOf(const std::shared_ptr<TextGrid>& grid) const;

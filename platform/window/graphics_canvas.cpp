@@ -320,6 +320,21 @@ void GraphicsCanvas::writeLine(std::string_view line) {
     m_lineOpen = true;
 }
 
+std::vector<std::string> GraphicsCanvas::textLines() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> lines;
+    const auto columns = static_cast<std::size_t>(m_cellColumns);
+    for (std::size_t start = 0; start + columns <= m_cellText.size(); start += columns) {
+        std::string line(m_cellText.begin() + static_cast<std::ptrdiff_t>(start),
+                         m_cellText.begin() + static_cast<std::ptrdiff_t>(start + columns));
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 bool GraphicsCanvas::hasChanges() const {
     std::lock_guard lock(m_mutex);
     return !m_dirty.isEmpty();

@@ -54,6 +54,10 @@ public:
     // that part; empty when nothing was drawn. A target of another size
     // (a null image at first) becomes a whole copy.
     QRect copyChangesInto(QImage& target);
+    // The text written to the window, row by row: blanks at the ends of rows
+    // and empty rows below the last written one left out; a cell that
+    // drawing has covered reads as a blank.
+    std::vector<std::string> textLines() const;
     bool hasChanges() const;
     QImage snapshot();
     bool savePng(const std::string& path);

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestro::window {
 
 namespace {
@@ -19,14 +22,31 @@ GraphicsWidget::GraphicsWidget(std::shared_ptr<GraphicsCanvas> canvas, QWidget* 
     m_refreshTimer.start(refreshMilliseconds);
 }
 
-QSize GraphicsWidget::sizeHint() const { return m_canvas->size(); }
+QSize GraphicsWidget::sizeHint() const { return size(); }
+
+void GraphicsWidget::setScale(double scale) {
+    m_scale = std::clamp(scale, 0.0, 1.0);
+    const QSize full = m_canvas->size();
+    setFixedSize(std::max(1, static_cast<int>(std::lround(full.width() * m_scale))),
+                 std::max(1, static_cast<int>(std::lround(full.height() * m_scale))));
+    updateGeometry();
+    update();
+}
+
+QRect GraphicsWidget::onScreen(const QRect& picturePart) const {
+    if (m_scale == 1.0) return picturePart;
+    // A smoothed picture's pixels reach a little into their neighbours.
+    const QRectF scaled(picturePart.x() * m_scale, picturePart.y() * m_scale, picturePart.width() * m_scale,
+                        picturePart.height() * m_scale);
+    return scaled.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+}
 
 void GraphicsWidget::takeChanges(const QRegion& painting) {
     const QRect copied = m_canvas->copyChangesInto(m_shown);
     if (copied.isEmpty()) return;
     // A paint's region need not be a rectangle: what lies outside it, even
     // inside its bounding rectangle, is not on the screen yet.
-    const QRegion missing = QRegion(copied) - painting;
+    const QRegion missing = QRegion(onScreen(copied)) - painting;
     if (!missing.isEmpty()) update(missing);
 }
 
@@ -34,7 +54,15 @@ void GraphicsWidget::paintEvent(QPaintEvent* event) {
     // Taking the changes here too means a grab shows all drawn so far.
     takeChanges(event->region());
     QPainter painter(this);
-    for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), m_shown, part);
+    if (m_scale == 1.0) {
+        for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), m_shown, part);
+        return;
+    }
+    // Smaller, the picture's one-pixel lines and its text stay in sight.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), Qt::black);
+    if (!m_shown.isNull()) painter.drawImage(QRectF(rect()), m_shown);
 }
 
 }  // namespace kestro::window

@@ -46,6 +46,7 @@ void TextGrid::newLine() {
     if (m_scrolledLines > m_scrollbackLimit) {
         m_lines.pop_front();
         --m_scrolledLines;
+        ++m_droppedLines;
     }
 }
 
@@ -126,6 +127,7 @@ TextGridView TextGrid::view(std::size_t firstLine, int lineCount) const {
     std::lock_guard lock(m_mutex);
     TextGridView result;
     result.scrolledLines = m_scrolledLines;
+    result.droppedLines = m_droppedLines;
     result.longestLine = m_longestLine;
     result.cursorRow = m_cursorRow;
     result.cursorColumn = m_cursorColumn;

@@ -20,6 +20,7 @@ namespace kestro::window {
 struct TextGridView {
     std::vector<std::string> lines;
     std::size_t scrolledLines = 0;  // lines above screen row 1
+    std::size_t droppedLines = 0;   // lines gone from the top of the scrollback so far
     std::size_t longestLine = 0;
     int cursorRow = 1;              // screen row, 1-based
     int cursorColumn = 1;
@@ -58,6 +59,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<std::string> m_lines;  // scrollback, then the screen's rows
     std::size_t m_scrolledLines = 0;
+    std::size_t m_droppedLines = 0;
     std::size_t m_scrollbackLimit;
     std::size_t m_longestLine = 0;
     int m_rows;

@@ -1,10 +1,15 @@
 #include "window/text_grid_widget.hpp"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <climits>
+
+#include "window/accessible_text.hpp"
 
 namespace kestro::window {
 
@@ -42,9 +47,11 @@ TextGridWidget::~TextGridWidget() {
 }
 
 QSize TextGridWidget::sizeHint() const {
-    const int frame = 2 * frameWidth();
-    return {m_grid->columns() * m_cellWidth + frame + verticalScrollBar()->sizeHint().width() + 4,
-            m_grid->rows() * m_cellHeight + frame + 4};
+    return {widthForColumns(m_grid->columns()), m_grid->rows() * m_cellHeight + 2 * frameWidth() + 4};
+}
+
+int TextGridWidget::widthForColumns(int columns) const {
+    return columns * m_cellWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 4;
 }
 
 void TextGridWidget::updateScrollBars() {
@@ -64,6 +71,33 @@ void TextGridWidget::refresh() {
     m_shownRevision = m_grid->revision();
     updateScrollBars();
     viewport()->update();
+    announceChanges();
+}
+
+void TextGridWidget::announceChanges() {
+    if (!QAccessible::isActive()) {
+        m_announcing = false;
+        return;
+    }
+    const TextGridView all = m_grid->view(0, INT_MAX);
+    const QString text = accessibleText(all.lines);
+    if (m_announcing) {
+        for (const TextChange& change : textChanges(m_announced, text, all.droppedLines - m_announcedDropped)) {
+            if (change.removed.isEmpty()) {
+                QAccessibleTextInsertEvent event(this, change.position, change.inserted);
+                QAccessible::updateAccessibility(&event);
+            } else if (change.inserted.isEmpty()) {
+                QAccessibleTextRemoveEvent event(this, change.position, change.removed);
+                QAccessible::updateAccessibility(&event);
+            } else {
+                QAccessibleTextUpdateEvent event(this, change.position, change.removed, change.inserted);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    m_announced = text;
+    m_announcedDropped = all.droppedLines;
+    m_announcing = true;
 }
 
 void TextGridWidget::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,8 @@ public:
     const std::shared_ptr<TextGrid>& grid() const { return m_grid; }
     // The size that shows the grid's rows and columns.
     QSize sizeHint() const override;
+    // The width that shows `columns` columns.
+    int widthForColumns(int columns) const;
     // Typed characters are shown at the cursor until Enter hands them over.
     void beginInput(InputReply reply);
     // Brings the view up to date now instead of at the next tick.
@@ -36,6 +38,9 @@ protected:
 
 private:
     void updateScrollBars();
+    // Tells a screen reader, when one listens, what the writes since the
+    // last time changed in the window's text.
+    void announceChanges();
 
     std::shared_ptr<TextGrid> m_grid;
     QFont m_font;
@@ -48,6 +53,10 @@ private:
     QString m_input;
     int m_inputRow = 1;
     int m_inputColumn = 1;
+    QString m_announced;
+    std::size_t m_announcedDropped = 0;
+    // False until a screen reader listens: what is there by then is not news.
+    bool m_announcing = false;
 };
 
 }  // namespace kestro::window

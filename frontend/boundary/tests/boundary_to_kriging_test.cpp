@@ -121,13 +121,18 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     EXPECT_TRUE(control.contains("\r\nigrids= 1 \r\ngridfile='" + grid.toUtf8() + "'\r\n")) << control.toStdString();
     const Points kriged = readPairs(read(workFile(QStringLiteral("kriged.txt"))), 1, 1);
     ASSERT_EQ(kriged.size(), nodes.size());
-    auto key = [](QPointF p) { return std::pair{std::lround(p.x() * 1000), std::lround(p.y() * 1000)}; };
-    std::vector<std::pair<long, long>> gridKeys, krigedKeys;
-    for (const QPointF& p : nodes) gridKeys.push_back(key(p));
-    for (const QPointF& p : kriged) krigedKeys.push_back(key(p));
-    std::sort(gridKeys.begin(), gridKeys.end());
-    std::sort(krigedKeys.begin(), krigedKeys.end());
-    EXPECT_EQ(krigedKeys, gridKeys);
+    // The kriged output prints three decimals, the grid file more: the same
+    // nodes, each within half a thousandth.
+    auto byPosition = [](QPointF a, QPointF b) { return std::pair{a.x(), a.y()} < std::pair{b.x(), b.y()}; };
+    Points gridNodes = nodes;
+    Points krigedNodes = kriged;
+    std::sort(gridNodes.begin(), gridNodes.end(), byPosition);
+    std::sort(krigedNodes.begin(), krigedNodes.end(), byPosition);
+    constexpr double kPrinted = 0.5e-3 + 1e-9;
+    for (std::size_t i = 0; i < gridNodes.size(); ++i) {
+        EXPECT_NEAR(krigedNodes[i].x(), gridNodes[i].x(), kPrinted) << i;
+        EXPECT_NEAR(krigedNodes[i].y(), gridNodes[i].y(), kPrinted) << i;
+    }
     // Predictions within the range of the carbon values, or no estimate.
     const QList<QByteArray> records = read(workFile(QStringLiteral("kriged.txt"))).split('\n');
     int estimates = 0;

@@ -67,6 +67,10 @@ TEST(SettingsCheck, EachCheckInItsOrderWithItsMessage) {
         {"y column 0", [](auto& s) { s.coly = "0"; }, check_text::noDataColumn, true, true, true},
         {"data column negative", [](auto& s) { s.colz = "-1"; s.numcol = "0"; }, check_text::noDataColumn, true, true, true},
         {"data column above count", [](auto& s) { s.colz = "5"; }, check_text::dataColumnAboveCount, true, true, true},
+        {"boundary chosen, no grid generated", [](auto& s) { s.define_boundary = true; },
+         check_text::boundaryWithoutGrid, true, true, true},
+        {"boundary and a column error", [](auto& s) { s.define_boundary = true; s.colz = "5"; },
+         check_text::dataColumnAboveCount, true, true, true},
     };
     for (const StopCase& c : cases) {
         KrigingSettings settings = freshSettings();

@@ -196,6 +196,34 @@ TEST_F(MainWindowRun, AFailedRunQuotesTheEnginesReason) {
     EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("kriged.txt"))));
 }
 
+// "Define field boundary" chosen and the grid dialog left without GO: no area
+// is chosen, so neither Save nor Run writes a file or starts the engine.
+TEST_F(MainWindowFailingEngine, ABoundaryWithoutItsGridStopsSaveAndRun) {
+    makeEngine("#!/bin/sh\ntouch \"$0.ran\"\n");
+    setDataFile(QStringLiteral("soil.txt"));
+    dialogs.files = {QStringLiteral("/fields/north.bnd")};
+    click(c->define_boundary);
+    ASSERT_TRUE(c->define_boundary->isChecked());
+    const std::vector<std::string> refused = {
+        "Error, no grid has been generated from the field boundary yet: generate it with GO in the Grid "
+        "Generator, or choose another interpolation area"};
+    click(c->Save_Command);
+    EXPECT_EQ(dialogs.take(), refused);
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), refused);
+    EXPECT_TRUE(workFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(programs.path()).filePath(QStringLiteral("KestroEngine.ran"))));
+
+    // The grid dialog's hand-over chooses the grid file: now the run goes ahead.
+    c->gridfile->setText(QStringLiteral("/fields/north.grd"));
+    form->select(c->intergrid);
+    dialogs.answers = {false};
+    click(c->Run);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
+    EXPECT_TRUE(QFile::exists(QDir(programs.path()).filePath(QStringLiteral("KestroEngine.ran"))));
+    EXPECT_TRUE(read(workFile(QStringLiteral("control.txt"))).contains("\r\nigrids= 1 \r\n"));
+}
+
 TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferingMaps) {
     if (!QStandardPaths::findExecutable(QStringLiteral("KestroEngine")).isEmpty())
         GTEST_SKIP() << "an engine is installed on the search path";

@@ -26,8 +26,17 @@ const QByteArray kGrid =
     "         7             0.000            20.000            50.00000             0.50000\n"
     "         8            10.000            20.000         -9999.00000             0.00000\n"
     "         9            20.000            20.000            50.00000             0.50000\n";
-// 8 points: squares of 9 units, a unit a 120th of the 20-unit side.
+// Where the middle of a point's square is looked at: well inside its cell.
 constexpr double kSide = 1.5;
+// Points on no lattice (the x gaps 3, 7, 7, 3): squares of the size their
+// count gives.
+const QByteArray kScattered =
+    "     No           X                     Y                     Predicted             SE_Pred\n"
+    "         1             0.000             0.000             0.00000             0.00000\n"
+    "         2            10.000             0.000           100.00000             1.00000\n"
+    "         3            20.000             0.000            56.20000             0.50000\n"
+    "         4             3.000            10.000            50.00000             0.50000\n"
+    "         5            17.000            20.000            50.00000             0.50000\n";
 
 class MapDrawing : public test_support::MapViewerTest {
 protected:
@@ -75,9 +84,10 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     EXPECT_EQ(coloursAt(10, 0), std::make_pair(test_support::kBlue, test_support::kBlue));
     // 56.2 on 16..96 is colour 128; .5 on .16..96 colour 108.
     EXPECT_EQ(coloursAt(20, 0), std::make_pair(test_support::kGreen, colours[108]));
-    // No estimate: nothing painted; between the points: nothing either.
+    // No estimate: nothing painted. The points lie on a lattice: between them
+    // the square of the point below and to the left.
     EXPECT_EQ(coloursAt(10, 20), std::make_pair(test_support::kWhite, test_support::kWhite));
-    EXPECT_EQ(coloursAt(5, 5), std::make_pair(test_support::kWhite, test_support::kWhite));
+    EXPECT_EQ(coloursAt(5, 5), std::make_pair(test_support::kRed, test_support::kRed));
 
     // y grows upward: down the picture's column through x = 0 the first
     // square met is the point (0, 20) (50: colour 108), the last one (0, 0).
@@ -90,13 +100,16 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     }
     EXPECT_EQ(down, (std::vector<Rgb>{colours[108], test_support::kRed}));
 
-    // The square's side: 1.5 units wide, its lower left corner at the point.
+    // Each square fills its cell of the lattice, 10 units wide, its lower
+    // left corner at the point: (0, 0) reaches (10, 10), where (10, 10) begins.
     MapPicture* map = c().Picture1;
     EXPECT_EQ(colourAt(map, 0, 0, 0.2), test_support::kRed);
-    EXPECT_EQ(colourAt(map, 0, 0, 2.6), test_support::kRed);
-    EXPECT_EQ(colourAt(map, 0, 0, 3.4), test_support::kWhite);
+    EXPECT_EQ(colourAt(map, 0, 0, 19.4), test_support::kRed);
+    EXPECT_EQ(colourAt(map, 0, 0, 20.6), colours[108]);
     EXPECT_EQ(colourAt(map, -0.4, 0, 0.0), test_support::kWhite);
     EXPECT_EQ(colourAt(map, 0, -0.4, 0.0), test_support::kWhite);
+    // The last column's squares reach on beyond it, here into the margin.
+    EXPECT_EQ(colourAt(map, 21.5, 0.5, 0.0), test_support::kGreen);
 
     // The legend strips run red to blue, left to right; colour 255 lies just
     // beyond the right end.
@@ -108,9 +121,10 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
 }
 
 // "out.kov" gives the ranges when it names the file, even where the file
-// would give others; the point count there sets the squares' size.
+// would give others; the point count there sets the size of squares that
+// lie on no lattice.
 TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
-    write(QStringLiteral("kriged.txt"), kGrid);
+    write(QStringLiteral("kriged.txt"), kScattered);
     write(QStringLiteral("out.kov"), " -10. 30.\n -10. 30.\n 0. 200.\n 0. 2.\n 250\n kriged.txt          \n");
     draw(QStringLiteral("kriged.txt"));
     EXPECT_EQ(foundTexts(), (std::vector<std::string>{"0", "200", "0", "2", "-10", "30", "-10", "30"}));
@@ -121,6 +135,9 @@ TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
     const double side = 5 * 40.0 / 120;
     EXPECT_EQ(colourAt(c().Picture1, side * 0.9, side * 0.9, 0), test_support::kRed);
     EXPECT_EQ(colourAt(c().Picture1, side * 1.1, side * 0.5, 0), test_support::kWhite);
+    // 100 on 32..192: colour 108.
+    EXPECT_EQ(colourAt(c().Picture1, 10 + side * 0.9, side * 0.9, 0), ColourTable::computed()[108]);
+    EXPECT_EQ(colourAt(c().Picture1, 10 + side * 1.1, side * 0.9, 0), test_support::kWhite);
 
     write(QStringLiteral("other.txt"), kGrid);
     draw(QStringLiteral("other.txt"));

@@ -2,8 +2,12 @@
 // and on a grid that gridfence generated inside a boundary. With
 // KESTRO_SCREENSHOTS set to a folder, the viewer is saved there as PNG (run
 // by hand under a virtual X server to look at it).
+#include <QApplication>
 #include <QFile>
 #include <QSet>
+
+#include <cmath>
+#include <set>
 
 #include "map_viewer_fixture.hpp"
 
@@ -77,6 +81,52 @@ protected:
         }
         return records;
     }
+    // At several window sizes, in both maps: every pixel whose middle lies
+    // between a painted point of the lattice and its neighbours a `spacing`
+    // to the right and up shows a colour, so the squares tile.
+    void expectCellsTile(double spacing) {
+        QFile file(QDir(work.path()).filePath(QStringLiteral("kriged.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        file.readLine();
+        std::vector<std::pair<double, double>> points;
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() == 5 && fields[3].toDouble() != -9999) points.emplace_back(fields[1].toDouble(), fields[2].toDouble());
+        }
+        ASSERT_FALSE(points.empty());
+        double x0 = points.front().first, y0 = points.front().second;
+        for (const auto& [x, y] : points) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+        }
+        std::set<std::pair<long, long>> painted;
+        for (const auto& [x, y] : points) painted.insert({std::lround((x - x0) / spacing), std::lround((y - y0) / spacing)});
+        // A middle this close to a cell's edge may go to either neighbour.
+        constexpr double kOnAnEdge = 1e-9;
+        for (const QSize size : {QSize(900, 560), QSize(1013, 611), QSize(777, 433), QSize(1280, 800), QSize(640, 400)}) {
+            view().resize(size);
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            for (MapPicture* map : {c().Picture1, c().Picture2}) {
+                const QImage& image = map->image();
+                const QTransform toData = map->canvas().transform().inverted();
+                long checked = 0;
+                for (int row = 0; row < image.height(); ++row)
+                    for (int column = 0; column < image.width(); ++column) {
+                        const QPointF at = toData.map(QPointF(column + 0.5, row + 0.5));
+                        const double i = (at.x() - x0) / spacing;
+                        const double j = (at.y() - y0) / spacing;
+                        if (std::fabs(i - std::round(i)) < kOnAnEdge || std::fabs(j - std::round(j)) < kOnAnEdge) continue;
+                        if (painted.count({std::lround(std::floor(i)), std::lround(std::floor(j))}) == 0) continue;
+                        ++checked;
+                        ASSERT_NE(test_support::pixelColour(image.pixel(column, row)), test_support::kWhite)
+                            << map->objectName().toStdString() << " at " << size.width() << " x " << size.height()
+                            << ": pixel " << column << ", " << row << " (" << at.x() << ", " << at.y() << ")";
+                    }
+                EXPECT_GT(checked, image.width() * image.height() / 10) << size.width() << " x " << size.height();
+            }
+        }
+    }
     // The lowest prediction in the first colour, the highest in the last;
     // many colours in between.
     void expectColoursSpread(double side) {
@@ -106,9 +156,9 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     EXPECT_EQ(m.xmin->text(), QStringLiteral("0"));
     EXPECT_EQ(m.xmax->text(), QStringLiteral("1000"));
     EXPECT_FALSE(c().Labelmin1->text().isEmpty());
-    // 51 x 51 points: squares of 2 units, a unit a 120th of 1000.
-    const double side = 2 * 1000.0 / 120;
-    expectColoursSpread(side);
+    // 51 x 51 points 20 apart: each square fills its cell.
+    expectColoursSpread(10);
+    expectCellsTile(20);
     // In the margins the maps stay white.
     EXPECT_EQ(colourAt(c().Picture1, 500, -40, 0), test_support::kWhite);
     EXPECT_EQ(colourAt(c().Picture2, -40, 500, 0), test_support::kWhite);
@@ -125,16 +175,14 @@ TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
     draw(QStringLiteral("kriged.txt"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
     const auto records = estimates();
-    // 1000 to 1999 points: squares of 3 units, a unit a 120th of the grid's
-    // width (x 120 to 880: the lattice has no column at the boundary's corner
-    // x 100). So the squares are 19 units wide on a spacing of 20: the thin
-    // white lines between them are theirs, not the drawing's.
+    // The lattice 20 apart inside the boundary (x 120 to 880: it has no
+    // column at the boundary's corner x 100); each square fills its cell.
     ASSERT_GE(records.size(), 1000u);
-    ASSERT_LT(records.size(), 2000u);
     EXPECT_EQ(dialog().controls().xmin->text(), QStringLiteral("120"));
     EXPECT_EQ(dialog().controls().xmax->text(), QStringLiteral("880"));
-    const double side = 3 * 760.0 / 120;
+    const double side = 10;
     expectColoursSpread(side);
+    expectCellsTile(20);
     // Outside the boundary nothing is painted.
     EXPECT_EQ(colourAt(c().Picture1, 120, 160, 0), test_support::kWhite);
     EXPECT_EQ(colourAt(c().Picture2, 880, 840, 0), test_support::kWhite);

@@ -183,12 +183,20 @@ TEST_F(OutputConvert, AMissingOrFailingConverterIsReported) {
     qputenv("PATH", onPath.path().toUtf8() + ":" + path);
     click(c->Command2);
     qputenv("PATH", path);
-    const std::string converter = QDir(programs.path()).filePath(QStringLiteral("convert")).toStdString();
-    std::vector<std::string> shown = dialogs.take();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find(converter), std::string::npos) << shown[0];
+    // Not there: said in words, and nothing is left for a converter to read.
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"The grid converter program \"convert\" is not installed in "
+                                                        "the program folder " + programs.path().toStdString() +
+                                                        ": install it there to convert to grid files."});
     EXPECT_FALSE(QFile::exists(QDir(onPath.path()).filePath(QStringLiteral("convert.ran"))));
-    EXPECT_TRUE(QFile::exists(work.filePath(QStringLiteral("congrd.kpx"))));
+    EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("congrd.kpx"))));
+    // A folder of that name is no converter either.
+    ASSERT_TRUE(QDir(programs.path()).mkdir(QStringLiteral("convert")));
+    click(c->Command2);
+    EXPECT_EQ(dialogs.take().size(), 1u);
+    EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("congrd.kpx"))));
+    ASSERT_TRUE(QDir(programs.path()).rmdir(QStringLiteral("convert")));
+
+    const std::string converter = QDir(programs.path()).filePath(QStringLiteral("convert")).toStdString();
 
     makeConverter("#!/bin/sh\nexit 3\n");
     click(c->Command2);

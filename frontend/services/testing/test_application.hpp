@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "services/accessible_combo_box.hpp"
+
 namespace kestro::frontend::test_support {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -16,6 +18,7 @@ public:
         static char name[] = "kestro_frontend_test";
         static char* argv[] = {name, nullptr};
         m_application = std::make_unique<QApplication>(argc, argv);
+        installAccessibleComboBoxes();
     }
     void TearDown() override { m_application.reset(); }
 

@@ -35,14 +35,16 @@ int positionOrFirst(const QComboBox* list) { return std::max(0, frontend::select
 }  // namespace
 
 FitVar::FitVar(frontend::ProgramState& state, WorkbenchData& workbenchData, QWidget* parent)
-    : QWidget(parent), m_state(state), m_data(workbenchData) {
+    : QMainWindow(parent), m_state(state), m_data(workbenchData) {
     setObjectName(QStringLiteral("FitVar"));
     setWindowTitle(QStringLiteral("Variogram Model"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_host = std::make_unique<FitVarHost>(state, *this);
     m_fit = std::make_unique<FitModule>(workbenchData, state.shared, *this, *m_host);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QHBoxLayout(central);
     layout->addWidget(buildDataColumn());
     auto* right = new QVBoxLayout;
     right->addWidget(buildFittingPanel());

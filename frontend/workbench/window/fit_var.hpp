@@ -8,7 +8,7 @@
 #include <memory>
 
 #include <QPixmap>
-#include <QWidget>
+#include <QMainWindow>
 
 #include "session/fit_module.hpp"
 #include "session/fitvar_controls.hpp"
@@ -44,7 +44,8 @@ struct ParameterRow {
     QLabel* Label3 = nullptr;      // "Fixed", "Max", "Min" or empty after a fit
 };
 
-class FitVar : public QWidget, public FitVarControls {
+// A main window, so that a screen reader meets it as a frame.
+class FitVar : public QMainWindow, public FitVarControls {
     Q_OBJECT
 public:
     FitVar(frontend::ProgramState& state, WorkbenchData& workbenchData, QWidget* parent = nullptr);

@@ -146,4 +146,25 @@ TEST_F(GraphicsWidgetOnScreen, ChangeBetweenTwoRepaintedPartsReachesTheScreen) {
     expectScreenShowsCanvas();
 }
 
+// Shown smaller, the window shows the whole picture: the legend's corner
+// and a change drawn afterwards too, each where the scale puts it.
+TEST_F(GraphicsWidgetOnScreen, APictureShownSmallerShowsAllOfIt) {
+    m_canvas->setColour(Colour::palette(14));
+    m_canvas->rectangle(480.0, 532.0, 760.0, 556.0, true);
+    settle(*m_canvas);
+    m_widget->setScale(0.6);
+    EXPECT_EQ(m_widget->size(), QSize(504, 384));
+    m_canvas->setColour(Colour::palette(13));
+    m_canvas->rectangle(20.0, 20.0, 120.0, 100.0, true);
+    settle(*m_canvas);
+    for (const QImage& shown :
+         {onScreen(*m_widget), m_widget->grab().toImage().convertToFormat(QImage::Format_RGB32)}) {
+        ASSERT_EQ(shown.size(), QSize(504, 384));
+        // The middles of the two rectangles, 0.6 of their places.
+        EXPECT_EQ(shown.pixel(372, 326), qRgb(255, 255, 85));
+        EXPECT_EQ(shown.pixel(42, 36), qRgb(255, 85, 255));
+        EXPECT_EQ(shown.pixel(42, 200), qRgb(0, 0, 0));
+    }
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+#include "services/accessible_combo_box.hpp"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+
+namespace kestro::frontend {
+
+namespace {
+
+// Qt's own combo box interface in all but the name: its children are the
+// popup list and, when it takes typed text, its line edit. The popup list
+// tells nothing of the item chosen, so a box without a line edit offers the
+// item it shows as a read-only text.
+class AccessibleComboBox final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !comboBox()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(comboBox()->view());
+        if (index == 1 && comboBox()->isEditable()) return QAccessible::queryAccessibleInterface(comboBox()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        if (child->object() == comboBox()->view()) return 0;
+        if (comboBox()->isEditable() && child->object() == comboBox()->lineEdit()) return 1;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (comboBox()->isEditable() && comboBox()->lineEdit()->rect().contains(x, y)) return child(1);
+        return nullptr;
+    }
+
+    // The line edit of an editable box never has the focus itself (the box is
+    // its focus proxy), but it is where typing goes.
+    QAccessibleInterface* focusChild() const override { return comboBox()->isEditable() ? child(1) : nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+            case QAccessible::Name:
+                return QAccessibleWidget::text(kind);
+            case QAccessible::Value:
+                return comboBox()->isEditable() ? comboBox()->lineEdit()->text() : comboBox()->currentText();
+            case QAccessible::Accelerator:
+                return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+            default:
+                return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = comboBox()->isEditable();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    QString localizedActionDescription(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction()) return QComboBox::tr("Open the combo box selection popup");
+        return {};
+    }
+
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) return;
+        if (comboBox()->view()->isVisible())
+            comboBox()->hidePopup();
+        else
+            comboBox()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The item shown, as text.
+    QString text(int startOffset, int endOffset) const override {
+        const QString shown = comboBox()->currentText();
+        if (endOffset < 0 || endOffset > shown.size()) endOffset = static_cast<int>(shown.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(comboBox()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QComboBox* comboBox() const { return static_cast<QComboBox*>(object()); }
+};
+
+// Asked for each class from the object's own up to QObject, before Qt's own
+// interfaces: QComboBox is met for every combo box and every subclass.
+QAccessibleInterface* comboBoxInterface(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox")) return nullptr;
+    auto* box = qobject_cast<QComboBox*>(object);
+    return box != nullptr ? new AccessibleComboBox(box) : nullptr;
+}
+
+}  // namespace
+
+void installAccessibleComboBoxes() {
+    static const bool installed = [] {
+        QAccessible::installFactory(comboBoxInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace kestro::frontend
