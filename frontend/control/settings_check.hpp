@@ -57,6 +57,11 @@ inline constexpr std::string_view doubleModelLocal =
 inline constexpr std::string_view tooManyLags = "No. lags should be < 400";
 inline constexpr std::string_view noDataColumn = "Error, Data column has not been specified";
 inline constexpr std::string_view dataColumnAboveCount = "Error, Data Column > No. column";
+// Text typed into a list that names none of its items.
+inline constexpr std::string_view modelNotInList =
+    "Error, Variogram model holds a name that is not in its list; choose a model from the list";
+inline constexpr std::string_view weightingNotInList =
+    "Error, Weighting holds a name that is not in its list; choose a weighting from the list";
 }  // namespace check_text
 
 }  // namespace kestro::frontend
