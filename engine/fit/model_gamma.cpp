@@ -18,6 +18,12 @@ Real spherical(Real t) {
     return Real(1.5) * t - Real(0.5) * (t * t * t);
 }
 
+// One spherical structure of unit sill at distance h: 1 from its range on.
+template <typename Real>
+Real sphericalStructure(Real h, Real range) {
+    return h < range ? spherical(h / range) : Real(1);
+}
+
 // Every model but the Matern one, in the arithmetic of Real.
 template <typename Real>
 Real closedFormGamma(const Parameters<Real>& p, Real h, std::int32_t model) {
@@ -35,17 +41,11 @@ Real closedFormGamma(const Parameters<Real>& p, Real h, std::int32_t model) {
         return p.C0 + p.C1 * (Real(1) - std::exp(-std::pow(t, p.ALFA)));
     case kGeneralisedCauchy:
         return p.C0 + p.C1 * (Real(1) - std::pow(Real(1) + t * t, -p.ALFA));
-    case kDoubleSpherical: {
-        // Tested against A2 first: with A1 above A2 the full sill starts at A2.
-        const Real u = h / p.A2;
-        if (h >= p.A2) {
-            return p.C0 + p.C1 + p.C2;
-        }
-        if (h >= p.A1) {
-            return p.C0 + p.C1 + p.C2 * spherical(u);
-        }
-        return p.C0 + p.C1 * spherical(t) + p.C2 * spherical(u);
-    }
+    case kDoubleSpherical:
+        // Two spherical structures, each reaching its sill at its own range
+        // whichever range is the shorter, so the curve never jumps. Keep the
+        // order of the sums: stored runs with A1 <= A2 rely on their last bit.
+        return p.C0 + p.C1 * sphericalStructure(h, p.A1) + p.C2 * sphericalStructure(h, p.A2);
     case kDoubleExponential: {
         const Real u = h / p.A2;
         return p.C0 + p.C1 * (Real(1) - std::exp(-t)) + p.C2 * (Real(1) - std::exp(-u));

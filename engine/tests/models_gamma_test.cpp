@@ -2,10 +2,12 @@
 // and the parameter orders that carry them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fit/model_gamma.hpp"
@@ -46,6 +48,12 @@ ModelSettings settingsOf(const Model& m) {
             static_cast<float>(m.ALFA)};
 }
 
+// One spherical structure of unit sill: 1 from its range on.
+double sphericalStructure(double h, double range) {
+    const double x = h / range;
+    return x < 1 ? 1.5 * x - 0.5 * x * x * x : 1.0;
+}
+
 // The models written out again from their textbook definitions; the Matern
 // model at the smoothness values that have an elementary form.
 double closedForm(const Model& m, double h) {
@@ -64,10 +72,7 @@ double closedForm(const Model& m, double h) {
         if (m.ALFA == 1.5) return m.C0 + m.C1 * (1 - (1 + t) * std::exp(-t));
         if (m.ALFA == 2.5) return m.C0 + m.C1 * (1 - (1 + t + t * t / 3) * std::exp(-t));
         break;
-    case 8:
-        if (h >= m.A2) return m.C0 + m.C1 + m.C2;
-        if (h >= m.A1) return m.C0 + m.C1 + m.C2 * sph(u);
-        return m.C0 + m.C1 * sph(t) + m.C2 * sph(u);
+    case 8: return m.C0 + m.C1 * sphericalStructure(h, m.A1) + m.C2 * sphericalStructure(h, m.A2);
     case 9: return m.C0 + m.C1 * (1 - std::exp(-t)) + m.C2 * (1 - std::exp(-u));
     }
     ADD_FAILURE() << "no closed form for model " << m.code;
@@ -127,13 +132,63 @@ TEST(ModelGamma, HandValues) {
     // Linear with sill: 1 + 2 * 0.25.
     const Model linear{4, 1.0, 2.0, 8.0, 0, 0, 0};
     EXPECT_DOUBLE_EQ(MODEL_GAMMA_R8(fittingVectorOf(linear), 2.0, 4), 1.5);
-    // Double spherical with A1 = 10 above A2 = 5: from A2 on the full sill.
+    // Double spherical with A1 = 10 above A2 = 5: at h = 7 the second
+    // structure has its sill and the first still rises,
+    // 0.5 + 2 sph(0.7) + 1.5 = 0.5 + 2 x 0.8785 + 1.5.
     const Model doubleSpherical{8, 0.5, 2.0, 10.0, 0, 1.5, 5.0};
-    EXPECT_EQ(MODEL_GAMMA_R8(fittingVectorOf(doubleSpherical), 7.0, 8), 4.0);
-    EXPECT_EQ(MODEL_GAMMA_R4(settingsOf(doubleSpherical), 7.0f), 4.0f);
-    // ... and below A2 both structures still rise: 0.5 + 2 sph(0.3) + 1.5 sph(0.6).
+    EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(doubleSpherical), 7.0, 8), 3.757, 1e-14);
+    EXPECT_NEAR(MODEL_GAMMA_R4(settingsOf(doubleSpherical), 7.0f), 3.757f, 1e-6);
+    // ... and below A2 both structures rise: 0.5 + 2 sph(0.3) + 1.5 sph(0.6).
     EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(doubleSpherical), 3.0, 8),
                 0.5 + 2.0 * 0.4365 + 1.5 * 0.792, 1e-14);
+}
+
+// The double spherical model is one model whichever structure comes first:
+// swapping (C1, A1) with (C2, A2) gives the same value, in both precisions
+// and both parameter orders.
+TEST(ModelGamma, DoubleSphericalIsTheSameWhicheverStructureComesFirst) {
+    struct Case {
+        double A1, A2, h;
+    };
+    const std::vector<Case> cases = {
+        {10, 5, 7},     {10, 5, 3},      {10, 5, 12},   {5, 10, 7},    {300, 1200, 450},
+        {1200, 300, 450}, {1200, 300, 299.9}, {1200, 300, 1199}, {40, 40, 39}, {40, 40, 41},
+        {2.5, 7, 2.5},  {7, 2.5, 2.5},   {7, 2.5, 7},   {1, 1000, 0.3},
+    };
+    const double C0 = 0.1, C1 = 0.4, C2 = 0.15;
+    for (const Case& c : cases) {
+        const Model first{8, C0, C1, c.A1, 0, C2, c.A2};
+        const Model swapped{8, C0, C2, c.A2, 0, C1, c.A1};
+        const double expected = C0 + C1 * sphericalStructure(c.h, c.A1) + C2 * sphericalStructure(c.h, c.A2);
+        SCOPED_TRACE("A1 " + std::to_string(c.A1) + " A2 " + std::to_string(c.A2) + " h " + std::to_string(c.h));
+        for (const Model& m : {first, swapped}) {
+            EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(m), c.h, 8), expected, 1e-15);
+            EXPECT_NEAR(MODEL_GAMMA_R8(fileOrderOf(m), c.h, 8), expected, 1e-15);
+            EXPECT_NEAR(MODEL_GAMMA_R4(settingsOf(m), static_cast<float>(c.h)), expected, 2e-7);
+        }
+    }
+}
+
+// No jump at either range: just below and at each range the values meet,
+// with the first range the longer or the shorter.
+TEST(ModelGamma, DoubleSphericalIsContinuousAtBothRanges) {
+    for (const auto& [A1, A2] : {std::pair{1200.0, 300.0}, std::pair{300.0, 1200.0}}) {
+        const Model m{8, 0.0, 0.4, A1, 0, 0.15, A2};
+        const ModelSettings settings = settingsOf(m);
+        for (const double range : {A1, A2}) {
+            const double below = MODEL_GAMMA_R8(fittingVectorOf(m), range * (1 - 1e-9), 8);
+            const double at = MODEL_GAMMA_R8(fittingVectorOf(m), range, 8);
+            // A billionth of the range apart the values differ by far less than
+            // 1e-8; a jump would be a good part of a structure's sill.
+            EXPECT_NEAR(below, at, 1e-8) << "A1 " << A1 << " range " << range;
+            const float below32 = MODEL_GAMMA_R4(settings, std::nextafter(static_cast<float>(range), 0.0f));
+            const float at32 = MODEL_GAMMA_R4(settings, static_cast<float>(range));
+            EXPECT_NEAR(below32, at32, 1e-6) << "A1 " << A1 << " range " << range;
+        }
+        // The full sill only from the longer range on.
+        EXPECT_LT(MODEL_GAMMA_R8(fittingVectorOf(m), std::max(A1, A2) * 0.99, 8), 0.55);
+        EXPECT_EQ(MODEL_GAMMA_R8(fittingVectorOf(m), std::max(A1, A2), 8), 0.4 + 0.15);
+    }
 }
 
 TEST(ModelGamma, EveryModelGivesTheNuggetAtZeroDistance) {

@@ -28,7 +28,8 @@ struct KrigingSettings {
     bool plot_var = true;
     bool plot_map = true;
 
-    // Positions of the combo boxes' selections; -1 for none.
+    // Positions of the combo boxes' selections; -1 for none (typed text that
+    // names none of the items), which Save and Run refuse.
     int varmodel = 1;
     int Weighting = 1;
 };

@@ -114,6 +114,7 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     if (v.minPoints >= v.maxPoints) return stop(check_text::minAboveMax);
     if (v.local == 1 && v.minPoints < kFewestForLocalVariogram && askYesNo(check_text::tooFewForLocal))
         return stop({});
+    if (s.varmodel < 0) return stop(check_text::modelNotInList);
     shared.model_no = s.varmodel + 1;
     if (v.local == 1 && shared.model_no >= kFirstDoubleModel && shared.model_no <= kLastModelCodeAsked &&
         !askYesNo(check_text::doubleModelLocal))
@@ -129,8 +130,8 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     // no area is chosen, and the engine would krige the whole rectangle.
     if (s.define_boundary) return stop(check_text::boundaryWithoutGrid);
 
+    if (s.Weighting < 0) return stop(check_text::weightingNotInList);
     shared.weight_type = s.Weighting;
-    if (shared.model_no == 0) shared.model_no = 1;
     v.gridFile = onOff(s.intergrid);
     v.model_no = shared.model_no;
     v.lag_count = shared.lag_count;

@@ -60,6 +60,11 @@ inline constexpr std::string_view dataColumnAboveCount = "Error, Data Column > N
 inline constexpr std::string_view boundaryWithoutGrid =
     "Error, no grid has been generated from the field boundary yet: generate it with GO in the Grid Generator, "
     "or choose another interpolation area";
+// Text typed into a list that names none of its items.
+inline constexpr std::string_view modelNotInList =
+    "Error, Variogram model holds a name that is not in its list; choose a model from the list";
+inline constexpr std::string_view weightingNotInList =
+    "Error, Weighting holds a name that is not in its list; choose a weighting from the list";
 }  // namespace check_text
 
 }  // namespace kestro::frontend

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program_state.hpp"
+#include "main_window/choice_list.hpp"
 #include "main_window/kriging_form.hpp"
 #include "main_window/list_selection.hpp"
 #include "main_window/option_button.hpp"
@@ -34,8 +35,11 @@ void kriging_form::connectRules() {
         });
     }
     connect(c.maxdis, &QCheckBox::toggled, this, &kriging_form::maxdisRule);
-    // A choice from the list runs the rule; typing a name does not.
-    connect(c.varmodel, &QComboBox::activated, this, &kriging_form::varmodelRule);
+    // A choice from the list runs the rule; typing a name does not, nor does
+    // Enter or leaving the list when the typed text names an item.
+    connect(c.varmodel, &QComboBox::activated, this, [this] {
+        if (!finishingTypedText(c.varmodel)) varmodelRule();
+    });
 }
 
 void kriging_form::select(OptionButton* option) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "main_window/choice_list.hpp"
 #include "main_window/control_factory.hpp"
 #include "main_window/main_window_controls.hpp"
 #include "main_window/main_window_tabs.hpp"
@@ -18,7 +19,7 @@ namespace kestro::frontend {
 namespace {
 
 QComboBox* editableList(const char* name, const QString& accessibleName) {
-    auto* list = new QComboBox;
+    auto* list = new ChoiceList;
     list->setObjectName(QString::fromLatin1(name));
     list->setAccessibleName(accessibleName);
     list->setEditable(true);

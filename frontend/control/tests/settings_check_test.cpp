@@ -71,6 +71,9 @@ TEST(SettingsCheck, EachCheckInItsOrderWithItsMessage) {
          check_text::boundaryWithoutGrid, true, true, true},
         {"boundary and a column error", [](auto& s) { s.define_boundary = true; s.colz = "5"; },
          check_text::dataColumnAboveCount, true, true, true},
+        {"model typed, not in its list", [](auto& s) { s.varmodel = -1; s.lags = "401"; }, check_text::modelNotInList, true, false, false},
+        {"weighting typed, not in its list", [](auto& s) { s.Weighting = -1; }, check_text::weightingNotInList, true, true, true},
+        {"weighting refused after the columns", [](auto& s) { s.Weighting = -1; s.colx = "0"; }, check_text::noDataColumn, true, true, true},
     };
     for (const StopCase& c : cases) {
         KrigingSettings settings = freshSettings();
@@ -205,18 +208,21 @@ TEST(SettingsCheck, APassStoresEverySharedValue) {
     EXPECT_EQ(shared.max_lag_dist, 0);
 }
 
-TEST(SettingsCheck, NoSelectionGivesModelOneAndWeightingMinusOne) {
+TEST(SettingsCheck, ListsWithoutASelectionAreRefusedBeforeTheirQuestion) {
+    // Text typed into both lists that names none of their items: the model is
+    // refused first, before the question a double model would ask with a
+    // local variogram, and nothing is written.
     KrigingSettings settings = freshSettings();
     settings.varmodel = -1;
     settings.Weighting = -1;
-    SharedValues shared;
+    SharedValues shared = untouched();
     Questions questions;
     const SettingsCheck check = checkSettings(settings, shared, questions.ask());
-    ASSERT_TRUE(check.passed);
-    EXPECT_EQ(shared.model_no, 1);
-    EXPECT_EQ(shared.weight_type, -1);
-    EXPECT_EQ(check.values.model_no, 1);
-    EXPECT_EQ(check.values.weight_type, -1);
+    EXPECT_FALSE(check.passed);
+    EXPECT_EQ(check.message, check_text::modelNotInList);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(shared.model_no, -7);
+    EXPECT_EQ(shared.weight_type, -7);
 }
 
 TEST(SettingsCheck, SwitchesFollowTheChoices) {

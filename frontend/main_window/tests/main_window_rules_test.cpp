@@ -143,6 +143,45 @@ TEST_F(MainWindowRules, TheModelListRulesOnlyWithDefinedParameters) {
     EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 ");
 }
 
+TEST_F(MainWindowRules, EnterOrLeavingOnTypedTextRunsNoModelRule) {
+    click(c->glovar);
+    click(c->define_par);
+    c->KrigTab->setCurrentIndex(2);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->selectModel(0);  // Spherical: C0, C1, A1
+    ASSERT_EQ(state->shared.model_no, 1);
+    // Whole names (also as the list's completion finishes them, and in
+    // another case), a beginning, and a name not in the list; each ended by
+    // Enter or by leaving the list, with the keys where a person's go: to
+    // the list, which has the focus.
+    const std::pair<Qt::Key, const char*> endings[] = {
+        {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Tab, "Tab"}};
+    for (const char* typed : {"Double exponential", "double spherical", "Doub", "Matern", "Banana"}) {
+        for (const auto& [key, name] : endings) {
+            SCOPED_TRACE(std::string(typed) + ", then " + name);
+            c->varmodel->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), c->varmodel);
+            c->varmodel->lineEdit()->selectAll();
+            QTest::keyClicks(c->varmodel, QString::fromLatin1(typed));
+            QTest::keyClick(c->varmodel, key);
+            if (key == Qt::Key_Tab) {
+                EXPECT_NE(QApplication::focusWidget(), c->varmodel);
+            }
+            EXPECT_EQ(state->shared.model_no, 1);
+            EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 ");
+            form->selectModel(0);
+        }
+    }
+    // A choice by the arrow keys is a choice from the list: the rule runs.
+    c->varmodel->setFocus();
+    QTest::keyClick(c->varmodel, Qt::Key_Down);
+    EXPECT_EQ(state->shared.model_no, 2);
+    for (int down = 0; down < 7; ++down) QTest::keyClick(c->varmodel, Qt::Key_Down);
+    EXPECT_EQ(state->shared.model_no, 9);
+    EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 C2 A2 ");
+}
+
 TEST_F(MainWindowRules, MaximumDistanceFollowsItsTickUntilComputeIsChosen) {
     click(c->maxdis);
     EXPECT_TRUE(c->distance->isEnabled());

@@ -1,5 +1,6 @@
 // Save and Run from the window: the files in the program directory, the
 // stops, and a real engine run started from the window.
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -63,6 +64,50 @@ TEST_F(MainWindowRun, AStoppedSaveShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{
                                   "? Warning too few interpolation points for local variogram, increase no. of points ?"});
     EXPECT_TRUE(workFiles().isEmpty());
+}
+
+TEST_F(MainWindowRun, ANameTypedIntoAListThatIsNoneOfItsItemsIsRefused) {
+    setDataFile(QStringLiteral("soil.txt"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    c->KrigTab->setCurrentIndex(2);
+    // The caption the window shows beside a list.
+    const auto captionOf = [this](QWidget* list) {
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            if (label->buddy() == list) return label->text();
+        return QString();
+    };
+    struct Case {
+        QComboBox* list;
+        const char* typed;
+        QAbstractButton* button;
+    };
+    const Case cases[] = {
+        {c->varmodel, "Foo", c->Save_Command},        {c->varmodel, "Double  spherical", c->Run},
+        {c->varmodel, "", c->Save_Command},           {c->Weighting, "No of pairs", c->Save_Command},
+        {c->Weighting, "Inverse distance", c->Run},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.list->objectName().toStdString()) + " \"" + t.typed + "\"");
+        t.list->setFocus();
+        t.list->lineEdit()->selectAll();
+        QTest::keyClick(t.list, Qt::Key_Delete);
+        QTest::keyClicks(t.list, QString::fromLatin1(t.typed));
+        click(t.button);
+        const std::vector<std::string> shown = dialogs.take();
+        ASSERT_EQ(shown.size(), 1u);
+        const std::string named = "Error, " + captionOf(t.list).toStdString() + " holds a name that is not in its list";
+        EXPECT_EQ(shown[0].substr(0, named.size()), named) << shown[0];
+        EXPECT_TRUE(workFiles().isEmpty());
+        // An item chosen from the list by the arrow keys passes.
+        t.list->setFocus();
+        QTest::keyClick(t.list, Qt::Key_Down);
+        QTest::keyClick(t.list, Qt::Key_Up);
+        EXPECT_EQ(t.list->currentText(), t.list->itemText(t.list->currentIndex()));
+    }
+    click(c->Save_Command);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
+    EXPECT_TRUE(QFile::exists(workFile(QStringLiteral("control.txt"))));
 }
 
 TEST_F(MainWindowRun, AControlFileThatCannotBeWrittenIsNamedAndRunStartsNothing) {

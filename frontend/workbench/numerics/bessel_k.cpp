@@ -28,6 +28,10 @@ constexpr double kSeriesLimit = 2.0;
 constexpr double kLargestOrder = 32767.0;
 constexpr double kPi = 3.14159265358979;
 
+// Above this the upward recurrence scales its pair down to 1, keeping the
+// scale apart, so that a large order at a small argument does not overflow.
+constexpr double kRescaleAbove = 1e250;
+
 struct KPair {
     double order;     // K of the reduced order xmu
     double orderUp;   // K of order xmu + 1
@@ -64,7 +68,7 @@ KPair seriesBelowTwo(double X, double xmu) {
     return {sum, sum1 * 2.0 / X};
 }
 
-// Steed's continued fraction for X >= 2.
+// Steed's continued fraction for X >= 2, both values divided by e^-X.
 KPair continuedFractionFromTwo(double X, double xmu) {
     double b = 2.0 * (1.0 + X);
     double d = 1.0 / b;
@@ -93,27 +97,46 @@ KPair continuedFractionFromTwo(double X, double xmu) {
         if (std::fabs(dels / s) < kEps) break;
     }
     h = a1 * h;
-    const double order = std::sqrt(kPi / (2.0 * X)) * std::exp(-X) / s;
+    // Without its factor e^-X, which the caller keeps as a scale.
+    const double order = std::sqrt(kPi / (2.0 * X)) / s;
     return {order, order * (xmu + X + 0.5 - h) / X};
 }
 
 }  // namespace
 
-double bessel_k(double X, double NU) {
-    if (!(X > 0.0) || !(NU >= 0.0) || std::isinf(X)) return 0.0;
-    if (NU > kLargestOrder) return std::numeric_limits<double>::quiet_NaN();
+ScaledBesselK bessel_k_scaled(double X, double NU) {
+    if (!(X > 0.0) || !(NU >= 0.0) || std::isinf(X)) return {0.0, 0.0};
+    if (NU > kLargestOrder) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
     // K alone is wanted: the I functions that Temme's method can form on the
     // way (a continued fraction and a downward recurrence) are not needed.
     const int steps = static_cast<int>(std::floor(NU + 0.5));
     const double xmu = NU - steps;  // |xmu| <= 1/2
-    KPair k = X < kSeriesLimit ? seriesBelowTwo(X, xmu) : continuedFractionFromTwo(X, xmu);
+    KPair k{};
+    double logScale = 0.0;
+    if (X < kSeriesLimit) {
+        k = seriesBelowTwo(X, xmu);
+    } else {
+        k = continuedFractionFromTwo(X, xmu);
+        logScale = -X;
+    }
     const double xi2 = 2.0 / X;
     for (int i = 1; i <= steps; ++i) {
         const double next = (xmu + i) * xi2 * k.orderUp + k.order;
         k.order = k.orderUp;
         k.orderUp = next;
+        const double size = std::fabs(k.orderUp);
+        if (size > kRescaleAbove && std::isfinite(size)) {
+            k.order /= size;
+            k.orderUp = 1.0;  // K is positive
+            logScale += std::log(size);
+        }
     }
-    return k.order;
+    return {k.order, logScale};
+}
+
+double bessel_k(double X, double NU) {
+    const ScaledBesselK k = bessel_k_scaled(X, NU);
+    return k.value * std::exp(k.logScale);
 }
 
 BesselGammaTerms bessel_gamma_terms(double XMU) {

@@ -13,6 +13,16 @@ namespace kestro::workbench {
 // overflows to infinity for X small against NU.
 double bessel_k(double X, double NU);
 
+// K_NU(X) = value x e^logScale, for the arguments where K itself lies beyond
+// the doubles: a large order at a small argument, or a large argument. The
+// value is 0 where bessel_k gives 0 and NaN where it gives NaN; it still
+// overflows for an argument below about 1e-200.
+struct ScaledBesselK {
+    double value = 0;
+    double logScale = 0;
+};
+ScaledBesselK bessel_k_scaled(double X, double NU);
+
 struct BesselGammaTerms {
     double gam1 = 0;   // (1/Gamma(1 - XMU) - 1/Gamma(1 + XMU)) / (2 XMU)
     double gam2 = 0;   // (1/Gamma(1 - XMU) + 1/Gamma(1 + XMU)) / 2

@@ -41,8 +41,8 @@ double rootMeanSquare(double sumOfSquares, std::size_t rows) {
 // One call of the fit: the working vectors and the evaluation of a parameter set.
 class FitRun {
 public:
-    FitRun(LagTable& table, const FitSettings& settings, const FitObserver& observer)
-        : m_table(table), m_settings(settings), m_observer(observer),
+    FitRun(LagTable& table, const FitSettings& settings, BoundHandling bounds, const FitObserver& observer)
+        : m_table(table), m_settings(settings), m_observer(observer), m_bounds(bounds),
           m_rows(static_cast<std::size_t>(std::clamp(settings.rows, 0, kLagTableCapacity))),
           m_count(static_cast<std::size_t>(std::clamp(settings.param_count, 0, static_cast<int>(kMaxParameters)))),
           m_residual(m_rows), m_jacobian(m_rows * kMaxParameters) {
@@ -75,6 +75,7 @@ private:
     LagTable& m_table;
     const FitSettings& m_settings;
     const FitObserver& m_observer;
+    const BoundHandling m_bounds;
     const std::size_t m_rows;
     const std::size_t m_count;
     std::vector<std::size_t> m_free;
@@ -143,14 +144,18 @@ void FitRun::derivatives(ParameterVector& b) {
     }
 }
 
-// A free parameter on a bound whose gradient points out of the box is held
-// there for this iteration: left in the system, its step would be clamped
-// away while the others' steps still counted on it, and the fit would stop
-// short of the bounded minimum.
+// With BoundHandling::Held a free parameter on a bound whose gradient points
+// out of the box is held there for this iteration: left in the system, its
+// step would be clamped away while the others' steps still counted on it,
+// and the fit could stop short of the bounded minimum.
 void FitRun::chooseMoving(const ParameterVector& b) {
     const FitBounds& bounds = m_settings.bounds;
     m_moving.clear();
     for (std::size_t i : m_free) {
+        if (m_bounds == BoundHandling::InTheSystem) {
+            m_moving.push_back(i);
+            continue;
+        }
         const bool outOfLower = b[i] <= bounds.lower[i] && m_gradient[i] < 0.0;
         const bool outOfUpper = b[i] >= bounds.upper[i] && m_gradient[i] > 0.0;
         if (!outOfLower && !outOfUpper) m_moving.push_back(i);
@@ -267,6 +272,7 @@ FitResult FitRun::run(ParameterVector& p) {
         result.status = FitStatus::Converged;
     }
     result.iterations = lastAccepted;
+    result.weightedSse = current.weighted;
     publish(p, b, current.plain, result);
     return result;
 }
@@ -288,11 +294,39 @@ void FitRun::publish(ParameterVector& p, const ParameterVector& b, double sumOfS
     result.aicText = format_num(result.aic);
 }
 
+// Whether a free parameter ended on one of its bounds.
+bool endsOnABound(const ParameterVector& p, const FitSettings& settings) {
+    const auto count = static_cast<std::size_t>(std::clamp(settings.param_count, 0, static_cast<int>(kMaxParameters)));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (settings.fixed[i]) continue;
+        if (p[i] <= settings.bounds.lower[i] || p[i] >= settings.bounds.upper[i]) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+FitResult marquardt_run(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
+                        const FitObserver& observer) {
+    return FitRun(table, settings, bounds, observer).run(p);
+}
 
 FitResult marquardt_fit(LagTable& table, ParameterVector& p, const FitSettings& settings,
                         const FitObserver& observer) {
-    return FitRun(table, settings, observer).run(p);
+    const ParameterVector start = p;
+    FitResult result = marquardt_run(table, p, settings, BoundHandling::InTheSystem, observer);
+    if (!endsOnABound(p, settings)) return result;
+    // Stopped on a bound, where it can stop short: try again from the same
+    // start holding such parameters, and keep the better of the two.
+    LagTable heldTable = table;
+    ParameterVector held = start;
+    const FitResult heldResult = marquardt_run(heldTable, held, settings, BoundHandling::Held, observer);
+    const bool heldIsBetter = heldResult.weightedSse < result.weightedSse ||
+                              (std::isnan(result.weightedSse) && !std::isnan(heldResult.weightedSse));
+    if (!heldIsBetter) return result;
+    table.fitted.swap(heldTable.fitted);
+    p = held;
+    return heldResult;
 }
 
 }  // namespace kestro::workbench

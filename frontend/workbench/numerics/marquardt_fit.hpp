@@ -50,6 +50,7 @@ struct FitResult {
     std::string warning;  // fit_status_text(status): the `warning` label after the fit
     int iterations = 0;   // count of the last accepted iteration (`iter_text` keeps it)
     double sse = 0;       // unweighted sum of squares of the published parameters
+    double weightedSse = 0;  // the sum the fit minimises, at the published parameters
     double rmse = 0;
     double aic = 0;       // n ln(SSE) + 2 param_count; 0 when the fit is exact
     std::string rmseText;  // format_num, for `sse_text`
@@ -58,14 +59,30 @@ struct FitResult {
     std::array<std::string, kMaxParameters> rowLabels;
 };
 
-// Fits parameters 0..param_count-1 of `p` that are not fixed, within their
-// bounds, minimising sum of ((gamma - model) x w)^2 over the rows in use.
-// Writes `p` and the table's `fitted` column; reads `h`, `gamma` and `w`.
-// Ends when every free parameter moved by 1e-5 or less in an accepted step,
-// when the weighted sum of squares reaches 0, after the 200th iteration, or
-// when one iteration rejects more than 50 trials; it then keeps the last
-// accepted parameters, so `p`, `fitted` and the statistics always belong to
-// one accepted set.
+// How one run of the fit treats a free parameter that sits on a bound while
+// its gradient points out of the box.
+enum class BoundHandling {
+    InTheSystem,  // it stays in the step's system, and its share of the step is clamped away
+    Held,         // it is held on its bound for that iteration, the others step without it
+};
+
+// One run of the fit: fits parameters 0..param_count-1 of `p` that are not
+// fixed, within their bounds, minimising sum of ((gamma - model) x w)^2 over
+// the rows in use. Writes `p` and the table's `fitted` column; reads `h`,
+// `gamma` and `w`. Ends when every free parameter moved by 1e-5 or less in
+// an accepted step, when the weighted sum of squares reaches 0, after the
+// 200th iteration, or when one iteration rejects more than 50 trials; it then
+// keeps the last accepted parameters, so `p`, `fitted` and the statistics
+// always belong to one accepted set.
+FitResult marquardt_run(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
+                        const FitObserver& observer = {});
+
+// The workbench's fit: the run with BoundHandling::InTheSystem, whose result
+// it is whenever no free parameter ends on a bound. When one does (where that
+// run can stop short of the bounded minimum), a second run with
+// BoundHandling::Held starts from the same `p`, and the run with the lower
+// weighted sum of squares is kept: its parameters, fitted column, status,
+// iteration count and row statuses. The observer sees both runs' steps.
 FitResult marquardt_fit(LagTable& table, ParameterVector& p, const FitSettings& settings,
                         const FitObserver& observer = {});
 

@@ -11,6 +11,7 @@ namespace {
 constexpr std::array<double, 6> kLanczosCoefficients{
     76.18009173, -86.50532033, 24.01409822, -1.231739516, 0.00120858003, -5.36382E-06};
 constexpr double kLanczosFactor = 2.50662827465;  // sqrt(2 pi)
+constexpr double kLn2 = 0.69314718055994530942;
 
 }  // namespace
 
@@ -32,13 +33,19 @@ double gamma_fn(double X) {
 
 double matern_term(double NU, double T) {
     if (T <= 0.0) return 1.0;
-    if (NU >= kMaternGaussianSmoothness) return std::exp(-(T * T));
-    const double normaliser = gamma_fn(NU) * std::pow(2.0, NU - 1.0);
-    const double k = bessel_k(T, NU);
-    // Below the Gaussian switch, K overflows only at arguments so small that
-    // the correlation is 1 to working precision.
-    if (NU > 0.0 && !std::isfinite(k)) return 1.0;
-    const double correlation = k * std::pow(T, NU) * (1.0 / normaliser);
+    if (!(NU > 0.0)) return 0.0;
+    if (!std::isfinite(gamma_fn(NU))) return std::exp(-(T * T));
+    // T^NU K_NU(T) / (2^(NU-1) Gamma(NU)) in logarithms: towards the switch
+    // the normaliser, and at small T both K and the normaliser, lie beyond
+    // the doubles while the correlation does not.
+    const ScaledBesselK k = bessel_k_scaled(T, NU);
+    // K still beyond the doubles only at arguments so small that the
+    // correlation is 1 to working precision.
+    if (std::isinf(k.value)) return 1.0;
+    if (!(k.value > 0.0)) return 0.0;
+    const double logCorrelation =
+        NU * std::log(T) + std::log(k.value) + k.logScale - (NU - 1.0) * kLn2 - gamma_ln(NU);
+    const double correlation = std::exp(logCorrelation);
     return std::isfinite(correlation) ? correlation : 0.0;
 }
 

@@ -3,14 +3,12 @@
 // it needs.
 namespace kestro::workbench {
 
-// From this smoothness on the correlation is the Gaussian form exp(-T^2), as
-// in the engine's Matern model: the Bessel form overflows long before.
-inline constexpr double kMaternGaussianSmoothness = 50.0;
-
 // Correlation at scaled distance T (h / A1) for smoothness NU:
-// T^NU K_NU(T) / (2^(NU-1) Gamma(NU)); 1 for T <= 0. Where K_NU(T) exceeds
-// the doubles (T tiny against NU) the correlation is 1 to working precision.
-// A smoothness of 0 or below, or an argument that is not a number, has no
+// T^NU K_NU(T) / (2^(NU-1) Gamma(NU)) for every smoothness whose gamma
+// function stays within the doubles (up to about 171.62), the Gaussian form
+// exp(-T^2) beyond; 1 for T <= 0. Where K_NU(T) exceeds the doubles even
+// when scaled (T below about 1e-200) the correlation is 1 to working
+// precision. A smoothness of 0 or below, or one that is not a number, has no
 // correlation: 0.
 double matern_term(double NU, double T);
 

@@ -11,6 +11,11 @@ double sph(double x) {
     return 1.5 * x - 0.5 * x * x * x;
 }
 
+// One spherical structure of unit sill: 1 from its range on.
+double sphericalStructure(double h, double range) {
+    return h < range ? sph(h / range) : 1.0;
+}
+
 double range(double value) {
     return value <= kSmallestRange ? kRangeFloor : value;
 }
@@ -44,13 +49,11 @@ double vario_model(const ParameterVector& p, double h, int model_no) {
     case kMatern:
         return C0 + C1 * (1.0 - matern_term(p[kAlfa], t));
     case kDoubleSpherical: {
+        // Each structure reaches its sill at its own range, whichever range
+        // is the shorter, so the curve never jumps.
         const double C2 = p[kC2];
         const double A2 = range(p[kA2]);
-        // Against A2 first: with A1 beyond A2 the distances between them
-        // already have the full sill.
-        if (h >= A2) return C0 + C1 + C2;
-        if (h >= A1) return C0 + C1 + C2 * sph(h / A2);
-        return C0 + C1 * sph(t) + C2 * sph(h / A2);
+        return C0 + C1 * sphericalStructure(h, A1) + C2 * sphericalStructure(h, A2);
     }
     case kDoubleExponential: {
         const double C2 = p[kC2];

@@ -37,6 +37,8 @@ void FitModule::fit_variogram() {
     const FitResult result = marquardt_fit(m_data.table, m_data.p, settings, observer);
 
     m_controls.setWarning(result.warning);
+    // The kept run's count: after a second run the boxes show that run's steps.
+    m_controls.setIterationText(std::to_string(result.iterations));
     const auto count = static_cast<std::size_t>(m_shared.param_count);
     for (std::size_t i = 0; i < count; ++i) {
         // The rows show what the fit kept, also when no step was accepted

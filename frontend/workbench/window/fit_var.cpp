@@ -25,10 +25,6 @@ namespace {
 
 const QStringList kWeightingNames = {QStringLiteral("Unity"), QStringLiteral("No of pairs"),
                                      QStringLiteral("1/st_dev"), QStringLiteral("No_pairs/st_dev")};
-// Rows every model shows: C0, C1 and A1.
-constexpr int kRowsAlways = 3;
-
-
 // A list with no selection (its text typed over in the main window) gives its first item.
 int positionOrFirst(const QComboBox* list) { return std::max(0, frontend::selectedPosition(list)); }
 
@@ -100,19 +96,11 @@ void FitVar::Form_Load() {
     Weighting->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().Weighting) : 0);
     Weighting_Click();
     if (main != nullptr) lagtol->setText(main->controls().tolag->text());
-    for (int row = 0; row < kRowsAlways; ++row) {
-        ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
-        for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1}) control->setVisible(true);
+    // The rows stay as the model's choice laid them out, every parameter the
+    // fit works on whole on screen, named as any later choice names them.
+    for (ParameterRow& r : m_rows) {
         r.Text1->setAlignment(Qt::AlignRight);
         r.Slider1->setEnabled(false);  // inert until a variogram has been calculated
-    }
-    setRowCaption(0, QStringLiteral("Nugget"));
-    setRowCaption(1, QStringLiteral("C1"));
-    setRowCaption(2, QStringLiteral("A1"));
-    for (int row = kRowsAlways; row < kParameterRows; ++row) {
-        const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
-        for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1, r.Slider1})
-            control->setVisible(false);
     }
     go->setEnabled(false);
     save->setEnabled(false);
@@ -179,7 +167,7 @@ void FitVar::varca_Click() {
 }
 
 void FitVar::enableFitting() {
-    for (int row = 0; row < kRowsAlways; ++row) m_rows[static_cast<std::size_t>(row)].Slider1->setEnabled(true);
+    for (ParameterRow& r : m_rows) r.Slider1->setEnabled(true);
     go->setEnabled(true);
     save->setEnabled(true);
     Weighting->setEnabled(true);

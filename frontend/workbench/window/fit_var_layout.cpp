@@ -137,7 +137,7 @@ QGroupBox* FitVar::buildFittingPanel() {
                                   QStringLiteral("Min"), QStringLiteral("Max")};
     for (int column = 0; column < headings.size(); ++column)
         if (!headings[column].isEmpty()) grid->addWidget(new QLabel(headings[column]), 0, column, Qt::AlignCenter);
-    const QStringList captions = {QStringLiteral("Nugget"), QStringLiteral("C1"), QStringLiteral("A1"),
+    const QStringList captions = {QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("A1"),
                                   QStringLiteral("C2"), QStringLiteral("A2")};
     for (int row = 0; row < kParameterRows; ++row) {
         ParameterRow& r = m_rows[static_cast<std::size_t>(row)];

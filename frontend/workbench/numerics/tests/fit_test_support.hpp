@@ -42,11 +42,7 @@ inline double referenceModel(int model, const ParameterVector& p, double h) {
                                         (std::pow(2.0, nu - 1) * std::tgamma(nu));
         return c0 + c1 * (1 - rho);
     }
-    case 8: {
-        const double u = h / p[4];
-        if (p[4] < a1) return h >= p[4] ? c0 + c1 + p[3] : c0 + c1 * sph(t) + p[3] * sph(u);
-        return c0 + c1 * sph(t) + p[3] * sph(u);
-    }
+    case 8: return c0 + c1 * sph(t) + p[3] * sph(h / p[4]);
     case 9: return c0 + c1 * (1 - std::exp(-t)) + p[3] * (1 - std::exp(-h / p[4]));
     default: return 0;
     }

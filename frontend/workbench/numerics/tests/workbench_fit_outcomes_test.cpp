@@ -187,6 +187,109 @@ TEST(FitOutcome, TheRejectionLimitKeepsTheLastAcceptedParameters) {
     EXPECT_EQ(r.rmseText, "Infinity");
 }
 
+// The fit is the run that keeps a parameter on its bound in the step's
+// system, bit for bit, unless that run ends with a free parameter on a bound;
+// then the run that holds such a parameter there is tried from the same start
+// and kept when its weighted sum of squares is lower. Lag tables h = 1, 2,
+// ..., unity weights, bounds from init_bounds.
+TEST(FitOutcome, NeverWorseThanTheRunWithBoundsInTheSystem) {
+    struct Case {
+        const char* what;
+        int model;
+        std::vector<double> gamma;
+        ParameterVector start;
+        // Weighted sum of squares where the run with bounds in the system
+        // stops, and whether it stops on a bound.
+        double systemRunSse;
+        bool systemRunOnABound;
+    };
+    const std::vector<Case> cases = {
+        // Its best fit passes exactly through the first two lags and through
+        // the mean of the other six: C0 = 0.076, C1 = 0.928333, A1 = 2.746552,
+        // and the sum of squares is that of those six about their mean. A
+        // run that holds A1 walks it to its upper bound 10000 instead and
+        // stops at about 68 times that.
+        {"linear with sill", kLinearWithSill, {.414, .752, 1.015, .996, 1.013, .965, 1.017, 1.020},
+         {0.1, 0.9, 15, 0, 0}, 0.0022113, false},
+        // The run with the bounds in the system stops on a bound at 0.4687;
+        // the bounded minimum is 0.0413.
+        {"spherical", kSpherical,
+         {.054, .204, .386, .605, .778, .890, .922, .917, .983, 1.030, .997, .958, 1.007},
+         {0.05, 1.3, 8, 0, 0}, 0.4687, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rows = static_cast<int>(c.gamma.size());
+        LagTable table;
+        for (std::size_t j = 0; j < c.gamma.size(); ++j) {
+            table.h[j] = static_cast<double>(j + 1);
+            table.gamma[j] = c.gamma[j];
+            table.w[j] = 1.0;
+        }
+        const FitSettings settings = settingsFor(table, rows, c.model);
+        std::vector<std::size_t> freeSlots{0, 1, 2};
+
+        LagTable systemTable = table;
+        ParameterVector systemP = c.start;
+        const FitResult systemRun = marquardt_run(systemTable, systemP, settings, BoundHandling::InTheSystem);
+        EXPECT_NEAR(systemRun.weightedSse, c.systemRunSse, 5e-5);
+        bool onABound = false;
+        for (std::size_t i : freeSlots)
+            onABound = onABound || systemP[i] <= settings.bounds.lower[i] || systemP[i] >= settings.bounds.upper[i];
+        EXPECT_EQ(onABound, c.systemRunOnABound);
+
+        LagTable heldTable = table;
+        ParameterVector heldP = c.start;
+        const FitResult heldRun = marquardt_run(heldTable, heldP, settings, BoundHandling::Held);
+
+        ParameterVector p = c.start;
+        const FitResult kept = marquardt_fit(table, p, settings);
+        const bool heldKept = onABound && heldRun.weightedSse < systemRun.weightedSse;
+        const FitResult& expected = heldKept ? heldRun : systemRun;
+        const ParameterVector& expectedP = heldKept ? heldP : systemP;
+        EXPECT_EQ(heldKept, c.systemRunOnABound);
+        // The kept run whole: parameters, fitted column, status, count, rows.
+        EXPECT_EQ(p, expectedP);
+        EXPECT_EQ(table.fitted, heldKept ? heldTable.fitted : systemTable.fitted);
+        EXPECT_EQ(kept.status, expected.status);
+        EXPECT_EQ(kept.warning, expected.warning);
+        EXPECT_EQ(kept.iterations, expected.iterations);
+        EXPECT_EQ(kept.rowLabels, expected.rowLabels);
+        EXPECT_EQ(kept.weightedSse, expected.weightedSse);
+        EXPECT_EQ(kept.sse, expected.sse);
+
+        // And it is the bounded minimum, as the independent minimiser finds it.
+        const auto reference = fit_test::nelderMead(
+            [&](const ParameterVector& q) { return fit_test::weightedSse(table, rows, c.model, q); },
+            c.start, freeSlots, settings.bounds);
+        EXPECT_LE(kept.weightedSse, reference.value * (1 + 1e-6));
+        EXPECT_NEAR(kept.weightedSse, reference.value, 1e-6);
+    }
+}
+
+// The linear-with-sill table's minimum worked by hand.
+TEST(FitOutcome, TheLinearWithSillTableFitsThroughItsFirstTwoLagsAndItsMean) {
+    const std::vector<double> gamma{.414, .752, 1.015, .996, 1.013, .965, 1.017, 1.020};
+    LagTable table;
+    for (std::size_t j = 0; j < gamma.size(); ++j) {
+        table.h[j] = static_cast<double>(j + 1);
+        table.gamma[j] = gamma[j];
+        table.w[j] = 1.0;
+    }
+    const double sill = (1.015 + .996 + 1.013 + .965 + 1.017 + 1.020) / 6;
+    const double slope = .752 - .414;
+    const double C0 = .414 - slope, A1 = (sill - C0) / slope;
+    double sse = 0;
+    for (std::size_t j = 2; j < gamma.size(); ++j) sse += (gamma[j] - sill) * (gamma[j] - sill);
+    ParameterVector p{0.1, 0.9, 15, 0, 0};
+    const FitResult r = marquardt_fit(table, p, settingsFor(table, 8, kLinearWithSill));
+    EXPECT_EQ(r.status, FitStatus::Converged);
+    EXPECT_NEAR(p[kC0], C0, 1e-4);
+    EXPECT_NEAR(p[kC1], sill - C0, 1e-4);
+    EXPECT_NEAR(p[kA1], A1, 1e-3);
+    EXPECT_NEAR(r.sse, sse, 1e-7);
+}
+
 TEST(FitOutcome, ProgressAtEveryAcceptedStep) {
     LagTable table = fit_test::simulatedTable(kGaussian, {0.1, 1.2, 120, 0, 0}, 30, 10.0, 0.01, 8u);
     ParameterVector p{0.3, 2.0, 80, 0, 0};

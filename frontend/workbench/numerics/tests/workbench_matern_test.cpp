@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "numerics/bessel_k.hpp"
 #include "numerics/matern.hpp"
@@ -111,18 +113,77 @@ TEST(MaternTerm, ClosedFormsAndLimits) {
     EXPECT_EQ(matern_term(1.3, 2000.0), 0.0);  // K underflows
 }
 
-TEST(MaternTerm, LargeSmoothnessIsTheGaussianForm) {
-    for (double nu : {50.0, 200.0, 1e6}) {
+// The reference correlation in logarithms, from the standard library's K and
+// log-gamma, so that neither K nor 2^(nu-1) Gamma(nu) overflows before the
+// ratio is taken; no value where the library's K itself leaves the doubles.
+std::optional<double> libraryCorrelation(double nu, double t) {
+    const double k = std::cyl_bessel_k(nu, t);
+    if (!std::isfinite(k) || k < 1e-300) return std::nullopt;
+    return std::exp(nu * std::log(t) + std::log(k) - (nu - 1) * std::log(2.0) - std::lgamma(nu));
+}
+
+// Half-integer smoothness n + 1/2 in closed form, also where K overflows:
+// K_{n+1/2}(t) = sqrt(pi / (2t)) e^-t sum_{k=0..n} (n+k)! / (k! (n-k)! (2t)^k),
+// summed in logarithms.
+double halfIntegerCorrelation(int n, double t) {
+    std::vector<double> logTerms;
+    for (int k = 0; k <= n; ++k)
+        logTerms.push_back(std::lgamma(n + k + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) -
+                           k * std::log(2 * t));
+    const double largest = *std::max_element(logTerms.begin(), logTerms.end());
+    double sum = 0;
+    for (double logTerm : logTerms) sum += std::exp(logTerm - largest);
+    const double logK = 0.5 * std::log(std::acos(-1.0) / (2 * t)) - t + largest + std::log(sum);
+    const double nu = n + 0.5;
+    return std::exp(nu * std::log(t) + logK - (nu - 1) * std::log(2.0) - std::lgamma(nu));
+}
+
+TEST(MaternTerm, BesselFormUpToWhereTheGammaFunctionOverflows) {
+    // Around 50, 100 and 170, and just below the gamma function's overflow at
+    // 171.62, against the standard library wherever its K is a double.
+    for (double nu : {49.9, 50.0, 50.5, 99.2, 100.0, 137.5, 152.0, 169.7, 170.0, 171.6}) {
+        for (double t : {0.5, 1.0, 2.5, 4.0, 9.0, 20.0, 35.0, 60.0, 150.0}) {
+            const std::optional<double> reference = libraryCorrelation(nu, t);
+            if (!reference || *reference < 1e-250) continue;
+            EXPECT_LT(relativeError(matern_term(nu, t), *reference), kBesselAccuracy + kGammaAccuracy)
+                << "nu " << nu << " t " << t;
+        }
+    }
+    // Half-integer smoothness in closed form, at distances where K itself
+    // lies far beyond the doubles.
+    for (int n : {49, 99, 169}) {
+        for (double t : {1e-6, 1e-3, 0.05, 1.0, 3.0, 12.0, 30.0}) {
+            EXPECT_LT(relativeError(matern_term(n + 0.5, t), halfIntegerCorrelation(n, t)), kBesselAccuracy)
+                << "nu " << n + 0.5 << " t " << t;
+        }
+    }
+}
+
+TEST(MaternTerm, NoJumpAtFifty) {
+    // At h/A1 = 1 smoothness 50 correlates 0.99491 (the standard library's
+    // K gives 0.9949112), and so do its neighbours; the Gaussian form there
+    // would be e^-1 = 0.36788.
+    EXPECT_NEAR(matern_term(50.0, 1.0), 0.9949112, 1e-7);
+    EXPECT_NEAR(matern_term(49.999, 1.0), matern_term(50.001, 1.0), 1e-6);
+}
+
+TEST(MaternTerm, BeyondTheGammaFunctionsRangeIsTheGaussianForm) {
+    for (double nu : {171.63, 200.0, 1e6, std::numeric_limits<double>::infinity()}) {
         for (double t : {0.1, 1.0, 2.5}) EXPECT_EQ(matern_term(nu, t), std::exp(-t * t)) << nu;
     }
     // Just below the switch the Bessel form still holds.
-    EXPECT_LT(relativeError(matern_term(49.99, 3.0), referenceCorrelation(49.99, 3.0)), kBesselAccuracy);
+    EXPECT_GT(matern_term(171.62, 1.0), 0.99);
+    EXPECT_LT(relativeError(matern_term(171.62, 25.0), libraryCorrelation(171.62, 25.0).value()),
+              kBesselAccuracy + kGammaAccuracy);
 }
 
 TEST(MaternTerm, TinyDistanceWithLargeSmoothnessIsFullyCorrelated) {
-    // K of order 45 overflows at 1e-8; the correlation there is 1.
-    EXPECT_EQ(matern_term(45.0, 1e-8), 1.0);
+    // K of order 45 at 1e-8 lies beyond the doubles; the correlation there is 1.
+    EXPECT_NEAR(matern_term(45.0, 1e-8), 1.0, 1e-8);
     EXPECT_NEAR(matern_term(45.0, 1e-4), 1.0, 1e-6);
+    // Where even the scaled K overflows.
+    EXPECT_EQ(matern_term(45.0, 1e-250), 1.0);
+    EXPECT_EQ(matern_term(170.0, 1e-250), 1.0);
 }
 
 TEST(MaternTerm, SmoothnessWithoutACorrelation) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "numerics/fit_texts.hpp"
@@ -51,10 +52,15 @@ TEST(VarioModel, MaternWithHalfIntegerSmoothness) {
     }
 }
 
+// One spherical structure of unit sill: 1 from its range on.
+double structure(double h, double range) {
+    return h < range ? sph(h / range) : 1.0;
+}
+
 TEST(VarioModel, DoubleStructures) {
     const double C0 = 0.1, C1 = 1.0, C2 = 0.5;
-    // A2 is tested first: with A1 = 10 beyond A2 = 5, h = 7 has the full sill.
-    EXPECT_DOUBLE_EQ(vario_model({C0, C1, 10, C2, 5}, 7, kDoubleSpherical), C0 + C1 + C2);
+    // With A1 = 10 beyond A2 = 5, at h = 7 the first structure still rises.
+    EXPECT_DOUBLE_EQ(vario_model({C0, C1, 10, C2, 5}, 7, kDoubleSpherical), C0 + C1 * sph(0.7) + C2);
     EXPECT_DOUBLE_EQ(vario_model({C0, C1, 5, C2, 10}, 7, kDoubleSpherical), C0 + C1 + C2 * sph(0.7));
     EXPECT_DOUBLE_EQ(vario_model({C0, C1, 5, C2, 10}, 3, kDoubleSpherical), C0 + C1 * sph(0.6) + C2 * sph(0.3));
     EXPECT_DOUBLE_EQ(vario_model({C0, C1, 5, C2, 10}, 12, kDoubleSpherical), C0 + C1 + C2);
@@ -64,6 +70,32 @@ TEST(VarioModel, DoubleStructures) {
         // Without a second sill it is the exponential model.
         EXPECT_DOUBLE_EQ(vario_model({C0, C1, 5, 0, 20}, h, kDoubleExponential),
                          vario_model({C0, C1, 5, 0, 0}, h, kExponential));
+    }
+}
+
+// The double spherical model is the same model whichever structure comes
+// first, and it meets its sill without a jump at both ranges.
+TEST(VarioModel, DoubleSphericalWhicheverStructureComesFirst) {
+    struct Case {
+        double A1, A2, h;
+    };
+    const std::vector<Case> cases = {
+        {10, 5, 7},  {10, 5, 4},     {10, 5, 10},      {1200, 300, 450}, {1200, 300, 1500},
+        {300, 1200, 450}, {40, 40, 20}, {40, 40, 40}, {3, 80, 2.9},     {80, 3, 2.9},
+    };
+    const double C0 = 0.05, C1 = 0.4, C2 = 0.15;
+    for (const Case& c : cases) {
+        const double expected = C0 + C1 * structure(c.h, c.A1) + C2 * structure(c.h, c.A2);
+        EXPECT_NEAR(vario_model({C0, C1, c.A1, C2, c.A2}, c.h, kDoubleSpherical), expected, 1e-15)
+            << c.A1 << " " << c.A2 << " " << c.h;
+        EXPECT_NEAR(vario_model({C0, C2, c.A2, C1, c.A1}, c.h, kDoubleSpherical), expected, 1e-15)
+            << "swapped " << c.A1 << " " << c.A2 << " " << c.h;
+    }
+    for (const auto& [A1, A2] : {std::pair{1200.0, 300.0}, std::pair{300.0, 1200.0}}) {
+        const ParameterVector p{C0, C1, A1, C2, A2};
+        for (double range : {A1, A2})
+            EXPECT_NEAR(vario_model(p, range * (1 - 1e-9), kDoubleSpherical), vario_model(p, range, kDoubleSpherical),
+                        1e-8) << A1 << " at " << range;
     }
 }
 

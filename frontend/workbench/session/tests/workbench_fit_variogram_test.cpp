@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/shared_values.hpp"
+#include "numerics/fit_bounds.hpp"
+#include "numerics/format_num.hpp"
+#include "numerics/marquardt_fit.hpp"
 #include "session/fit_module.hpp"
 #include "testing/fit_module_setup.hpp"
 
@@ -85,6 +90,47 @@ TEST_F(FitVariogram, AFitWithoutAnAcceptedStepShowsTheValuesItKeeps) {
     EXPECT_EQ(controls.value[0], "0");
     EXPECT_EQ(controls.value[1], "1.000");
     EXPECT_EQ(controls.value[2], "0.2000");
+}
+
+TEST_F(FitVariogram, AfterASecondRunTheRowsAndCountAreThoseOfTheRunKept) {
+    // A linear-with-sill table where the first run ends with C0 on its lower
+    // bound: the second run, holding it there, ends worse, so the first run
+    // is kept, and the window shows its parameters and its iteration count,
+    // not those of the second run it showed last while fitting.
+    const std::vector<double> gamma{0.2508, 0.4786, 0.7409, 0.9835, 1.1916, 1.1758,
+                                    1.1736, 1.1634, 1.1975, 1.1822, 1.1713, 1.1506};
+    data.rows = 12;
+    for (std::size_t i = 0; i < gamma.size(); ++i) {
+        data.table.h[i] = static_cast<double>(i + 1);
+        data.table.gamma[i] = gamma[i];
+    }
+    data.extremes = {1, 12, 0.2508, 1.1975};
+    controls.model = 3;
+    controls.weighting = 0;
+    controls.value = {"0.122", "1.841", "23", "", ""};
+
+    FitSettings settings;
+    settings.rows = 12;
+    settings.model_no = kLinearWithSill;
+    settings.param_count = 3;
+    ParameterVector sliderMaximum{};
+    settings.bounds = init_bounds(3, kLinearWithSill, data.extremes, sliderMaximum);
+    LagTable firstTable = data.table, secondTable = data.table;
+    for (std::size_t i = 0; i < gamma.size(); ++i) firstTable.w[i] = secondTable.w[i] = 1.0;
+    ParameterVector first{0.122, 1.841, 23, 0, 0}, second = first;
+    const FitResult firstRun = marquardt_run(firstTable, first, settings, BoundHandling::InTheSystem);
+    const FitResult secondRun = marquardt_run(secondTable, second, settings, BoundHandling::Held);
+    ASSERT_EQ(first[0], 0.0);
+    ASSERT_GT(secondRun.weightedSse, firstRun.weightedSse);
+    ASSERT_NE(secondRun.iterations, firstRun.iterations);
+
+    fit.fit_variogram();
+    EXPECT_EQ(data.p, first);
+    EXPECT_EQ(controls.iteration, std::to_string(firstRun.iterations));
+    EXPECT_EQ(controls.value[2], format_num(first[2]));
+    EXPECT_EQ(controls.status[0], "Min");
+    EXPECT_EQ(controls.rmse, firstRun.rmseText);
+    EXPECT_EQ(controls.warning, firstRun.warning);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "exchange/variofitted_file.hpp"
 #include "fit_var_fixture.hpp"
+#include "numerics/format_num.hpp"
 #include "program/register_windows.hpp"
 #include "session/tests/workbench_session_files.hpp"
 
@@ -68,7 +70,7 @@ TEST_F(FitVarWindow, OpeningCopiesTheMainWindowAndLeavesTheFittingControlsOff) {
     for (int row = 0; row < 3; ++row) EXPECT_EQ(rowShown(window, row), shown) << row;
     EXPECT_EQ(rowShown(window, 3), hidden);
     EXPECT_EQ(rowShown(window, 4), hidden);
-    EXPECT_EQ(rowControl<QLabel>(window, "Label1", 0)->text(), QStringLiteral("Nugget"));
+    EXPECT_EQ(rowControl<QLabel>(window, "Label1", 0)->text(), QStringLiteral("C0"));
     EXPECT_EQ(rowControl<QLabel>(window, "Label1", 1)->text(), QStringLiteral("C1"));
     for (int row = 0; row < 3; ++row) EXPECT_FALSE(rowControl<QSlider>(window, "Slider1", row)->isEnabled());
     EXPECT_FALSE(find<QPushButton>(window, "go")->isEnabled());
@@ -106,16 +108,68 @@ TEST_F(FitVarWindow, WithAFontAQuarterLargerItStillFitsASmallScreen) {
     EXPECT_GT(room, needed);
 }
 
-TEST_F(FitVarWindow, AFiveParameterModelShowsOnlyTheRangeBoxesOfItsLastRowsUntilChosen) {
-    form->selectModel(7);  // Double spherical
+TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
+    // A model of four or five parameters chosen in the main window: opening
+    // shows its rows whole, named as a choice in the workbench names them;
+    // calculating (the built pairstat) fills every one with the model's
+    // fitted block and makes every slider work.
+    const QString dataFile = writeFieldData();
+    setDataFile(dataFile);
     form->setTicked(c->maxdis, true);
-    FitVar* window = openWorkbench();
-    EXPECT_EQ(state->shared.model_no, 8);
-    const std::vector<bool> rangeOnly = {false, false, false, false, true, true};
-    EXPECT_EQ(rowShown(window, 3), rangeOnly);
-    EXPECT_EQ(rowShown(window, 4), rangeOnly);
-    EXPECT_TRUE(find<QCheckBox>(window, "def_maxdis")->isChecked());
-    EXPECT_TRUE(find<QLineEdit>(window, "max_dis")->isEnabled());
+    struct Case {
+        int position;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {4, {"C0", "C1", "A1", "Alfa"}},
+        {6, {"C0", "C1", "A1", "Smooth"}},
+        {7, {"C0", "C1", "A1", "C2", "A2"}},
+        {8, {"C0", "C1", "A1", "C2", "A2"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.position);
+        form->selectModel(t.position);
+        FitVar* window = openWorkbench();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(state->shared.model_no, t.position + 1);
+        const int rows = static_cast<int>(t.captions.size());
+        for (int row = 0; row < kParameterRows; ++row) {
+            EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, row < rows)) << row;
+            EXPECT_FALSE(rowControl<QSlider>(window, "Slider1", row)->isEnabled()) << row;
+            if (row < rows) {
+                EXPECT_EQ(rowControl<QLabel>(window, "Label1", row)->text(), t.captions[row]);
+            }
+        }
+        EXPECT_TRUE(find<QLineEdit>(window, "max_dis")->isEnabled());
+
+        QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
+        const auto block = read_fitted_block(workFile(QStringLiteral("variofitted")).toStdString(), t.position + 1);
+        ASSERT_TRUE(block.value) << block.error;
+        ASSERT_EQ(block.value->parameterCount, rows);
+        QStringList values;
+        for (int row = 0; row < kParameterRows; ++row) {
+            EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, row < rows)) << row;
+            if (row >= rows) continue;
+            const QString value = rowControl<QLineEdit>(window, "Text1", row)->text();
+            EXPECT_EQ(value.toStdString(), format_num(block.value->p[static_cast<std::size_t>(row)])) << row;
+            EXPECT_TRUE(rowControl<QSlider>(window, "Slider1", row)->isEnabled()) << row;
+            EXPECT_FALSE(rowControl<QLineEdit>(window, "Text3", row)->text().isEmpty()) << row;
+            values << value;
+        }
+
+        // Chosen again in the workbench: the same rows, names and values.
+        auto* varmodel = find<QComboBox>(window, "varmodel");
+        choose(varmodel, 0);
+        choose(varmodel, t.position);
+        for (int row = 0; row < rows; ++row) {
+            EXPECT_EQ(rowControl<QLabel>(window, "Label1", row)->text(), t.captions[row]);
+            EXPECT_EQ(rowControl<QLineEdit>(window, "Text1", row)->text(), values[row]);
+            EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, true)) << row;
+        }
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FitVarWindow, EachModelShowsItsRowsWithItsCaptionsAndLoadsItsBlock) {
@@ -216,7 +270,7 @@ TEST_F(FitVarWindow, EveryControlAUserActsOnHasAnAccessibleName) {
     const std::map<std::string, QString> names = {
         {"Text1_1", "C1"},         {"Slider1_1", "C1 slider"}, {"Text2_1", "C1 minimum"}, {"Text3_1", "C1 maximum"},
         {"Check1_1", "C1 fixed"},  {"iter_text", "Iteration"}, {"sse_text", "RMSE"},      {"AIC_text", "AIC"},
-        {"varmodel", "Variogram model"}, {"Weighting", "Weighting"}, {"Text1_0", "Nugget"},
+        {"varmodel", "Variogram model"}, {"Weighting", "Weighting"}, {"Text1_0", "C0"},
     };
     for (const auto& [name, accessible] : names)
         EXPECT_EQ(find<QWidget>(window, name.c_str())->accessibleName(), accessible) << name;

@@ -40,6 +40,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     c->min_int->setText(QStringLiteral("8"));
     c->max_int->setText(QStringLiteral("16"));
     c->lags->setText(QStringLiteral("15"));
+    form->selectModel(7);  // Double spherical, chosen before the workbench opens
 
     FitVar* window = openWorkbench();
     ASSERT_NE(window, nullptr);
@@ -67,6 +68,12 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     EXPECT_GE(state->shared.lag_count, 10);
     EXPECT_TRUE(find<VariogramPlot>(window, "Picture1")->scene().hasAxes);
     EXPECT_FALSE(find<QLabel>(window, "Labelmax")->text().isEmpty());
+    // The model chosen in the main window, every one of its five rows filled.
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(text(window, ("Text1_" + std::to_string(row)).c_str()).isEmpty()) << row;
+        EXPECT_TRUE(rowControl<QSlider>(window, "Slider1", row)->isVisible()) << row;
+    }
+    saveScreenshot(window, QStringLiteral("FitVar_calculated"));
 
     auto* varmodel = find<QComboBox>(window, "varmodel");
     QStringList rmses;
