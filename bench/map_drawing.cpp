@@ -17,13 +17,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/program_state.hpp"
-#include "map_viewer/View.hpp"
-#include "map_viewer/map_canvas.hpp"
-#include "map_viewer/result_maps.hpp"
-#include "results/drawing_limits.hpp"
-#include "results/kriged_output.hpp"
-#include "results/map_ranges.hpp"
+#include "forms/program_state.hpp"
+#include "viewer/View.hpp"
+#include "viewer/map_canvas.hpp"
+#include "viewer/result_maps.hpp"
+#include "output/drawing_limits.hpp"
+#include "output/kriged_output.hpp"
+#include "output/map_ranges.hpp"
 #include "services/dialogs.hpp"
 #include "services/testing/printed_dialogs.hpp"
 

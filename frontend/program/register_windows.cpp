@@ -1,13 +1,13 @@
 #include "program/register_windows.hpp"
 
-#include "app/about.hpp"
-#include "app/program_state.hpp"
-#include "boundary/draw.hpp"
-#include "column_scan/scan_file.hpp"
-#include "gridder/gridder.hpp"
+#include "splash/about.hpp"
+#include "forms/program_state.hpp"
+#include "digitiser/draw.hpp"
+#include "chooser/scan_file.hpp"
+#include "dialog/gridder.hpp"
 #include "main_window/kriging_form.hpp"
-#include "map_viewer/result_maps.hpp"
-#include "output_convert/output_convert.hpp"
+#include "viewer/result_maps.hpp"
+#include "convert/output_convert.hpp"
 #include "window/register_fit_var.hpp"
 
 namespace kestro::frontend {

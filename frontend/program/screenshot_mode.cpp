@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "program/register_windows.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"

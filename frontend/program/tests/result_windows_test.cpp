@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/kriging_form.hpp"
-#include "map_viewer/View.hpp"
-#include "output_convert/output_convert.hpp"
+#include "viewer/View.hpp"
+#include "convert/output_convert.hpp"
 #include "program/register_windows.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "numerics/nice_scale.hpp"
+#include "drawing/nice_scale.hpp"
 #include "numerics/vario_model.hpp"
 #include "plot/mask_format.hpp"
 #include "text/number_text.hpp"
@@ -26,9 +26,9 @@ constexpr double kSemivarianceLabelLift = 1.02;
 constexpr double kDecimalLabelsBelow = 10.0;
 
 // An axis needs a positive largest value: without a table there is none.
-std::optional<NiceScale> usableScale(double largest) {
+std::optional<frontend::NiceScale> usableScale(double largest) {
     if (!(largest > 0.0)) return std::nullopt;
-    std::optional<NiceScale> scale = nice_scale(0.0, largest, kPlotTickCount);
+    std::optional<frontend::NiceScale> scale = frontend::nice_scale(0.0, largest, kPlotTickCount);
     if (scale && !(scale->step > 0.0)) scale.reset();
     return scale;
 }
@@ -41,7 +41,7 @@ void addLegend(PlotScene& scene, const PlotInput& input) {
     }
 }
 
-void addAxes(PlotScene& scene, const NiceScale& x, const NiceScale& y, double ymax) {
+void addAxes(PlotScene& scene, const frontend::NiceScale& x, const frontend::NiceScale& y, double ymax) {
     const double dx = kDiscRadius * x.step, dy = kDistanceTickHalf * y.step;
     scene.axes.push_back({{x.minimum, y.minimum}, {x.maximum, y.minimum}});
     scene.axes.push_back({{x.minimum, y.minimum}, {x.minimum, ymax}});
@@ -52,7 +52,7 @@ void addAxes(PlotScene& scene, const NiceScale& x, const NiceScale& y, double ym
     }
 }
 
-void addLabels(PlotScene& scene, const NiceScale& x, const NiceScale& y) {
+void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::NiceScale& y) {
     const double labelRow = y.minimum - kDistanceLabelDrop * y.step;
     scene.labels.push_back({{x.minimum, labelRow}, mask_format(x.minimum, 1, 0)});
     for (int i = 2; i < kPlotTickCount; i += 2) {
@@ -79,7 +79,7 @@ void addDiscs(PlotScene& scene, const PlotInput& input, double radius) {
 
 // A point where the model has no value takes the value of the point before
 // it (0 for the first), so the curve goes on.
-void addCurve(PlotScene& scene, const PlotInput& input, const NiceScale& x) {
+void addCurve(PlotScene& scene, const PlotInput& input, const frontend::NiceScale& x) {
     const double spacing = (x.maximum - x.minimum) / (kCurveSegments + 1);
     double previous = 0.0;
     for (int k = 0; k <= kCurveSegments; ++k) {
@@ -96,8 +96,8 @@ void addCurve(PlotScene& scene, const PlotInput& input, const NiceScale& x) {
 PlotScene build_plot_scene(const PlotInput& input) {
     PlotScene scene;
     addLegend(scene, input);
-    const std::optional<NiceScale> x = usableScale(input.extremes.h2);
-    const std::optional<NiceScale> y = usableScale(input.extremes.g2);
+    const std::optional<frontend::NiceScale> x = usableScale(input.extremes.h2);
+    const std::optional<frontend::NiceScale> y = usableScale(input.extremes.g2);
     if (!x || !y) return scene;
     const double ymax = input.extremes.g2 > kUnroundedAxisAbove ? input.extremes.g2 : y->maximum;
     scene.hasAxes = true;

@@ -5,7 +5,7 @@
 // fit report and the in-process data reader. They work on the workbench's
 // data, which outlives the window, and on the values the main window and
 // the workbench share, and reach the window only through its controls.
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "session/fitvar_controls.hpp"
 #include "session/workbench_data.hpp"
 #include "session/workbench_host.hpp"

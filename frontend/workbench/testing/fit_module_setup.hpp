@@ -1,7 +1,7 @@
 #pragma once
 // The procedures behind the window over fake controls and a fake program,
 // the program folder a fresh temporary one.
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "session/fit_module.hpp"
 #include "testing/fake_fitvar.hpp"

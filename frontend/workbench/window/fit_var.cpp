@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/program_state.hpp"
-#include "control/settings_check.hpp"
+#include "forms/program_state.hpp"
+#include "rules/settings_check.hpp"
 #include "main_window/kriging_form.hpp"
 #include "main_window/list_selection.hpp"
 #include "numerics/model_parameters.hpp"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "exchange/exchange_files.hpp"
 #include "main_window/kriging_form.hpp"
 #include "window/fit_var.hpp"

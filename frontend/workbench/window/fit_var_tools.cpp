@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "plot/pointer_readout.hpp"
 #include "services/print_window.hpp"
 #include "window/fit_var.hpp"

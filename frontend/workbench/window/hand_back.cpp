@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/kriging_form.hpp"
 #include "session/hand_back.hpp"
 #include "window/fit_var.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "window/fit_var.hpp"
 
 namespace kestro::workbench {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "services/program_directory.hpp"

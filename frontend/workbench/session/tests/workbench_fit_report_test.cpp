@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "session/fit_module.hpp"
 #include "session/fit_report.hpp"
 #include "testing/fit_module_setup.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "numerics/fit_bounds.hpp"
 #include "numerics/format_num.hpp"
 #include "numerics/marquardt_fit.hpp"

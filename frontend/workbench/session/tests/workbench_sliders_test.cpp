@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "numerics/vario_model.hpp"
 #include "session/fit_module.hpp"
 #include "session/slider_arithmetic.hpp"

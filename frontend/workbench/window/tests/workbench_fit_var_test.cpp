@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "exchange/variofitted_file.hpp"
-#include "fit_var_fixture.hpp"
+#include "window/testing/fit_var_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/register_windows.hpp"
-#include "session/tests/workbench_session_files.hpp"
+#include "session/testing/workbench_session_files.hpp"
 
 namespace {
 

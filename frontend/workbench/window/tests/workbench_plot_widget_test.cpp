@@ -13,7 +13,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/shared_values.hpp"
+#include "shared/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "plot/plot_scene.hpp"

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QProgressBar>
 
-#include "column_scan/scan_file.hpp"
-#include "fit_var_fixture.hpp"
+#include "chooser/scan_file.hpp"
+#include "window/testing/fit_var_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/screenshot_mode.hpp"
 #include "session/slider_arithmetic.hpp"
