@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 
 #include "forms/program_state.hpp"
-#include "viewer/View.hpp"
+#include "viewer/result_map_viewer.hpp"
 #include "viewer/map_canvas.hpp"
 #include "viewer/result_maps.hpp"
 #include "output/drawing_limits.hpp"
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     kestro::test_support::PrintedDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory(QCoreApplication::applicationDirPath(), temporary.path()));
     registerMapViewer(state);
-    state.showWindow(form_name::View);
-    state.window(form_name::View)->resize(1000, 600);
+    state.showWindow(form_name::resultMapViewer);
+    state.window(form_name::resultMapViewer)->resize(1000, 600);
     QApplication::processEvents();
     report("draw_result_maps in the viewer, file scanned", repeats,
            [&] { state.procedures.draw_result_maps(temporary.path(), QStringLiteral("kriged.txt"), false); });

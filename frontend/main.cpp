@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     ProgramState state(dialogs, ProgramDirectory::forThisProgram());
     registerWindows(state);
     startScreenshotMode(state);
-    state.showWindow(form_name::About);
+    state.showWindow(form_name::splash);
     return QApplication::exec();
 }

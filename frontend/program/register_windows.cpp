@@ -1,26 +1,26 @@
 #include "program/register_windows.hpp"
 
-#include "splash/about.hpp"
+#include "splash/splash.hpp"
 #include "forms/program_state.hpp"
-#include "digitiser/draw.hpp"
-#include "chooser/scan_file.hpp"
-#include "dialog/gridder.hpp"
-#include "main_window/kriging_form.hpp"
+#include "digitiser/boundary_digitiser.hpp"
+#include "chooser/column_chooser.hpp"
+#include "dialog/grid_dialog.hpp"
+#include "main_window/main_window.hpp"
 #include "viewer/result_maps.hpp"
-#include "convert/output_convert.hpp"
-#include "window/register_fit_var.hpp"
+#include "convert/output_converter.hpp"
+#include "window/register_variogram_workbench.hpp"
 
 namespace kestro::frontend {
 
 void registerWindows(ProgramState& state) {
-    state.registerWindow(form_name::About, [](ProgramState& s) { return new About(s); });
-    state.registerWindow(form_name::kriging_form, [](ProgramState& s) { return new kriging_form(s); });
+    state.registerWindow(form_name::splash, [](ProgramState& s) { return new Splash(s); });
+    state.registerWindow(form_name::mainWindow, [](ProgramState& s) { return new MainWindow(s); });
     registerMapViewer(state);
-    state.registerWindow(form_name::output_convert, [](ProgramState& s) { return new output_convert(s); });
+    state.registerWindow(form_name::outputConverter, [](ProgramState& s) { return new OutputConverter(s); });
     registerColumnScan(state);
     registerBoundary(state);
     registerGridder(state);
-    workbench::registerFitVar(state);
+    workbench::registerVariogramWorkbench(state);
 }
 
 }  // namespace kestro::frontend

@@ -9,10 +9,10 @@
 #include <QToolButton>
 
 #include "forms/program_state.hpp"
-#include "widgets/reading.hpp"
-#include "viewer/View.hpp"
+#include "widgets/reading_progress.hpp"
+#include "viewer/result_map_viewer.hpp"
 #include "viewer/map_pictures.hpp"
-#include "viewer/minimax.hpp"
+#include "viewer/map_range_dialog.hpp"
 #include "output/kriged_output.hpp"
 #include "output/lattice_steps.hpp"
 #include "output/legend_number.hpp"
@@ -34,9 +34,9 @@ QString legendText(double value) { return QString::fromStdString(format_legend_n
 
 // Lets the progress bar and the maps show while the drawing goes on; clicks
 // and keys wait until it has ended.
-void showProgress(View& view, Reading& reading, std::int64_t records) {
+void showProgress(ResultMapViewer& view, ReadingProgress& reading, std::int64_t records) {
     reading.setDone(records);
-    View::Controls& c = view.controls();
+    ResultMapViewer::Controls& c = view.controls();
     c.Picture1->canvas().flush();
     c.Picture2->canvas().flush();
     c.Picture1->update();
@@ -49,9 +49,9 @@ void showProgress(View& view, Reading& reading, std::int64_t records) {
 ResultMaps::ResultMaps(ProgramState& state) : m_state(state) {}
 
 void ResultMaps::draw_result_maps(const QString& directory, const QString& file, bool rescale) {
-    QPointer<View> view = m_state.form<View>(form_name::View);
-    QPointer<minimax> dialog = m_state.form<minimax>(form_name::minimax);
-    QPointer<Reading> reading = m_state.form<Reading>(form_name::Reading);
+    QPointer<ResultMapViewer> view = m_state.form<ResultMapViewer>(form_name::resultMapViewer);
+    QPointer<MapRangeDialog> dialog = m_state.form<MapRangeDialog>(form_name::mapRangeDialog);
+    QPointer<ReadingProgress> reading = m_state.form<ReadingProgress>(form_name::readingProgress);
     if (view.isNull() || dialog.isNull() || reading.isNull()) return;
     if (rescale && !m_haveFile) {
         m_state.dialogs().message(view, QStringLiteral("No map has been drawn from a file yet: open a kriged "
@@ -66,7 +66,7 @@ void ResultMaps::draw_result_maps(const QString& directory, const QString& file,
     if (finished && !view.isNull()) view->controls().schange->show();
 }
 
-bool ResultMaps::drawFromFile(View& view, minimax& dialog, Reading& reading, const QString& directory,
+bool ResultMaps::drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory,
                               const QString& file) {
     m_directory = QDir(directory).absolutePath().toStdString();
     m_file = file.toStdString();
@@ -91,20 +91,20 @@ bool ResultMaps::drawFromFile(View& view, minimax& dialog, Reading& reading, con
     return paint(view, reading, dialog.typedLimits());
 }
 
-bool ResultMaps::drawWithTypedLimits(View& view, minimax& dialog, Reading& reading) {
+bool ResultMaps::drawWithTypedLimits(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading) {
     const DrawingLimits typed = dialog.typedLimits();
     if (typed == m_lastPainted) return true;
     return paint(view, reading, typed);
 }
 
-bool ResultMaps::paint(View& view, Reading& reading, const DrawingLimits& limits) {
+bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const DrawingLimits& limits) {
     const std::optional<MapWindow> window = mapWindow(limits.xmin, limits.xmax, limits.ymin, limits.ymax);
     if (!window) {
         m_state.dialogs().message(&view, QStringLiteral("The map area cannot be drawn: check the x and y limits."));
         return false;
     }
     reading.setTotal(m_pointCount);
-    View::Controls& c = view.controls();
+    ResultMapViewer::Controls& c = view.controls();
     c.pic_legend1->setColours(m_painting);
     c.pic_legend2->setColours(m_painting);
     c.Labelmin1->setText(legendText(limits.dmin));
@@ -118,8 +118,8 @@ bool ResultMaps::paint(View& view, Reading& reading, const DrawingLimits& limits
     error.start(*window, m_painting, side);
     m_lastPainted = limits;
 
-    QPointer<View> alive(&view);
-    QPointer<Reading> readingAlive(&reading);
+    QPointer<ResultMapViewer> alive(&view);
+    QPointer<ReadingProgress> readingAlive(&reading);
     KrigedOutputReader reader(m_directory / m_file);
     // Every record's point, painted or not, tells whether they form a lattice.
     LatticeFinder lattice;
@@ -151,8 +151,8 @@ bool ResultMaps::paint(View& view, Reading& reading, const DrawingLimits& limits
 
 void registerMapViewer(ProgramState& state) {
     auto maps = std::make_shared<ResultMaps>(state);
-    state.registerWindow(form_name::View, [](ProgramState& s) { return new View(s); });
-    state.registerWindow(form_name::minimax, [](ProgramState& s) { return new minimax(s); });
+    state.registerWindow(form_name::resultMapViewer, [](ProgramState& s) { return new ResultMapViewer(s); });
+    state.registerWindow(form_name::mapRangeDialog, [](ProgramState& s) { return new MapRangeDialog(s); });
     registerReading(state);
     state.procedures.draw_result_maps = [maps](const QString& directory, const QString& file, bool rescale) {
         maps->draw_result_maps(directory, file, rescale);

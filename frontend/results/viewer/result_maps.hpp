@@ -14,9 +14,9 @@
 namespace kestro::frontend {
 
 class ProgramState;
-class Reading;
-class View;
-class minimax;
+class ReadingProgress;
+class ResultMapViewer;
+class MapRangeDialog;
 
 class ResultMaps {
 public:
@@ -31,9 +31,9 @@ public:
     const DrawingLimits& lastPainted() const { return m_lastPainted; }
 
 private:
-    bool drawFromFile(View& view, minimax& dialog, Reading& reading, const QString& directory, const QString& file);
-    bool drawWithTypedLimits(View& view, minimax& dialog, Reading& reading);
-    bool paint(View& view, Reading& reading, const DrawingLimits& limits);
+    bool drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory, const QString& file);
+    bool drawWithTypedLimits(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading);
+    bool paint(ResultMapViewer& view, ReadingProgress& reading, const DrawingLimits& limits);
 
     ProgramState& m_state;
     // The file of the last drawing from a file, its folder made absolute.

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "splash/about.hpp"
+#include "splash/splash.hpp"
 #include "splash/clickable_label.hpp"
 #include "forms/program_state.hpp"
 #include "splash/splash_tick.hpp"
@@ -45,22 +45,22 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::testApplication();
-        state.registerWindow(form_name::About, [this](ProgramState& s) {
-            return new About(s, [this] { return now; });
+        state.registerWindow(form_name::splash, [this](ProgramState& s) {
+            return new Splash(s, [this] { return now; });
         });
-        state.registerWindow(form_name::kriging_form, [](ProgramState&) {
+        state.registerWindow(form_name::mainWindow, [](ProgramState&) {
             auto* main = new QWidget;
-            main->setObjectName(form_name::kriging_form);
+            main->setObjectName(form_name::mainWindow);
             return main;
         });
         state.openWithShell = [this](const QString& target) { opened.push_back(target); };
     }
 
-    About* splash() { return state.form<About>(form_name::About); }
+    Splash* splash() { return state.form<Splash>(form_name::splash); }
     QString labtime() { return splash()->findChild<QLabel*>(QStringLiteral("labtime"))->text(); }
     void tick() { QMetaObject::invokeMethod(splash()->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout"); }
     bool mainShown() const {
-        const QWidget* main = state.existingWindow(form_name::kriging_form);
+        const QWidget* main = state.existingWindow(form_name::mainWindow);
         return main != nullptr && main->isVisible();
     }
 
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(SplashTest, CountsTheSecondsAndHandsOverAtFour) {
-    ASSERT_TRUE(state.showWindow(form_name::About));
+    ASSERT_TRUE(state.showWindow(form_name::splash));
     QTimer* timer = splash()->findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
@@ -86,13 +86,13 @@ TEST_F(SplashTest, CountsTheSecondsAndHandsOverAtFour) {
     }
     now.second = 4;
     tick();
-    EXPECT_EQ(state.existingWindow(form_name::About), nullptr);
+    EXPECT_EQ(state.existingWindow(form_name::splash), nullptr);
     EXPECT_TRUE(mainShown());
 }
 
 TEST_F(SplashTest, TheHourTurningOverClosesItEarly) {
     now = {9, 59, 58};
-    ASSERT_TRUE(state.showWindow(form_name::About));
+    ASSERT_TRUE(state.showWindow(form_name::splash));
     now = {9, 59, 59};
     tick();
     EXPECT_FALSE(mainShown());
@@ -102,18 +102,18 @@ TEST_F(SplashTest, TheHourTurningOverClosesItEarly) {
 }
 
 TEST_F(SplashTest, AClickOnThePictureClosesIt) {
-    ASSERT_TRUE(state.showWindow(form_name::About));
+    ASSERT_TRUE(state.showWindow(form_name::splash));
     auto* picture = splash()->findChild<ClickableLabel*>(QStringLiteral("Picture1"));
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->accessibleName().isEmpty());
     QTest::mouseClick(picture, Qt::LeftButton);
-    EXPECT_EQ(state.existingWindow(form_name::About), nullptr);
+    EXPECT_EQ(state.existingWindow(form_name::splash), nullptr);
     EXPECT_TRUE(mainShown());
     EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(SplashTest, TheWebLinkOpensThePageAndLeavesTheSplashOpen) {
-    ASSERT_TRUE(state.showWindow(form_name::About));
+    ASSERT_TRUE(state.showWindow(form_name::splash));
     auto* link = splash()->findChild<ClickableLabel*>(QStringLiteral("Label4"));
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), state.webAddress());
@@ -121,7 +121,7 @@ TEST_F(SplashTest, TheWebLinkOpensThePageAndLeavesTheSplashOpen) {
     EXPECT_EQ(link->accessibleName(), state.webAddress());
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<QString>{state.webAddress()});
-    EXPECT_NE(state.existingWindow(form_name::About), nullptr);
+    EXPECT_NE(state.existingWindow(form_name::splash), nullptr);
     EXPECT_FALSE(mainShown());
 }
 

@@ -19,11 +19,11 @@ namespace kestro::frontend {
 
 // Names of the forms, as each window's default instance is registered.
 namespace form_name {
-inline constexpr const char* About = "About";
-inline constexpr const char* kriging_form = "kriging_form";
-inline constexpr const char* FitVar = "FitVar";
-inline constexpr const char* View = "View";
-inline constexpr const char* output_convert = "output_convert";
+inline constexpr const char* splash = "About";
+inline constexpr const char* mainWindow = "kriging_form";
+inline constexpr const char* variogramWorkbench = "FitVar";
+inline constexpr const char* resultMapViewer = "View";
+inline constexpr const char* outputConverter = "output_convert";
 }  // namespace form_name
 
 class ProgramState {

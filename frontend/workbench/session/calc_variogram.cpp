@@ -26,13 +26,13 @@ double numberOf(const std::string& text) { return frontend::numberOfText(text); 
 // The busy pointer from here until the step ends, whichever way it ends.
 class BusyPointer {
 public:
-    explicit BusyPointer(FitVarControls& controls) : m_controls(controls) { m_controls.setBusy(true); }
+    explicit BusyPointer(WorkbenchControls& controls) : m_controls(controls) { m_controls.setBusy(true); }
     ~BusyPointer() { m_controls.setBusy(false); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 
 private:
-    FitVarControls& m_controls;
+    WorkbenchControls& m_controls;
 };
 
 // Removes what an earlier calculation left, so that a run that writes

@@ -6,7 +6,7 @@
 // data, which outlives the window, and on the values the main window and
 // the workbench share, and reach the window only through its controls.
 #include "shared/shared_values.hpp"
-#include "session/fitvar_controls.hpp"
+#include "session/workbench_controls.hpp"
 #include "session/workbench_data.hpp"
 #include "session/workbench_host.hpp"
 
@@ -14,7 +14,7 @@ namespace kestro::workbench {
 
 class FitModule {
 public:
-    FitModule(WorkbenchData& data, frontend::SharedValues& shared, FitVarControls& controls, WorkbenchHost& host);
+    FitModule(WorkbenchData& data, frontend::SharedValues& shared, WorkbenchControls& controls, WorkbenchHost& host);
 
     // Writes "variogen", runs pairstat and reads "variogram"; on a good
     // read loads the chosen model's block. True when a lag table was read.
@@ -52,7 +52,7 @@ private:
 
     WorkbenchData& m_data;
     frontend::SharedValues& m_shared;
-    FitVarControls& m_controls;
+    WorkbenchControls& m_controls;
     WorkbenchHost& m_host;
 };
 

@@ -4,7 +4,7 @@
 #include "shared/shared_values.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "testing/fake_workbench.hpp"
 
 namespace kestro::workbench::test_support {
 

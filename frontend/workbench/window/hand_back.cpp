@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "forms/program_state.hpp"
-#include "main_window/kriging_form.hpp"
+#include "main_window/main_window.hpp"
 #include "session/hand_back.hpp"
-#include "window/fit_var.hpp"
+#include "window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {
@@ -18,8 +18,8 @@ void writeIfSet(QLineEdit* box, const std::optional<std::string>& text) {
 
 }  // namespace
 
-void FitVar::transfer_to_main() {
-    auto* main = m_state.form<frontend::kriging_form>(frontend::form_name::kriging_form);
+void VariogramWorkbench::transfer_to_main() {
+    auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     if (main == nullptr) return;
     frontend::MainWindowControls& c = main->controls();
     const int model = m_state.shared.model_no;

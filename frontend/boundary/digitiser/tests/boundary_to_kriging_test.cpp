@@ -3,14 +3,14 @@
 // and kriged by the built engine on that grid file.
 #include <QPlainTextEdit>
 
-#include "chooser/scan_file.hpp"
-#include "digitiser/testing/draw_fixture.hpp"
+#include "chooser/column_chooser.hpp"
+#include "digitiser/testing/digitiser_fixture.hpp"
 
 using namespace kestro::frontend;
 
 namespace {
 
-using BoundaryToKriging = test_support::DrawTest;
+using BoundaryToKriging = test_support::DigitiserTest;
 
 using Points = std::vector<QPointF>;
 
@@ -56,7 +56,7 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     c->coly->clear();
     c->colz->clear();
     state->procedures.scan_data_file(data);
-    auto* chooser = qobject_cast<scan_file*>(state->existingWindow(form_name::scan_file));
+    auto* chooser = qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     ASSERT_NE(chooser, nullptr);
     QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
     ASSERT_EQ((std::vector<QString>{c->DatFile->text(), c->numcol->text(), c->colx->text(), c->coly->text(),
@@ -65,7 +65,7 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
 
     // The digitiser over the 400 points.
     click(c->gen_bound);
-    Draw* window = draw();
+    BoundaryDigitiser* window = draw();
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(window->points().size(), 400u);
@@ -84,7 +84,7 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     // The grid dialog from the digitiser, the real gridfence.
     ASSERT_TRUE(window->Command3->isEnabled());
     QTest::mouseClick(window->Command3, Qt::LeftButton);
-    gridder* dialog = gridDialog();
+    GridDialog* dialog = gridDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->bound_fle->text(), boundary);

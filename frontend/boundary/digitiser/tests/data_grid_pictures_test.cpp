@@ -4,15 +4,15 @@
 // (QT_QPA_PLATFORM=xcb); skipped otherwise.
 #include <QPlainTextEdit>
 
-#include "chooser/scan_file.hpp"
-#include "digitiser/testing/draw_fixture.hpp"
+#include "chooser/column_chooser.hpp"
+#include "digitiser/testing/digitiser_fixture.hpp"
 #include "program/screenshot_mode.hpp"
 
 using namespace kestro::frontend;
 
 namespace {
 
-using DataGridPictures = test_support::DrawTest;
+using DataGridPictures = test_support::DigitiserTest;
 
 TEST_F(DataGridPictures, SavedForLooking) {
     const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
@@ -23,7 +23,7 @@ TEST_F(DataGridPictures, SavedForLooking) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRO_SOURCE_DIR "/examples/soil_carbon.txt"), data));
 
     state->procedures.scan_data_file(data);
-    auto* chooser = qobject_cast<scan_file*>(state->existingWindow(form_name::scan_file));
+    auto* chooser = qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     ASSERT_NE(chooser, nullptr);
     QTest::qWait(300);
     saveWindowPictures(chooser, folder);

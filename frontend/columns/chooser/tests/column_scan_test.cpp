@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include "chooser/scan_file.hpp"
+#include "chooser/column_chooser.hpp"
 #include "main_window/folder_lists.hpp"
 #include "main_window/testing/main_window_fixture.hpp"
 
@@ -36,7 +36,7 @@ protected:
         }
         return writeFile(name, text);
     }
-    scan_file* chooser() const { return qobject_cast<scan_file*>(state->existingWindow(form_name::scan_file)); }
+    ColumnChooser* chooser() const { return qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser)); }
     void setMainColumns(const char* x, const char* y, const char* z) {
         c->colx->setText(QString::fromLatin1(x));
         c->coly->setText(QString::fromLatin1(y));
@@ -69,7 +69,7 @@ TEST_F(ColumnScanTest, TheDataFileChooserScansAndOkCopiesTheChoice) {
     // The user's own texts are copied as they stand.
     chooser()->coly->setText(QStringLiteral(" 3"));
     c->DatFile->clear();
-    QPointer<scan_file> shown = chooser();
+    QPointer<ColumnChooser> shown = chooser();
     QTest::mouseClick(shown->OKButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(c->DatFile->text(), data);
@@ -148,7 +148,7 @@ TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
     // A chooser already open stays with the file it shows.
     const QString good = writeData(QStringLiteral("good.txt"), 5);
     state->procedures.scan_data_file(good);
-    scan_file* open = chooser();
+    ColumnChooser* open = chooser();
     state->procedures.scan_data_file(short_);
     dialogs.take();
     EXPECT_EQ(chooser(), open);
@@ -158,7 +158,7 @@ TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
 
 TEST_F(ColumnScanTest, ARescanReusesTheOpenChooser) {
     state->procedures.scan_data_file(writeData(QStringLiteral("a.txt"), 4));
-    scan_file* first = chooser();
+    ColumnChooser* first = chooser();
     const QString b = writeData(QStringLiteral("b.txt"), 6);
     state->procedures.scan_data_file(b);
     EXPECT_EQ(chooser(), first);

@@ -12,10 +12,10 @@
 #include <QToolButton>
 
 #include "forms/program_state.hpp"
-#include "widgets/reading.hpp"
-#include "viewer/View.hpp"
+#include "widgets/reading_progress.hpp"
+#include "viewer/result_map_viewer.hpp"
 #include "viewer/map_pictures.hpp"
-#include "viewer/minimax.hpp"
+#include "viewer/map_range_dialog.hpp"
 #include "viewer/result_maps.hpp"
 #include "drawing/colour_table.hpp"
 #include "services/testing/scripted_dialogs.hpp"
@@ -45,8 +45,8 @@ protected:
 
     // The viewer as the main window shows it, at a size where the squares
     // are many pixels wide.
-    View& view() {
-        View* shown = state->form<View>(form_name::View);
+    ResultMapViewer& view() {
+        ResultMapViewer* shown = state->form<ResultMapViewer>(form_name::resultMapViewer);
         if (!shown->isVisible()) {
             shown->resize(900, 560);
             shown->show();
@@ -54,8 +54,8 @@ protected:
         }
         return *shown;
     }
-    View::Controls& c() { return view().controls(); }
-    minimax& dialog() { return *state->form<minimax>(form_name::minimax); }
+    ResultMapViewer::Controls& c() { return view().controls(); }
+    MapRangeDialog& dialog() { return *state->form<MapRangeDialog>(form_name::mapRangeDialog); }
     void draw(const QString& file, const QString& folder = QString()) {
         view();
         state->procedures.draw_result_maps(folder.isEmpty() ? work.path() : folder, file, false);

@@ -48,11 +48,11 @@ protected:
     }
     // The dialog's text boxes, its labels of the values found, the legends.
     std::vector<std::string> boxTexts() {
-        minimax::Controls& m = dialog().controls();
+        MapRangeDialog::Controls& m = dialog().controls();
         return textsOf({m.dat_min, m.dat_max, m.var_min, m.var_max, m.xmintxt, m.xmaxtxt, m.ymintxt, m.ymaxtxt});
     }
     std::vector<std::string> foundTexts() {
-        minimax::Controls& m = dialog().controls();
+        MapRangeDialog::Controls& m = dialog().controls();
         return textsOf({m.datmin, m.datmax, m.varmin, m.varmax, m.xmin, m.xmax, m.ymin, m.ymax});
     }
     std::vector<std::string> legendTexts() { return textsOf({c().Labelmin1, c().Labelmax1, c().Labelmin2, c().Labelmax2}); }
@@ -73,7 +73,7 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"16", "96", "0.16", "1.0"}));
     EXPECT_FALSE(dialog().isVisible());  // loaded hidden
     EXPECT_TRUE(c().schange->isVisible());
-    Reading* reading = state->form<Reading>(form_name::Reading);
+    ReadingProgress* reading = state->form<ReadingProgress>(form_name::readingProgress);
     EXPECT_FALSE(reading->isVisible());
     // 8 points counted; 9 records read, the bar full.
     EXPECT_EQ(reading->ProgressBar1()->maximum(), 8);
@@ -151,7 +151,7 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     write(QStringLiteral("kriged.txt"), kGrid);
     draw(QStringLiteral("kriged.txt"));
     QTest::mouseClick(c().schange, Qt::LeftButton);
-    minimax& m = dialog();
+    MapRangeDialog& m = dialog();
     ASSERT_TRUE(m.isVisible());
     m.controls().blue->setChecked(true);
     QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
@@ -170,14 +170,14 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     EXPECT_EQ(coloursAt(0, 10).first, ColourTable::painting(true)[127]);
     const QImage legend = c().pic_legend1->image();
     EXPECT_EQ(test_support::pixelColour(legend.pixel(0, legend.height() / 2)), test_support::kBlue);
-    EXPECT_EQ(state->form<Reading>(form_name::Reading)->label()->text(), QStringLiteral("kriged.txt"));
+    EXPECT_EQ(state->form<ReadingProgress>(form_name::readingProgress)->label()->text(), QStringLiteral("kriged.txt"));
 }
 
 TEST_F(MapDrawing, TypedLimitsMustRunUpward) {
     write(QStringLiteral("kriged.txt"), kGrid);
     draw(QStringLiteral("kriged.txt"));
     QTest::mouseClick(c().schange, Qt::LeftButton);
-    minimax& m = dialog();
+    MapRangeDialog& m = dialog();
     m.controls().ymaxtxt->setText(QStringLiteral("0"));
     QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Min must be < Max"});
@@ -196,7 +196,7 @@ TEST_F(MapDrawing, ClosingTheViewerKeepsTheDialog) {
     dialog().controls().blue->setChecked(true);
     view().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(state->existingWindow(form_name::View), nullptr);
+    EXPECT_EQ(state->existingWindow(form_name::resultMapViewer), nullptr);
     EXPECT_FALSE(c().schange->isVisible());
     EXPECT_EQ(boxTexts()[0], "16");
     EXPECT_TRUE(dialog().controls().blue->isChecked());
@@ -214,7 +214,7 @@ TEST_F(MapDrawing, AFileWithoutEstimatesGetsAMessageNotAMap) {
                                                         " holds no estimate: every point is missing or could not be "
                                                         "kriged. The run's report file tells why."});
     EXPECT_FALSE(c().schange->isVisible());
-    EXPECT_FALSE(state->form<Reading>(form_name::Reading)->isVisible());
+    EXPECT_FALSE(state->form<ReadingProgress>(form_name::readingProgress)->isVisible());
     write(QStringLiteral("header only.txt"), "header\n");
     draw(QStringLiteral("header only.txt"));
     EXPECT_EQ(dialogs.take().size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(MapDrawing, FailuresNameTheFileAndStopTheDrawing) {
     const std::string missing = QDir(work.path()).filePath(QStringLiteral("missing.txt")).toStdString();
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error occured # 53\nThe file " + missing + " does not exist."});
     EXPECT_FALSE(c().schange->isVisible());
-    EXPECT_FALSE(state->form<Reading>(form_name::Reading)->isVisible());
+    EXPECT_FALSE(state->form<ReadingProgress>(form_name::readingProgress)->isVisible());
 
     write(QStringLiteral("kriged.txt"), kGrid + "        10            30.000            30.000               ******\n");
     write(QStringLiteral("out.kov"), " 0. 20.\n 0. 20.\n 0. 100.\n 0. 1.\n 10\n kriged.txt\n");

@@ -57,7 +57,7 @@ protected:
         view().grab().save(QDir(folder).filePath(name + QStringLiteral("_natural.png")));
         view().resize(size);
         QTest::qWait(200);
-        Reading* reading = state->form<Reading>(form_name::Reading);
+        ReadingProgress* reading = state->form<ReadingProgress>(form_name::readingProgress);
         reading->start(QStringLiteral("kriged.txt"));
         reading->setTotal(2601);
         reading->setDone(1300);
@@ -152,7 +152,7 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
     EXPECT_TRUE(c().schange->isVisible());
     // The ranges are "out.kov"'s: the interpolation rectangle 0..1000.
-    minimax::Controls& m = dialog().controls();
+    MapRangeDialog::Controls& m = dialog().controls();
     EXPECT_EQ(m.xmin->text(), QStringLiteral("0"));
     EXPECT_EQ(m.xmax->text(), QStringLiteral("1000"));
     EXPECT_FALSE(c().Labelmin1->text().isEmpty());

@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "forms/program_state.hpp"
-#include "main_window/kriging_form.hpp"
+#include "main_window/main_window.hpp"
 #include "main_window/option_button.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
@@ -31,8 +31,8 @@ protected:
         startFolder = QDir::currentPath();
         state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(programsFolder(), work.path()));
         state->endProgram = [this] { ++endings; };
-        state->registerWindow(form_name::kriging_form, [](ProgramState& s) { return new kriging_form(s); });
-        form = state->form<kriging_form>(form_name::kriging_form);
+        state->registerWindow(form_name::mainWindow, [](ProgramState& s) { return new MainWindow(s); });
+        form = state->form<MainWindow>(form_name::mainWindow);
         c = &form->controls();
         form->show();
     }
@@ -76,7 +76,7 @@ protected:
     QString startFolder;
     ScriptedDialogs dialogs;
     std::unique_ptr<ProgramState> state;
-    kriging_form* form = nullptr;
+    MainWindow* form = nullptr;
     MainWindowControls* c = nullptr;
     int endings = 0;
 };

@@ -150,7 +150,7 @@ TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
     click(c->Command5);
     click(c->Command7);
     std::map<QString, int> created;
-    for (const char* name : {form_name::FitVar, form_name::output_convert, form_name::View}) {
+    for (const char* name : {form_name::variogramWorkbench, form_name::outputConverter, form_name::resultMapViewer}) {
         state->registerWindow(name, [&created, name](ProgramState&) {
             ++created[QString::fromLatin1(name)];
             auto* window = new QWidget;
@@ -160,7 +160,7 @@ TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
     }
     for (int round = 0; round < 2; ++round)
         for (QPushButton* button : {c->Command3, c->Command5, c->Command7}) click(button);
-    for (const char* name : {form_name::FitVar, form_name::output_convert, form_name::View}) {
+    for (const char* name : {form_name::variogramWorkbench, form_name::outputConverter, form_name::resultMapViewer}) {
         EXPECT_EQ(created[QString::fromLatin1(name)], 1) << name;
         EXPECT_TRUE(state->existingWindow(name)->isVisible()) << name;
     }

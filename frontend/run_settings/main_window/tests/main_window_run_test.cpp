@@ -127,7 +127,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     c->Outdir->setText(work.path());
     c->title->setText(QStringLiteral("Bodenkohlenstoff, Müller's Feld"));
     std::vector<QString> drawn;
-    state->registerWindow(form_name::View, [](ProgramState&) { return new QWidget; });
+    state->registerWindow(form_name::resultMapViewer, [](ProgramState&) { return new QWidget; });
     state->procedures.draw_result_maps = [&](const QString& folder, const QString& file, bool rescale) {
         drawn.push_back(folder + "|" + file + "|" + (rescale ? "rescale" : "keep"));
     };
@@ -135,7 +135,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     click(c->Run);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_EQ(drawn, std::vector<QString>{work.path() + "|kriged.txt|keep"});
-    EXPECT_TRUE(state->existingWindow(form_name::View)->isVisible());
+    EXPECT_TRUE(state->existingWindow(form_name::resultMapViewer)->isVisible());
 
     // The data rectangle 0..6 at spacing 1: 49 points, the header line first.
     const QList<QByteArray> lines = read(workFile(QStringLiteral("kriged.txt"))).trimmed().split('\n');

@@ -17,7 +17,7 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "testing/fake_workbench.hpp"
 
 namespace {
 

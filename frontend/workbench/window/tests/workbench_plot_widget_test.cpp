@@ -22,7 +22,7 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "testing/fake_workbench.hpp"
 #include "window/plot_mapping.hpp"
 #include "window/plot_painter.hpp"
 #include "window/variogram_plot.hpp"

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QProgressBar>
 
-#include "chooser/scan_file.hpp"
-#include "window/testing/fit_var_fixture.hpp"
+#include "chooser/column_chooser.hpp"
+#include "window/testing/variogram_workbench_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/screenshot_mode.hpp"
 #include "session/slider_arithmetic.hpp"
@@ -18,9 +18,9 @@ namespace {
 
 using namespace kestro::workbench;
 
-class WorkbenchSession : public test_support::FitVarTest {
+class WorkbenchSession : public test_support::WorkbenchWindowTest {
 protected:
-    void saveScreenshot(FitVar* window, const QString& name) {
+    void saveScreenshot(VariogramWorkbench* window, const QString& name) {
         const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
@@ -29,7 +29,7 @@ protected:
         kestro::frontend::saveWindowPictures(window, folder);
         window->setObjectName(QStringLiteral("FitVar"));
     }
-    QString text(FitVar* window, const char* name) { return find<QLineEdit>(window, name)->text(); }
+    QString text(VariogramWorkbench* window, const char* name) { return find<QLineEdit>(window, name)->text(); }
 };
 
 TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTheModel) {
@@ -42,7 +42,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     c->lags->setText(QStringLiteral("15"));
     form->selectModel(7);  // Double spherical, chosen before the workbench opens
 
-    FitVar* window = openWorkbench();
+    VariogramWorkbench* window = openWorkbench();
     ASSERT_NE(window, nullptr);
     window->resize(window->sizeHint());
     saveScreenshot(window, QStringLiteral("FitVar_opened"));
@@ -51,8 +51,8 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     // columns and its OK writes them into the main window.
     dialogs.files = {dataFile};
     QTest::mouseClick(find<QPushButton>(window, "browse"), Qt::LeftButton);
-    auto* chooser = qobject_cast<kestro::frontend::scan_file*>(
-        state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::scan_file)));
+    auto* chooser = qobject_cast<kestro::frontend::ColumnChooser*>(
+        state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::columnChooser)));
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->numcol->text(), QStringLiteral("3"));
     QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
@@ -124,7 +124,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::FitVar), nullptr);
+    EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::variogramWorkbench), nullptr);
 
     // The main window: the model, weighting and lag settings, the parameters,
     // "Global variogram" and "Define parameters" with their boxes enabled.

@@ -1,0 +1,245 @@
+#include "digitiser/boundary_digitiser.hpp"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/program_state.hpp"
+#include "widgets/reading_progress.hpp"
+#include "main_window/main_window.hpp"
+#include "widgets/user_scale_picture.hpp"
+#include "text/number_text.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+const QColor kPointColour(0, 0, 255);
+const QColor kBoundaryColour(Qt::black);
+// The side column is about this many characters wide.
+constexpr int kSideColumnCharacters = 24;
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double numberIn(const QLineEdit* box) { return numberOfText(box->text().toStdString()); }
+
+QToolButton* pictureButton(const char* name, const QString& caption, const QString& toolTip, QIcon icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    return button;
+}
+
+QLabel* readOut(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+BoundaryDigitiser::BoundaryDigitiser(ProgramState& state) : m_state(state) {
+    setObjectName(form_name::boundaryDigitiser);
+    setWindowTitle(QStringLiteral("Boundary Definition"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    Command3->setEnabled(false);
+
+    connect(Picture1, &UserScalePicture::mousePressed, this, &BoundaryDigitiser::Picture1_MouseDown);
+    connect(Picture1, &UserScalePicture::mouseMoved, this, &BoundaryDigitiser::Picture1_MouseMove);
+    connect(Command1, &QToolButton::clicked, this, &BoundaryDigitiser::finishAndSave);
+    connect(Command2, &QToolButton::clicked, this, &BoundaryDigitiser::Command2_Click);
+    connect(Command3, &QToolButton::clicked, this, &BoundaryDigitiser::Command3_Click);
+    connect(Command4, &QToolButton::clicked, this, &BoundaryDigitiser::Command4_Click);
+    connect(Copy, &QToolButton::clicked, this, &BoundaryDigitiser::Copy_Click);
+}
+
+void BoundaryDigitiser::buildWindow() {
+    QStyle* look = style();
+    Command1 = pictureButton("Command1", QStringLiteral("Save"), QStringLiteral("Save boundary"),
+                             look->standardIcon(QStyle::SP_DialogSaveButton));
+    Command2 = pictureButton("Command2", QStringLiteral("Reset"), QStringLiteral("Reset/redraw boundary"),
+                             look->standardIcon(QStyle::SP_BrowserReload));
+    Command3 = pictureButton("Command3", QStringLiteral("Grid"), QStringLiteral("Generate grid using current boundary"),
+                             look->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Copy = pictureButton("Copy", QStringLiteral("Copy"), QStringLiteral("Copy graph"),
+                         QIcon::fromTheme(QStringLiteral("edit-copy")));
+    Command4 = pictureButton("Command4", QStringLiteral("Print"), QStringLiteral("Print graph"),
+                             QIcon::fromTheme(QStringLiteral("document-print")));
+    Toolbar1 = new QToolBar;
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    for (QToolButton* button : {Command1, Command2, Command3, Copy, Command4}) Toolbar1->addWidget(button);
+    // The toolbar's own button for the buttons a narrow window has no room for.
+    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More buttons"));
+
+    Picture1 = new UserScalePicture;
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Boundary drawing area"));
+
+    Label3 = new QLabel(QStringLiteral(
+        "Click right mouse button to begin, then click left mouse button to mark boundary vertices in clockwise or "
+        "anti-clockwise direction, click right mouse button again to end"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label1 = readOut("Label1");
+    Label2 = readOut("Label2");
+    const int sideWidth = fontMetrics().averageCharWidth() * kSideColumnCharacters;
+    for (QLabel* label : {Label3, Label1, Label2}) label->setFixedWidth(sideWidth);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(Label3);
+    side->addSpacing(fontMetrics().height());
+    side->addWidget(Label1);
+    side->addWidget(Label2);
+    side->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(Picture1, 1);
+    body->addLayout(side);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(Toolbar1);
+    layout->addLayout(body, 1);
+}
+
+bool BoundaryDigitiser::read_xy_data(const QString& name) {
+    reading()->start(name);
+    auto* main = m_state.form<MainWindow>(form_name::mainWindow);
+    XyColumnChoice choice;
+    if (main != nullptr) {
+        const MainWindowControls& c = main->controls();
+        choice = chooseXyColumns(numberIn(c.numcol), numberIn(c.colx), numberIn(c.coly));
+    } else {
+        choice.error = xy_text::noColumn;
+    }
+    std::optional<DataPoints> points;
+    if (!choice.error) {
+        points = readXyFile(name.toStdString(), choice.columns,
+                            [this](std::size_t stored, std::size_t maximum) {
+                                reading()->setProgress(std::int64_t(stored), std::int64_t(maximum));
+                            });
+    }
+    reading()->hide();
+    Dialogs& dialogs = m_state.dialogs();
+    if (choice.error) {
+        dialogs.message(this, qText(*choice.error));
+        return false;
+    }
+    if (!points) {
+        dialogs.message(this, QStringLiteral("File : %1 not found").arg(name));
+        return false;
+    }
+    if (points->size() == 0) {
+        dialogs.message(this, QStringLiteral("No data point could be read from %1 with x in column %2 and y in "
+                                             "column %3; check the file and its columns.")
+                                  .arg(name)
+                                  .arg(choice.columns.x)
+                                  .arg(choice.columns.y));
+        return false;
+    }
+    m_points = std::move(*points);
+    return true;
+}
+
+void BoundaryDigitiser::plot_data() {
+    m_drawing = false;
+    m_vertices.start();
+    Picture1->unsetCursor();
+    m_scale = plotScale(m_points.extents);
+    Picture1->clearDrawing();
+    Picture1->setUserScale(m_scale.left, m_scale.right, m_scale.top, m_scale.bottom);
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        Picture1->drawCircle({m_points.x[i], m_points.y[i]}, m_scale.markerRadius, kPointColour);
+        reading()->setProgress(std::int64_t(i + 1), std::int64_t(m_points.size()));
+    }
+    reading()->hide();
+}
+
+void BoundaryDigitiser::Picture1_MouseDown(Qt::MouseButton button, QPointF user) {
+    if (button == Qt::RightButton) {
+        if (m_drawing) endBoundary();
+        else startBoundary();
+    } else if (button == Qt::LeftButton && m_drawing) {
+        placeVertex({static_cast<float>(user.x()), static_cast<float>(user.y())});
+    }
+}
+
+void BoundaryDigitiser::startBoundary() {
+    m_drawing = true;
+    m_vertices.start();
+    Picture1->setBand(std::nullopt);
+    Picture1->setCursor(Qt::CrossCursor);
+}
+
+void BoundaryDigitiser::placeVertex(const Vertex& vertex) {
+    if (!m_vertices.place(vertex)) {
+        m_state.dialogs().message(this, qText(boundary_text::tooManyVertices));
+        return;
+    }
+    const QPointF here(vertex.x, vertex.y);
+    const std::vector<Vertex>& placed = m_vertices.placed();
+    if (placed.size() > 1) {
+        const Vertex& previous = placed[placed.size() - 2];
+        Picture1->drawLine({previous.x, previous.y}, here, kBoundaryColour);
+    }
+    Picture1->drawCircle(here, m_scale.markerRadius, kBoundaryColour);
+    m_anchor = here;
+    Picture1->setBand(std::nullopt);
+}
+
+void BoundaryDigitiser::Picture1_MouseMove(QPointF user) {
+    if (!m_drawing || m_vertices.clicks() == 0) return;
+    const float x = static_cast<float>(user.x());
+    const float y = static_cast<float>(user.y());
+    Picture1->setBand(QLineF(m_anchor, QPointF(x, y)));
+    Label1->setText(QStringLiteral("X = ") + QString::fromStdString(singleNumberText(x)));
+    Label2->setText(QStringLiteral("Y = ") + QString::fromStdString(singleNumberText(y)));
+}
+
+void BoundaryDigitiser::endBoundary() {
+    m_drawing = false;
+    Picture1->unsetCursor();
+    Picture1->setBand(std::nullopt);
+    if (m_state.dialogs().askOkCancel(this, QStringLiteral("Save Boundary ?"))) finishAndSave();
+    else m_vertices.start();
+}
+
+void BoundaryDigitiser::mousePressEvent(QMouseEvent* event) {
+    update();
+    QWidget::mousePressEvent(event);
+}
+
+void digitise_boundary(ProgramState& state, const QString& name) {
+    auto* draw = state.form<BoundaryDigitiser>(form_name::boundaryDigitiser);
+    state.showWindow(form_name::boundaryDigitiser);
+    if (!draw->read_xy_data(name)) {
+        draw->close();
+        return;
+    }
+    draw->plot_data();
+}
+
+void registerBoundary(ProgramState& state) {
+    state.registerWindow(form_name::boundaryDigitiser, [](ProgramState& s) { return new BoundaryDigitiser(s); });
+    registerReading(state);
+    state.procedures.digitise_boundary = [&state](const QString& name) { digitise_boundary(state, name); };
+}
+
+ReadingProgress* BoundaryDigitiser::reading() const { return m_state.form<ReadingProgress>(form_name::readingProgress); }
+
+}  // namespace kestro::frontend

@@ -1,0 +1,65 @@
+// The digitiser's buttons: save the boundary, start again, open the grid
+// generator, print and copy the picture.
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QToolButton>
+
+#include "forms/program_state.hpp"
+#include "digitiser/boundary_digitiser.hpp"
+#include "data/boundary_file.hpp"
+#include "dialog/grid_dialog.hpp"
+#include "widgets/user_scale_picture.hpp"
+#include "services/print_window.hpp"
+
+namespace kestro::frontend {
+
+void BoundaryDigitiser::finishAndSave() {
+    if (m_vertices.finish() == BoundaryVertices::Finish::NoBoundary) {
+        m_state.dialogs().message(this, QString::fromUtf8(boundary_text::noBoundary.data()));
+        return;
+    }
+    if (save_boundary(m_vertices.finished())) Command3->setEnabled(true);
+}
+
+// A cancelled dialog saves nothing: the boundary stays, to be saved later.
+bool BoundaryDigitiser::save_boundary(const std::vector<Vertex>& vertices) {
+    const std::optional<QString> chosen =
+        m_state.dialogs().saveFileName(this, QStringLiteral("Save boundary as ..."), QStringLiteral("boundary"),
+                                      QStringLiteral("*.txt"));
+    if (!chosen) return false;
+    const QString name = QFileInfo(QString::fromStdString(withDefaultExtension(chosen->toStdString(), "txt")))
+                             .absoluteFilePath();
+    if (const auto error = writeBoundaryFile(name.toStdString(), vertices)) {
+        m_state.dialogs().message(this, QString::fromStdString(*error));
+        return false;
+    }
+    if (auto* grid = m_state.form<GridDialog>(form_name::gridDialog)) grid->setBoundaryFile(name);
+    return true;
+}
+
+void BoundaryDigitiser::Command2_Click() {
+    plot_data();
+    Command3->setEnabled(false);
+}
+
+void BoundaryDigitiser::Command3_Click() {
+    if (auto* grid = m_state.form<GridDialog>(form_name::gridDialog)) grid->open_gridder_from_draw();
+}
+
+void BoundaryDigitiser::Command4_Click() {
+    if (!m_state.dialogs().askOkCancel(this, QStringLiteral("Print Graph ?"))) return;
+    repaint();
+    QPrinter printer;
+    if (!m_state.dialogs().choosePrinter(this, printer)) return;
+    if (!printWindow(this, printer, PrintedAs::ScreenPicture)) m_state.dialogs().message(this, QStringLiteral("Error Printing"));
+}
+
+void BoundaryDigitiser::Copy_Click() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(Picture1->plotImage());
+}
+
+}  // namespace kestro::frontend
