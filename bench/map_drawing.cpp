@@ -104,16 +104,16 @@ int main(int argc, char** argv) {
 
     report("scan + scales + read and paint, no widgets", repeats, [&] { paintWithoutWidgets(folder); });
 
-    kestro::test_support::PrintedDialogs dialogs;
+    kestro::frontend::testing::PrintedDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory(QCoreApplication::applicationDirPath(), temporary.path()));
     registerMapViewer(state);
     state.showWindow(form_name::resultMapViewer);
     state.window(form_name::resultMapViewer)->resize(1000, 600);
     QApplication::processEvents();
     report("draw_result_maps in the viewer, file scanned", repeats,
-           [&] { state.procedures.draw_result_maps(temporary.path(), QStringLiteral("kriged.txt"), false); });
+           [&] { state.procedures.drawResultMaps(temporary.path(), QStringLiteral("kriged.txt"), false); });
     writeSummary(folder);
     report("draw_result_maps in the viewer, ranges from out.kov", repeats,
-           [&] { state.procedures.draw_result_maps(temporary.path(), QStringLiteral("kriged.txt"), false); });
+           [&] { state.procedures.drawResultMaps(temporary.path(), QStringLiteral("kriged.txt"), false); });
     return 0;
 }

@@ -74,9 +74,9 @@ Splash::Splash(ProgramState& state, Clock clock) : m_state(state), m_clock(std::
     link->setToolTip(QStringLiteral("Click Me Please"));
     link->setStyleSheet(QStringLiteral("color: red;"));
 
-    m_labtime = new QLabel(this);
-    m_labtime->setObjectName(QStringLiteral("labtime"));
-    m_labtime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_elapsedLabel = new QLabel(this);
+    m_elapsedLabel->setObjectName(QStringLiteral("labtime"));
+    m_elapsedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     for (QLabel* label : {title, subtitle, note, citation, release, disclaimer}) texts->addWidget(label);
@@ -86,35 +86,35 @@ Splash::Splash(ProgramState& state, Clock clock) : m_state(state), m_clock(std::
     layout->addWidget(picture, 0, 0, Qt::AlignTop);
     layout->addLayout(texts, 0, 1);
     layout->addWidget(link, 1, 0, 1, 2, Qt::AlignLeft);
-    layout->addWidget(m_labtime, 1, 1, Qt::AlignRight);
+    layout->addWidget(m_elapsedLabel, 1, 1, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
     layout->setColumnMinimumWidth(1, 320);
 
-    connect(picture, &ClickableLabel::clicked, this, &Splash::About_Picture1_Click);
-    connect(link, &ClickableLabel::clicked, this, &Splash::About_Label4_Click);
+    connect(picture, &ClickableLabel::clicked, this, &Splash::closeOnPictureClick);
+    connect(link, &ClickableLabel::clicked, this, &Splash::openWebAddress);
 
-    start_time = m_clock();
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kTickMilliseconds);
-    connect(m_timer1, &QTimer::timeout, this, &Splash::About_Timer1_Timer);
-    m_timer1->start();
+    startTime = m_clock();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kTickMilliseconds);
+    connect(m_timer, &QTimer::timeout, this, &Splash::showElapsedTime);
+    m_timer->start();
 }
 
-void Splash::click_clack() {
-    m_timer1->stop();
+void Splash::closeAndShowMainWindow() {
+    m_timer->stop();
     m_state.unloadWindow(form_name::splash);
     m_state.showWindow(form_name::mainWindow);
 }
 
-void Splash::About_Timer1_Timer() {
-    const SplashTick tick = splashTick(start_time, m_clock());
-    m_labtime->setText(QString::number(tick.elapsedSeconds));
-    if (tick.close) click_clack();
+void Splash::showElapsedTime() {
+    const SplashTick tick = splashTick(startTime, m_clock());
+    m_elapsedLabel->setText(QString::number(tick.elapsedSeconds));
+    if (tick.close) closeAndShowMainWindow();
 }
 
-void Splash::About_Picture1_Click() { click_clack(); }
+void Splash::closeOnPictureClick() { closeAndShowMainWindow(); }
 
-void Splash::About_Label4_Click() { m_state.openWithShell(m_state.webAddress()); }
+void Splash::openWebAddress() { m_state.openWithShell(m_state.webAddress()); }
 
 }  // namespace kestro::frontend

@@ -24,19 +24,19 @@ public:
     explicit Splash(ProgramState& state, Clock clock = {});
 
     // Closes the splash for good and shows the main window.
-    void click_clack();
+    void closeAndShowMainWindow();
 
-    TimeOfDay start_time;
+    TimeOfDay startTime;
 
 private:
-    void About_Timer1_Timer();
-    void About_Picture1_Click();
-    void About_Label4_Click();
+    void showElapsedTime();
+    void closeOnPictureClick();
+    void openWebAddress();
 
     ProgramState& m_state;
     Clock m_clock;
-    QTimer* m_timer1 = nullptr;
-    QLabel* m_labtime = nullptr;
+    QTimer* m_timer = nullptr;
+    QLabel* m_elapsedLabel = nullptr;
 };
 
 }  // namespace kestro::frontend

@@ -56,68 +56,68 @@ BoundaryDigitiser::BoundaryDigitiser(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Boundary Definition"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    Command3->setEnabled(false);
+    gridButton->setEnabled(false);
 
-    connect(Picture1, &UserScalePicture::mousePressed, this, &BoundaryDigitiser::Picture1_MouseDown);
-    connect(Picture1, &UserScalePicture::mouseMoved, this, &BoundaryDigitiser::Picture1_MouseMove);
-    connect(Command1, &QToolButton::clicked, this, &BoundaryDigitiser::finishAndSave);
-    connect(Command2, &QToolButton::clicked, this, &BoundaryDigitiser::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &BoundaryDigitiser::Command3_Click);
-    connect(Command4, &QToolButton::clicked, this, &BoundaryDigitiser::Command4_Click);
-    connect(Copy, &QToolButton::clicked, this, &BoundaryDigitiser::Copy_Click);
+    connect(picture, &UserScalePicture::mousePressed, this, &BoundaryDigitiser::pictureClicked);
+    connect(picture, &UserScalePicture::mouseMoved, this, &BoundaryDigitiser::showPointer);
+    connect(saveButton, &QToolButton::clicked, this, &BoundaryDigitiser::finishAndSave);
+    connect(resetButton, &QToolButton::clicked, this, &BoundaryDigitiser::resetBoundary);
+    connect(gridButton, &QToolButton::clicked, this, &BoundaryDigitiser::openGridDialog);
+    connect(printButton, &QToolButton::clicked, this, &BoundaryDigitiser::printGraph);
+    connect(copyButton, &QToolButton::clicked, this, &BoundaryDigitiser::copyGraph);
 }
 
 void BoundaryDigitiser::buildWindow() {
     QStyle* look = style();
-    Command1 = pictureButton("Command1", QStringLiteral("Save"), QStringLiteral("Save boundary"),
+    saveButton = pictureButton("Command1", QStringLiteral("Save"), QStringLiteral("Save boundary"),
                              look->standardIcon(QStyle::SP_DialogSaveButton));
-    Command2 = pictureButton("Command2", QStringLiteral("Reset"), QStringLiteral("Reset/redraw boundary"),
+    resetButton = pictureButton("Command2", QStringLiteral("Reset"), QStringLiteral("Reset/redraw boundary"),
                              look->standardIcon(QStyle::SP_BrowserReload));
-    Command3 = pictureButton("Command3", QStringLiteral("Grid"), QStringLiteral("Generate grid using current boundary"),
+    gridButton = pictureButton("Command3", QStringLiteral("Grid"), QStringLiteral("Generate grid using current boundary"),
                              look->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Copy = pictureButton("Copy", QStringLiteral("Copy"), QStringLiteral("Copy graph"),
+    copyButton = pictureButton("Copy", QStringLiteral("Copy"), QStringLiteral("Copy graph"),
                          QIcon::fromTheme(QStringLiteral("edit-copy")));
-    Command4 = pictureButton("Command4", QStringLiteral("Print"), QStringLiteral("Print graph"),
+    printButton = pictureButton("Command4", QStringLiteral("Print"), QStringLiteral("Print graph"),
                              QIcon::fromTheme(QStringLiteral("document-print")));
-    Toolbar1 = new QToolBar;
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    for (QToolButton* button : {Command1, Command2, Command3, Copy, Command4}) Toolbar1->addWidget(button);
+    toolbar = new QToolBar;
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    for (QToolButton* button : {saveButton, resetButton, gridButton, copyButton, printButton}) toolbar->addWidget(button);
     // The toolbar's own button for the buttons a narrow window has no room for.
-    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More buttons"));
 
-    Picture1 = new UserScalePicture;
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(QStringLiteral("Boundary drawing area"));
+    picture = new UserScalePicture;
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAccessibleName(QStringLiteral("Boundary drawing area"));
 
-    Label3 = new QLabel(QStringLiteral(
+    instructions = new QLabel(QStringLiteral(
         "Click right mouse button to begin, then click left mouse button to mark boundary vertices in clockwise or "
         "anti-clockwise direction, click right mouse button again to end"));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    Label1 = readOut("Label1");
-    Label2 = readOut("Label2");
+    instructions->setObjectName(QStringLiteral("Label3"));
+    instructions->setWordWrap(true);
+    xReadout = readOut("Label1");
+    yReadout = readOut("Label2");
     const int sideWidth = fontMetrics().averageCharWidth() * kSideColumnCharacters;
-    for (QLabel* label : {Label3, Label1, Label2}) label->setFixedWidth(sideWidth);
+    for (QLabel* label : {instructions, xReadout, yReadout}) label->setFixedWidth(sideWidth);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(Label3);
+    side->addWidget(instructions);
     side->addSpacing(fontMetrics().height());
-    side->addWidget(Label1);
-    side->addWidget(Label2);
+    side->addWidget(xReadout);
+    side->addWidget(yReadout);
     side->addStretch();
 
     auto* body = new QHBoxLayout;
-    body->addWidget(Picture1, 1);
+    body->addWidget(picture, 1);
     body->addLayout(side);
     auto* central = new QWidget;
     setCentralWidget(central);
     auto* layout = new QVBoxLayout(central);
-    layout->addWidget(Toolbar1);
+    layout->addWidget(toolbar);
     layout->addLayout(body, 1);
 }
 
-bool BoundaryDigitiser::read_xy_data(const QString& name) {
+bool BoundaryDigitiser::readXyData(const QString& name) {
     reading()->start(name);
     auto* main = m_state.form<MainWindow>(form_name::mainWindow);
     XyColumnChoice choice;
@@ -156,21 +156,21 @@ bool BoundaryDigitiser::read_xy_data(const QString& name) {
     return true;
 }
 
-void BoundaryDigitiser::plot_data() {
+void BoundaryDigitiser::plotData() {
     m_drawing = false;
     m_vertices.start();
-    Picture1->unsetCursor();
+    picture->unsetCursor();
     m_scale = plotScale(m_points.extents);
-    Picture1->clearDrawing();
-    Picture1->setUserScale(m_scale.left, m_scale.right, m_scale.top, m_scale.bottom);
+    picture->clearDrawing();
+    picture->setUserScale(m_scale.left, m_scale.right, m_scale.top, m_scale.bottom);
     for (std::size_t i = 0; i < m_points.size(); ++i) {
-        Picture1->drawCircle({m_points.x[i], m_points.y[i]}, m_scale.markerRadius, kPointColour);
+        picture->drawCircle({m_points.x[i], m_points.y[i]}, m_scale.markerRadius, kPointColour);
         reading()->setProgress(std::int64_t(i + 1), std::int64_t(m_points.size()));
     }
     reading()->hide();
 }
 
-void BoundaryDigitiser::Picture1_MouseDown(Qt::MouseButton button, QPointF user) {
+void BoundaryDigitiser::pictureClicked(Qt::MouseButton button, QPointF user) {
     if (button == Qt::RightButton) {
         if (m_drawing) endBoundary();
         else startBoundary();
@@ -182,8 +182,8 @@ void BoundaryDigitiser::Picture1_MouseDown(Qt::MouseButton button, QPointF user)
 void BoundaryDigitiser::startBoundary() {
     m_drawing = true;
     m_vertices.start();
-    Picture1->setBand(std::nullopt);
-    Picture1->setCursor(Qt::CrossCursor);
+    picture->setBand(std::nullopt);
+    picture->setCursor(Qt::CrossCursor);
 }
 
 void BoundaryDigitiser::placeVertex(const Vertex& vertex) {
@@ -195,26 +195,26 @@ void BoundaryDigitiser::placeVertex(const Vertex& vertex) {
     const std::vector<Vertex>& placed = m_vertices.placed();
     if (placed.size() > 1) {
         const Vertex& previous = placed[placed.size() - 2];
-        Picture1->drawLine({previous.x, previous.y}, here, kBoundaryColour);
+        picture->drawLine({previous.x, previous.y}, here, kBoundaryColour);
     }
-    Picture1->drawCircle(here, m_scale.markerRadius, kBoundaryColour);
+    picture->drawCircle(here, m_scale.markerRadius, kBoundaryColour);
     m_anchor = here;
-    Picture1->setBand(std::nullopt);
+    picture->setBand(std::nullopt);
 }
 
-void BoundaryDigitiser::Picture1_MouseMove(QPointF user) {
+void BoundaryDigitiser::showPointer(QPointF user) {
     if (!m_drawing || m_vertices.clicks() == 0) return;
     const float x = static_cast<float>(user.x());
     const float y = static_cast<float>(user.y());
-    Picture1->setBand(QLineF(m_anchor, QPointF(x, y)));
-    Label1->setText(QStringLiteral("X = ") + QString::fromStdString(singleNumberText(x)));
-    Label2->setText(QStringLiteral("Y = ") + QString::fromStdString(singleNumberText(y)));
+    picture->setBand(QLineF(m_anchor, QPointF(x, y)));
+    xReadout->setText(QStringLiteral("X = ") + QString::fromStdString(singleNumberText(x)));
+    yReadout->setText(QStringLiteral("Y = ") + QString::fromStdString(singleNumberText(y)));
 }
 
 void BoundaryDigitiser::endBoundary() {
     m_drawing = false;
-    Picture1->unsetCursor();
-    Picture1->setBand(std::nullopt);
+    picture->unsetCursor();
+    picture->setBand(std::nullopt);
     if (m_state.dialogs().askOkCancel(this, QStringLiteral("Save Boundary ?"))) finishAndSave();
     else m_vertices.start();
 }
@@ -224,20 +224,20 @@ void BoundaryDigitiser::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void digitise_boundary(ProgramState& state, const QString& name) {
+void digitiseBoundary(ProgramState& state, const QString& name) {
     auto* draw = state.form<BoundaryDigitiser>(form_name::boundaryDigitiser);
     state.showWindow(form_name::boundaryDigitiser);
-    if (!draw->read_xy_data(name)) {
+    if (!draw->readXyData(name)) {
         draw->close();
         return;
     }
-    draw->plot_data();
+    draw->plotData();
 }
 
 void registerBoundary(ProgramState& state) {
     state.registerWindow(form_name::boundaryDigitiser, [](ProgramState& s) { return new BoundaryDigitiser(s); });
     registerReading(state);
-    state.procedures.digitise_boundary = [&state](const QString& name) { digitise_boundary(state, name); };
+    state.procedures.digitiseBoundary = [&state](const QString& name) { digitiseBoundary(state, name); };
 }
 
 ReadingProgress* BoundaryDigitiser::reading() const { return m_state.form<ReadingProgress>(form_name::readingProgress); }

@@ -32,19 +32,19 @@ public:
 
     // Reads the x and y columns the main window names; false, after its
     // message, when the reading stopped.
-    bool read_xy_data(const QString& name);
+    bool readXyData(const QString& name);
     // Sets the scale from the points read and plots them.
-    void plot_data();
+    void plotData();
 
     bool drawing() const { return m_drawing; }
     const BoundaryVertices& vertices() const { return m_vertices; }
     const DataPoints& points() const { return m_points; }
     const PlotScale& scale() const { return m_scale; }
 
-    QToolBar* Toolbar1 = nullptr;
-    UserScalePicture* Picture1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QToolButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Copy = nullptr, *Command4 = nullptr;
+    QToolBar* toolbar = nullptr;
+    UserScalePicture* picture = nullptr;
+    QLabel *xReadout = nullptr, *yReadout = nullptr, *instructions = nullptr;
+    QToolButton *saveButton = nullptr, *resetButton = nullptr, *gridButton = nullptr, *copyButton = nullptr, *printButton = nullptr;
     // The progress window, shared with the map viewer.
     ReadingProgress* reading() const;
 
@@ -53,17 +53,17 @@ protected:
 
 private:
     void buildWindow();
-    void Picture1_MouseDown(Qt::MouseButton button, QPointF user);
-    void Picture1_MouseMove(QPointF user);
+    void pictureClicked(Qt::MouseButton button, QPointF user);
+    void showPointer(QPointF user);
     void startBoundary();
     void placeVertex(const Vertex& vertex);
     void endBoundary();
     void finishAndSave();
-    bool save_boundary(const std::vector<Vertex>& vertices);
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Copy_Click();
+    bool saveBoundary(const std::vector<Vertex>& vertices);
+    void resetBoundary();
+    void openGridDialog();
+    void printGraph();
+    void copyGraph();
 
     ProgramState& m_state;
     DataPoints m_points;
@@ -75,7 +75,7 @@ private:
 
 // Opens the digitiser on a data file, reads its points and plots them; the
 // window closes again when the reading stops.
-void digitise_boundary(ProgramState& state, const QString& name);
+void digitiseBoundary(ProgramState& state, const QString& name);
 
 // Hooks the digitiser into the program.
 void registerBoundary(ProgramState& state);

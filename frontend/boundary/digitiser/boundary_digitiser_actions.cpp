@@ -20,11 +20,11 @@ void BoundaryDigitiser::finishAndSave() {
         m_state.dialogs().message(this, QString::fromUtf8(boundary_text::noBoundary.data()));
         return;
     }
-    if (save_boundary(m_vertices.finished())) Command3->setEnabled(true);
+    if (saveBoundary(m_vertices.finished())) gridButton->setEnabled(true);
 }
 
 // A cancelled dialog saves nothing: the boundary stays, to be saved later.
-bool BoundaryDigitiser::save_boundary(const std::vector<Vertex>& vertices) {
+bool BoundaryDigitiser::saveBoundary(const std::vector<Vertex>& vertices) {
     const std::optional<QString> chosen =
         m_state.dialogs().saveFileName(this, QStringLiteral("Save boundary as ..."), QStringLiteral("boundary"),
                                       QStringLiteral("*.txt"));
@@ -39,16 +39,16 @@ bool BoundaryDigitiser::save_boundary(const std::vector<Vertex>& vertices) {
     return true;
 }
 
-void BoundaryDigitiser::Command2_Click() {
-    plot_data();
-    Command3->setEnabled(false);
+void BoundaryDigitiser::resetBoundary() {
+    plotData();
+    gridButton->setEnabled(false);
 }
 
-void BoundaryDigitiser::Command3_Click() {
-    if (auto* grid = m_state.form<GridDialog>(form_name::gridDialog)) grid->open_gridder_from_draw();
+void BoundaryDigitiser::openGridDialog() {
+    if (auto* grid = m_state.form<GridDialog>(form_name::gridDialog)) grid->openFromDigitiser();
 }
 
-void BoundaryDigitiser::Command4_Click() {
+void BoundaryDigitiser::printGraph() {
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("Print Graph ?"))) return;
     repaint();
     QPrinter printer;
@@ -56,10 +56,10 @@ void BoundaryDigitiser::Command4_Click() {
     if (!printWindow(this, printer, PrintedAs::ScreenPicture)) m_state.dialogs().message(this, QStringLiteral("Error Printing"));
 }
 
-void BoundaryDigitiser::Copy_Click() {
+void BoundaryDigitiser::copyGraph() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(Picture1->plotImage());
+    clipboard->setImage(picture->plotImage());
 }
 
 }  // namespace kestro::frontend

@@ -52,16 +52,16 @@ ColumnChooser::ColumnChooser(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Data file"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Picture1 = previewBox();
-    Label2 = new QLabel(QStringLiteral("file"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label2->setWordWrap(true);
+    firstLines = previewBox();
+    fileNameLabel = new QLabel(QStringLiteral("file"));
+    fileNameLabel->setObjectName(QStringLiteral("Label2"));
+    fileNameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileNameLabel->setWordWrap(true);
     numcol = textBox("numcol", QStringLiteral("3"), QStringLiteral("No. columns"));
     colx = textBox("colx", QStringLiteral("1"), QStringLiteral("X Column"));
     coly = textBox("coly", QStringLiteral("2"), QStringLiteral("Y Column"));
     colz = textBox("colz", QStringLiteral("3"), QStringLiteral("Data Column"));
-    OKButton = button("OKButton", QStringLiteral("OK"));
+    okButton = button("OKButton", QStringLiteral("OK"));
 
     auto* columns = new QGridLayout;
     const std::pair<const char*, std::pair<const char*, QLineEdit*>> boxes[] = {
@@ -76,29 +76,29 @@ ColumnChooser::ColumnChooser(ProgramState& state) : m_state(state) {
         columns->addWidget(labelled.second, 1, column);
         ++column;
     }
-    columns->addWidget(OKButton, 1, column);
+    columns->addWidget(okButton, 1, column);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(captionFor("Label1", QStringLiteral("File Preview:"), Picture1));
-    layout->addWidget(Label2);
-    layout->addWidget(Picture1);
+    layout->addWidget(captionFor("Label1", QStringLiteral("File Preview:"), firstLines));
+    layout->addWidget(fileNameLabel);
+    layout->addWidget(firstLines);
     layout->addLayout(columns);
 
-    connect(OKButton, &QPushButton::clicked, this, &ColumnChooser::OKButton_Click);
+    connect(okButton, &QPushButton::clicked, this, &ColumnChooser::confirmColumns);
 }
 
 void ColumnChooser::showScan(const QString& name, const ColumnScan& scan, const ProposedColumns& proposed) {
-    Label2->setText(name);
+    fileNameLabel->setText(name);
     QStringList lines;
     for (const std::string& line : scan.lines) lines << QString::fromStdString(line);
-    Picture1->setPlainText(lines.join(QLatin1Char('\n')));
+    firstLines->setPlainText(lines.join(QLatin1Char('\n')));
     numcol->setText(QString::number(scan.columns));
     colx->setText(bare(proposed.x));
     coly->setText(bare(proposed.y));
     colz->setText(bare(proposed.z));
 }
 
-void ColumnChooser::OKButton_Click() {
+void ColumnChooser::confirmColumns() {
     const double count = numberIn(numcol);
     if (const auto error = chosenColumnsError(count, numberIn(colx), numberIn(coly), numberIn(colz))) {
         m_state.dialogs().message(this, QString::fromUtf8(error->data(), static_cast<qsizetype>(error->size())));
@@ -106,7 +106,7 @@ void ColumnChooser::OKButton_Click() {
     }
     if (auto* main = m_state.form<MainWindow>(form_name::mainWindow)) {
         MainWindowControls& c = main->controls();
-        c.DatFile->setText(Label2->text());
+        c.DatFile->setText(fileNameLabel->text());
         c.numcol->setText(numcol->text());
         c.colx->setText(colx->text());
         c.coly->setText(coly->text());
@@ -117,7 +117,7 @@ void ColumnChooser::OKButton_Click() {
     close();
 }
 
-void scan_data_file(ProgramState& state, const QString& name) {
+void scanAndChooseColumns(ProgramState& state, const QString& name) {
     const ColumnScan scan = scanDataFile(name.toStdString());
     Dialogs& dialogs = state.dialogs();
     auto* main = state.form<MainWindow>(form_name::mainWindow);
@@ -140,7 +140,7 @@ void scan_data_file(ProgramState& state, const QString& name) {
 
 void registerColumnScan(ProgramState& state) {
     state.registerWindow(form_name::columnChooser, [](ProgramState& s) { return new ColumnChooser(s); });
-    state.procedures.scan_data_file = [&state](const QString& name) { scan_data_file(state, name); };
+    state.procedures.scanAndChooseColumns = [&state](const QString& name) { scanAndChooseColumns(state, name); };
 }
 
 }  // namespace kestro::frontend

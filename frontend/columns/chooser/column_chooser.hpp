@@ -28,13 +28,13 @@ public:
     // Shows a scan: the file name as given, its lines, the count and the proposal.
     void showScan(const QString& name, const ColumnScan& scan, const ProposedColumns& proposed);
 
-    QLabel* Label2 = nullptr;
-    QPlainTextEdit* Picture1 = nullptr;
+    QLabel* fileNameLabel = nullptr;
+    QPlainTextEdit* firstLines = nullptr;
     QLineEdit *numcol = nullptr, *colx = nullptr, *coly = nullptr, *colz = nullptr;
-    QPushButton* OKButton = nullptr;
+    QPushButton* okButton = nullptr;
 
 private:
-    void OKButton_Click();
+    void confirmColumns();
 
     ProgramState& m_state;
 };
@@ -42,7 +42,7 @@ private:
 // Scans a data file, writes its column count into the main window at once
 // and shows the chooser; returns before the user confirms. Any window may
 // call it.
-void scan_data_file(ProgramState& state, const QString& name);
+void scanAndChooseColumns(ProgramState& state, const QString& name);
 
 // Hooks the chooser and the scan into the program.
 void registerColumnScan(ProgramState& state);

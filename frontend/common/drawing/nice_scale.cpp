@@ -25,7 +25,7 @@ double roundHalfEven(double value) {
 
 }  // namespace
 
-std::optional<NiceScale> nice_scale(double minimum, double maximum, int tickCount) {
+std::optional<NiceScale> niceScale(double minimum, double maximum, int tickCount) {
     if (tickCount <= 1 || !(maximum >= minimum)) return std::nullopt;
     if (!std::isfinite(minimum) || !std::isfinite(maximum)) return std::nullopt;
     double lo = minimum;

@@ -15,6 +15,6 @@ struct NiceScale {
 
 // No scale (the caller keeps its previous one) when tickCount <= 1, when
 // maximum < minimum, or when the range or the scale is not finite.
-std::optional<NiceScale> nice_scale(double minimum, double maximum, int tickCount);
+std::optional<NiceScale> niceScale(double minimum, double maximum, int tickCount);
 
 }  // namespace kestro::frontend

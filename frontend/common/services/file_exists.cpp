@@ -23,7 +23,7 @@ QRegularExpression wildcardPattern(const QString& pattern) {
 
 }  // namespace
 
-bool file_exists(const QString& name) {
+bool fileExists(const QString& name) {
     if (name.isEmpty()) return false;
     const QFileInfo whole(name);
     const QString pattern = whole.fileName();

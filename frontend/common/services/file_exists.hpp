@@ -7,6 +7,6 @@ namespace kestro::frontend {
 // True when `name` (relative to the current directory unless it carries a
 // folder) matches at least one ordinary file: no folders, no hidden files.
 // "*" and "?" in the file name match as in a directory search.
-bool file_exists(const QString& name);
+bool fileExists(const QString& name);
 
 }  // namespace kestro::frontend

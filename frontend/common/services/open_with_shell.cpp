@@ -5,6 +5,6 @@
 
 namespace kestro::frontend {
 
-void open_with_shell(const QString& target) { QDesktopServices::openUrl(QUrl::fromUserInput(target)); }
+void openWithShell(const QString& target) { QDesktopServices::openUrl(QUrl::fromUserInput(target)); }
 
 }  // namespace kestro::frontend

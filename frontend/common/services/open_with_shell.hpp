@@ -6,6 +6,6 @@ namespace kestro::frontend {
 
 // Hands `target` to the desktop; a failure (no associated program, no
 // network) is ignored.
-void open_with_shell(const QString& target);
+void openWithShell(const QString& target);
 
 }  // namespace kestro::frontend

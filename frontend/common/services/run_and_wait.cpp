@@ -52,14 +52,14 @@ protected:
 
 }  // namespace
 
-RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
+RunOutcome runAndWait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
                         ProgramOutput output) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
-    return run_and_wait(program, words, dialogs, output);
+    return runAndWait(program, words, dialogs, output);
 }
 
-RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
+RunOutcome runAndWait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
                         ProgramOutput output) {
     QProcess process;
     process.setProgram(program);

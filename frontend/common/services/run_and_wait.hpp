@@ -36,12 +36,12 @@ struct RunOutcome {
 // with `ErrorsCaptured`, its standard output goes to ours and its standard
 // error is kept.
 enum class ProgramOutput { Forwarded, Captured, ErrorsCaptured };
-RunOutcome run_and_wait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
+RunOutcome runAndWait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
                         ProgramOutput output = ProgramOutput::Forwarded);
 
 // The same for a program named by its path, with its arguments as they are:
 // nothing is split and the program is looked up nowhere else.
-RunOutcome run_and_wait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
+RunOutcome runAndWait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
                         ProgramOutput output = ProgramOutput::Forwarded);
 
 }  // namespace kestro::frontend

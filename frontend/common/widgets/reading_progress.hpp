@@ -29,7 +29,7 @@ public:
     }
 
     QLabel* label() const { return m_label; }
-    QProgressBar* ProgressBar1() const { return m_bar; }
+    QProgressBar* progressBar() const { return m_bar; }
 
 private:
     QLabel* m_label = nullptr;

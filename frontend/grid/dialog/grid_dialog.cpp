@@ -32,10 +32,10 @@ GridDialog::GridDialog(ProgramState& programState) : m_state(programState) {
     setObjectName(form_name::gridDialog);
     setWindowTitle(QStringLiteral("Grid Generator"));
     buildWindow();
-    connect(Command1, &QPushButton::clicked, this, &GridDialog::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &GridDialog::Command2_Click);
-    connect(OKButton, &QPushButton::clicked, this, &GridDialog::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(browseGridButton, &QPushButton::clicked, this, &GridDialog::browseGridFile);
+    connect(browseBoundaryButton, &QPushButton::clicked, this, &GridDialog::browseBoundaryFile);
+    connect(okButton, &QPushButton::clicked, this, &GridDialog::generateAndFinish);
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void GridDialog::buildWindow() {
@@ -43,43 +43,43 @@ void GridDialog::buildWindow() {
     Dist = textBox("Dist", QString(), QStringLiteral("Distance between interpolation"));
     grd_fle = textBox("grd_fle", QString(), QStringLiteral("Grid File"));
     bound_fle->setMinimumWidth(fontMetrics().averageCharWidth() * kNameCharacters);
-    Command2 = button("Command2", QStringLiteral(">"), QStringLiteral("Open Boundary File ..."));
-    Command1 = button("Command1", QStringLiteral(">"), QStringLiteral("Save Grid File as ..."));
-    for (QPushButton* browse : {Command1, Command2}) browse->setMaximumWidth(fontMetrics().height() * 2);
+    browseBoundaryButton = button("Command2", QStringLiteral(">"), QStringLiteral("Open Boundary File ..."));
+    browseGridButton = button("Command1", QStringLiteral(">"), QStringLiteral("Save Grid File as ..."));
+    for (QPushButton* browse : {browseGridButton, browseBoundaryButton}) browse->setMaximumWidth(fontMetrics().height() * 2);
     // Both read ">": the names say which file each chooses.
-    Command2->setAccessibleName(QStringLiteral("Browse boundary file"));
-    Command1->setAccessibleName(QStringLiteral("Browse grid file"));
+    browseBoundaryButton->setAccessibleName(QStringLiteral("Browse boundary file"));
+    browseGridButton->setAccessibleName(QStringLiteral("Browse grid file"));
     state = new QLabel;
     state->setObjectName(QStringLiteral("state"));
-    ProgressBar1 = new QProgressBar;
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Grid generation"));
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar;
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setAccessibleName(QStringLiteral("Grid generation"));
+    progressBar->setValue(0);
     // gridfence shows its own progress; the bar only marks a finished run.
-    ProgressBar1->setTextVisible(false);
-    OKButton = button("OKButton", QStringLiteral("GO"), QStringLiteral("Generate grid"));
-    CancelButton = button("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Finish"));
+    progressBar->setTextVisible(false);
+    okButton = button("OKButton", QStringLiteral("GO"), QStringLiteral("Generate grid"));
+    cancelButton = button("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Finish"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(captionFor("Label1_1", QStringLiteral("Boundary File"), bound_fle), 0, 0);
     fields->addWidget(bound_fle, 0, 1);
-    fields->addWidget(Command2, 0, 2);
+    fields->addWidget(browseBoundaryButton, 0, 2);
     fields->addWidget(captionFor("Label2", QStringLiteral("Distance between interpolation"), Dist), 1, 0);
     fields->addWidget(Dist, 1, 1);
     fields->addWidget(captionFor("Label1_0", QStringLiteral("Grid File"), grd_fle), 2, 0);
     fields->addWidget(grd_fle, 2, 1);
-    fields->addWidget(Command1, 2, 2);
+    fields->addWidget(browseGridButton, 2, 2);
     fields->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(state);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(progressBar);
     layout->addLayout(buttons);
 }
 
@@ -88,12 +88,12 @@ void GridDialog::openWithSpacing() {
     grd_fle->clear();
 }
 
-void GridDialog::open_gridder_from_draw() {
+void GridDialog::openFromDigitiser() {
     openWithSpacing();
     m_state.showWindow(form_name::gridDialog);
 }
 
-void GridDialog::open_gridder_with_boundary(const QString& boundaryFile, const QString&) {
+void GridDialog::openGridDialogWithBoundary(const QString& boundaryFile, const QString&) {
     openWithSpacing();
     bound_fle->setText(boundaryFile);
     m_state.showWindow(form_name::gridDialog);
@@ -101,31 +101,31 @@ void GridDialog::open_gridder_with_boundary(const QString& boundaryFile, const Q
 
 void GridDialog::setBoundaryFile(const QString& name) { bound_fle->setText(name); }
 
-void GridDialog::Command1_Click() {
+void GridDialog::browseGridFile() {
     const std::optional<QString> name =
         m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), QStringLiteral("grid.txt"),
                                       QStringLiteral("*.txt"));
     if (name) grd_fle->setText(withTxt(*name));
 }
 
-void GridDialog::Command2_Click() {
+void GridDialog::browseBoundaryFile() {
     const std::optional<QString> name =
         m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), bound_fle->text(),
                                       QStringLiteral("*.txt"));
     if (name) bound_fle->setText(*name);
 }
 
-void GridDialog::OKButton_Click() {
-    generate_grid();
-    CancelButton->setText(QStringLiteral("Done"));
+void GridDialog::generateAndFinish() {
+    generateGrid();
+    cancelButton->setText(QStringLiteral("Done"));
 }
 
 void registerGridder(ProgramState& programState) {
     programState.registerWindow(form_name::gridDialog, [](ProgramState& s) { return new GridDialog(s); });
-    programState.procedures.open_gridder_with_boundary = [&programState](const QString& boundaryFile,
+    programState.procedures.openGridDialogWithBoundary = [&programState](const QString& boundaryFile,
                                                                          const QString& dataFile) {
         if (auto* dialog = programState.form<GridDialog>(form_name::gridDialog))
-            dialog->open_gridder_with_boundary(boundaryFile, dataFile);
+            dialog->openGridDialogWithBoundary(boundaryFile, dataFile);
     };
 }
 

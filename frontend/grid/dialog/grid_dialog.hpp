@@ -24,24 +24,24 @@ public:
     explicit GridDialog(ProgramState& state);
 
     // Opened by the digitiser, whose saved boundary is already in `bound_fle`.
-    void open_gridder_from_draw();
+    void openFromDigitiser();
     // Opened by the main window for a boundary file; the data file is not used.
-    void open_gridder_with_boundary(const QString& boundaryFile, const QString& dataFile);
+    void openGridDialogWithBoundary(const QString& boundaryFile, const QString& dataFile);
     // The boundary file the digitiser saved last; the dialog stays as it is.
     void setBoundaryFile(const QString& name);
-    void generate_grid();
+    void generateGrid();
 
     QLineEdit *bound_fle = nullptr, *Dist = nullptr, *grd_fle = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
+    QPushButton *browseGridButton = nullptr, *browseBoundaryButton = nullptr, *okButton = nullptr, *cancelButton = nullptr;
     QLabel* state = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
 
 private:
     void buildWindow();
     void openWithSpacing();
-    void Command1_Click();
-    void Command2_Click();
-    void OKButton_Click();
+    void browseGridFile();
+    void browseBoundaryFile();
+    void generateAndFinish();
     void showState(std::string_view text);
     bool runGridfence(const QString& spacing, const QString& gridFile, const QString& boundaryFile);
     void handOver(const QString& spacing, const QString& gridFile);

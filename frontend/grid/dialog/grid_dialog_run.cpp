@@ -49,7 +49,7 @@ void GridDialog::showState(std::string_view text) {
     state->repaint();
 }
 
-void GridDialog::generate_grid() {
+void GridDialog::generateGrid() {
     // The user confirms the grid file at every run; cancelling runs nothing.
     const QString preset = grd_fle->text().isEmpty() ? QStringLiteral("grid") : grd_fle->text();
     const std::optional<QString> chosen =
@@ -90,7 +90,7 @@ bool GridDialog::runGridfence(const QString& spacing, const QString& gridFile, c
         std::error_code ignored;
         std::filesystem::remove(request, ignored);
     }
-    ProgressBar1->setValue(0);
+    progressBar->setValue(0);
     const auto after = writtenAt(grid);
     const bool written = after && (!before || *after != *before);
     if (outcome.succeeded() && written) {

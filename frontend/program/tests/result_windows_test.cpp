@@ -26,7 +26,7 @@ namespace {
 class ResultWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(work.isValid());
         state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(QStringLiteral(KESTRO_BIN_DIR), work.path()));
         registerWindows(*state);
@@ -36,18 +36,18 @@ protected:
     void TearDown() override { state.reset(); }
 
     QTemporaryDir work;
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     std::unique_ptr<ProgramState> state;
     MainWindow* main = nullptr;
 };
 
 TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
-    ASSERT_TRUE(state->procedures.draw_result_maps);
-    QTest::mouseClick(main->controls().Command7, Qt::LeftButton);
+    ASSERT_TRUE(state->procedures.drawResultMaps);
+    QTest::mouseClick(main->controls().viewOutputButton, Qt::LeftButton);
     auto* view = qobject_cast<ResultMapViewer*>(state->existingWindow(form_name::resultMapViewer));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->controls().schange->isHidden());
+    EXPECT_TRUE(view->controls().rescaleButton->isHidden());
     EXPECT_TRUE(view->controls().Labelmin1->text().isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -55,7 +55,7 @@ TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
 TEST_F(ResultWindows, OutputFileConversionTakesTheMainWindowsFile) {
     main->controls().Outdir->setText(work.path());
     main->controls().krgfile->setText(QStringLiteral("field.txt"));
-    QTest::mouseClick(main->controls().Command5, Qt::LeftButton);
+    QTest::mouseClick(main->controls().outputConversionButton, Qt::LeftButton);
     auto* converter = qobject_cast<OutputConverter*>(state->existingWindow(form_name::outputConverter));
     ASSERT_NE(converter, nullptr);
     EXPECT_TRUE(converter->isVisible());
@@ -69,11 +69,11 @@ TEST_F(ResultWindows, TheHookDrawsIntoTheViewer) {
     kriged.write("header\n1 0 0 1 0.2\n2 10 10 2 0.1\n");
     kriged.close();
     state->showWindow(form_name::resultMapViewer);
-    state->procedures.draw_result_maps(work.path(), QStringLiteral("kriged.txt"), false);
+    state->procedures.drawResultMaps(work.path(), QStringLiteral("kriged.txt"), false);
     auto* view = qobject_cast<ResultMapViewer*>(state->existingWindow(form_name::resultMapViewer));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(view->controls().schange->isVisible());
+    EXPECT_TRUE(view->controls().rescaleButton->isVisible());
     EXPECT_EQ(view->controls().Labelmax1->text(), QStringLiteral("1.9"));
 }
 

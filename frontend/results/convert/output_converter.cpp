@@ -22,19 +22,19 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 }  // namespace
 
-void OutputConverter::output_convert_Form_Load() {
+void OutputConverter::takeMainWindowFiles() {
     auto* main = qobject_cast<MainWindow*>(m_state.existingWindow(form_name::mainWindow));
     if (main == nullptr) return;
     c.Outdir->setText(main->controls().Outdir->text());
     c.krgfile->setText(main->controls().krgfile->text());
 }
 
-void OutputConverter::Command6_Click() {
+void OutputConverter::browseKrigedFile() {
     const std::optional<QString> name =
         m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "), c.krgfile->text());
     if (!name || name->isEmpty()) return;
-    m_state.picked_file = *name;
-    const std::optional<FolderAndName> parts = splitAtLastSlash(m_state.picked_file.toStdString());
+    m_state.pickedFile = *name;
+    const std::optional<FolderAndName> parts = splitAtLastSlash(m_state.pickedFile.toStdString());
     if (!parts) return;
     c.Outdir->setText(fromStd(parts->folder));
     c.krgfile->setText(fromStd(parts->name));
@@ -51,20 +51,20 @@ TextExportOptions OutputConverter::textOptions() const {
 
 GridConversion OutputConverter::gridConversion() const {
     return {c.Outdir->text().toStdString(), c.krgfile->text().toStdString(), c.kfile->text().toStdString(),
-            c.vfile->text().toStdString(), c.Option1->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
+            c.vfile->text().toStdString(), c.surferFormat->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
 }
 
-void OutputConverter::Command1_Click() {
-    if (c.outfile->text().trimmed().isEmpty()) {
+void OutputConverter::convertToText() {
+    if (c.textFile->text().trimmed().isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Enter a name for the converted file."));
         return;
     }
     // Both names are taken in the output directory unless they carry a folder.
     const QDir outputFolder(QDir::current().absoluteFilePath(c.Outdir->text()));
     const std::string input = outputFolder.absoluteFilePath(c.krgfile->text()).toStdString();
-    const std::string output = outputFolder.absoluteFilePath(c.outfile->text()).toStdString();
+    const std::string output = outputFolder.absoluteFilePath(c.textFile->text()).toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<std::string> error = convert_kriged_file(input, output, textOptions());
+    const std::optional<std::string> error = convertKrigedFile(input, output, textOptions());
     QApplication::restoreOverrideCursor();
     if (error) {
         m_state.dialogs().message(this, fromStd(*error));
@@ -73,7 +73,7 @@ void OutputConverter::Command1_Click() {
     finished();
 }
 
-void OutputConverter::Command2_Click() {
+void OutputConverter::convertToGrid() {
     const ProgramDirectory& programs = m_state.programDirectory();
     const QString converter = programs.inProgramsFolder(QLatin1String(kGridConverterProgram));
     // Kestro does not ship the converter: without it nothing is written, so no
@@ -91,7 +91,7 @@ void OutputConverter::Command2_Click() {
         return;
     }
     const RunOutcome outcome = m_state.runAndWait(converter, {});
-    if (!outcome) return;  // run_and_wait has said why
+    if (!outcome) return;  // runAndWait has said why
     if (!outcome.succeeded()) {
         m_state.dialogs().message(
             this, QStringLiteral("The grid converter %1 %2; its grid files may be missing or incomplete.")

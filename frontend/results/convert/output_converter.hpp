@@ -25,20 +25,20 @@ public:
     explicit OutputConverter(ProgramState& state);
 
     struct Controls {
-        QLineEdit *Outdir = nullptr, *krgfile = nullptr, *outfile = nullptr, *kfile = nullptr, *vfile = nullptr;
-        QPushButton *Command6 = nullptr, *Command1 = nullptr, *Command2 = nullptr;
-        QRadioButton *koma = nullptr, *tabs = nullptr, *space = nullptr, *Option1 = nullptr, *Option2 = nullptr;
+        QLineEdit *Outdir = nullptr, *krgfile = nullptr, *textFile = nullptr, *kfile = nullptr, *vfile = nullptr;
+        QPushButton *browseKrigedButton = nullptr, *convertTextButton = nullptr, *convertGridButton = nullptr;
+        QRadioButton *koma = nullptr, *tabs = nullptr, *space = nullptr, *surferFormat = nullptr, *arcAsciiFormat = nullptr;
         QCheckBox *ihead = nullptr, *iron = nullptr, *misval = nullptr;
     };
     Controls& controls() { return c; }
 
-    void Command6_Click();
-    void Command1_Click();
-    void Command2_Click();
+    void browseKrigedFile();
+    void convertToText();
+    void convertToGrid();
 
 private:
     void buildWindow();
-    void output_convert_Form_Load();
+    void takeMainWindowFiles();
     TextExportOptions textOptions() const;
     GridConversion gridConversion() const;
     void finished();

@@ -36,29 +36,29 @@ OutputConverter::OutputConverter(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Kestro Output File Conversion"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(c.Command6, &QPushButton::clicked, this, &OutputConverter::Command6_Click);
-    connect(c.Command1, &QPushButton::clicked, this, &OutputConverter::Command1_Click);
-    connect(c.Command2, &QPushButton::clicked, this, &OutputConverter::Command2_Click);
-    output_convert_Form_Load();
+    connect(c.browseKrigedButton, &QPushButton::clicked, this, &OutputConverter::browseKrigedFile);
+    connect(c.convertTextButton, &QPushButton::clicked, this, &OutputConverter::convertToText);
+    connect(c.convertGridButton, &QPushButton::clicked, this, &OutputConverter::convertToGrid);
+    takeMainWindowFiles();
 }
 
 void OutputConverter::buildWindow() {
     c.Outdir = textBox(this, "Outdir", QStringLiteral("Output directory"));
     c.krgfile = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
-    c.Command6 = named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
-    c.Command6->setToolTip(QStringLiteral("Browse directory"));
+    c.browseKrigedButton = named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
+    c.browseKrigedButton->setToolTip(QStringLiteral("Browse directory"));
     // Room for a folder of some depth; the boxes grow with the window.
     c.Outdir->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
     auto* source = new QGridLayout;
     source->addWidget(new QLabel(QStringLiteral("Output directory"), this), 0, 0);
     source->addWidget(c.Outdir, 0, 1);
-    source->addWidget(c.Command6, 0, 2);
+    source->addWidget(c.browseKrigedButton, 0, 2);
     source->addWidget(new QLabel(QStringLiteral("Kestro Output File"), this), 1, 0);
     source->addWidget(c.krgfile, 1, 1);
     source->setColumnStretch(1, 1);
 
     auto* text = new QGroupBox(QStringLiteral("Text File"), this);
-    c.outfile = textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
+    c.textFile = textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
     auto* fieldEnd = new QGroupBox(QStringLiteral("End of field"), text);
     c.koma = named(new QRadioButton(QStringLiteral("Comma"), fieldEnd), "koma", QStringLiteral("Comma"));
     c.tabs = named(new QRadioButton(QStringLiteral("Tab"), fieldEnd), "tabs", QStringLiteral("Tab"));
@@ -73,10 +73,10 @@ void OutputConverter::buildWindow() {
                      QStringLiteral("Include missing values"));
     c.ihead->setChecked(true);
     c.misval->setChecked(true);
-    c.Command1 = named(new QPushButton(QStringLiteral("Convert"), text), "Command1",
+    c.convertTextButton = named(new QPushButton(QStringLiteral("Convert"), text), "Command1",
                        QStringLiteral("Convert to text file"));
     auto* outfileRow = new QFormLayout;
-    outfileRow->addRow(QStringLiteral("Converted file"), c.outfile);
+    outfileRow->addRow(QStringLiteral("Converted file"), c.textFile);
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {c.ihead, c.iron, c.misval}) checks->addWidget(box);
     checks->addStretch();
@@ -85,7 +85,7 @@ void OutputConverter::buildWindow() {
     auto* choices = new QHBoxLayout;
     choices->addWidget(fieldEnd);
     choices->addLayout(checks, 1);
-    choices->addWidget(c.Command1, 0, Qt::AlignBottom);
+    choices->addWidget(c.convertTextButton, 0, Qt::AlignBottom);
     auto* textLayout = new QVBoxLayout(text);
     textLayout->addLayout(outfileRow);
     textLayout->addLayout(choices);
@@ -97,22 +97,22 @@ void OutputConverter::buildWindow() {
                             grid);
     c.kfile = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
     c.vfile = textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
-    c.Option1 = named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1",
+    c.surferFormat = named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1",
                       QStringLiteral("Surfer GRD file"));
-    c.Option2 = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
+    c.arcAsciiFormat = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
                       QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
-    c.Option2->setChecked(true);
-    c.Command2 = named(new QPushButton(QStringLiteral("Convert"), grid), "Command2",
+    c.arcAsciiFormat->setChecked(true);
+    c.convertGridButton = named(new QPushButton(QStringLiteral("Convert"), grid), "Command2",
                        QStringLiteral("Convert to grid files"));
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
     names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);
     auto* formats = new QVBoxLayout;
-    formats->addWidget(c.Option1);
-    formats->addWidget(c.Option2);
+    formats->addWidget(c.surferFormat);
+    formats->addWidget(c.arcAsciiFormat);
     auto* formatRow = new QHBoxLayout;
     formatRow->addLayout(formats, 1);
-    formatRow->addWidget(c.Command2, 0, Qt::AlignBottom);
+    formatRow->addWidget(c.convertGridButton, 0, Qt::AlignBottom);
     auto* gridLayout = new QVBoxLayout(grid);
     gridLayout->addWidget(note);
     gridLayout->addLayout(names);

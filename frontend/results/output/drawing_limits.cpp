@@ -29,7 +29,7 @@ double asSinglePrecision(double value) {
 }
 
 void roundScale(double low, double high, double& scaleMin, double& scaleMax) {
-    const std::optional<NiceScale> scale = nice_scale(low, high, kLegendTicks);
+    const std::optional<NiceScale> scale = niceScale(low, high, kLegendTicks);
     if (!scale) return;
     scaleMin = asSinglePrecision(scale->minimum);
     scaleMax = asSinglePrecision(scale->maximum);

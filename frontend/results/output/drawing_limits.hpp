@@ -24,7 +24,7 @@ inline constexpr int kLegendTicks = 11;
 
 // The limits of a drawing from a file: each colour range narrowed by a tenth
 // of its extent at both ends (a standard-error minimum below 0 then becomes
-// 0), rounded with nice_scale and kept to 7 significant digits; a range it
+// 0), rounded with niceScale and kept to 7 significant digits; a range it
 // refuses keeps `previous`'s scale.
 // The x and y extents as found.
 DrawingLimits limitsFromRanges(const MapRanges& ranges, const DrawingLimits& previous);

@@ -73,7 +73,7 @@ std::string exponentText(double magnitude) {
 
 }  // namespace
 
-std::string format_legend_number(double value) {
+std::string formatLegendNumber(double value) {
     const double a = std::fabs(value);
     if (!std::isfinite(a)) return std::string();
     if (a == 0) return "0";

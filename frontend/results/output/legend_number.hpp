@@ -10,6 +10,6 @@ namespace kestro::frontend {
 // up to 9.9 one ("5.0"); up to 99999 none ("500"); above, one digit and an
 // exponent ("1.E05"). Digits are rounded half away from zero; the sign is
 // kept. Not locale-dependent.
-std::string format_legend_number(double value);
+std::string formatLegendNumber(double value);
 
 }  // namespace kestro::frontend

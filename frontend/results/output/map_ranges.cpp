@@ -63,7 +63,7 @@ bool olderThan(const std::filesystem::path& first, const std::filesystem::path& 
 
 }  // namespace
 
-ReadOutcome<SummaryRecord> read_summary_file(const std::filesystem::path& file) {
+ReadOutcome<SummaryRecord> readSummaryFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return cannotOpen(file);
     SummaryItems items(in, file);
@@ -78,7 +78,7 @@ ReadOutcome<SummaryRecord> read_summary_file(const std::filesystem::path& file) 
     return summary;
 }
 
-ReadOutcome<MapRanges> scan_kriged_file(const std::filesystem::path& file) {
+ReadOutcome<MapRanges> scanKrigedFile(const std::filesystem::path& file) {
     KrigedOutputReader reader(file);
     MapRanges ranges;
     while (const std::optional<KrigedRecord> record = reader.next()) {
@@ -99,14 +99,14 @@ ReadOutcome<FoundRanges> findRanges(const std::filesystem::path& directory, cons
     const std::filesystem::path summaryFile = directory / kSummaryFileName;
     std::error_code error;
     if (std::filesystem::is_regular_file(summaryFile, error)) {
-        ReadOutcome<SummaryRecord> summary = read_summary_file(summaryFile);
+        ReadOutcome<SummaryRecord> summary = readSummaryFile(summaryFile);
         if (const ReadFailure* failure = std::get_if<ReadFailure>(&summary)) return *failure;
         const SummaryRecord& record = std::get<SummaryRecord>(summary);
         const bool belongs = record.fileName == fileName && !olderThan(summaryFile, krigedFile);
         const bool holdsRanges = !record.ranges.prediction.empty() && !record.ranges.error.empty();
         if (belongs && holdsRanges) return FoundRanges{record.ranges, true};
     }
-    ReadOutcome<MapRanges> scanned = scan_kriged_file(krigedFile);
+    ReadOutcome<MapRanges> scanned = scanKrigedFile(krigedFile);
     if (const ReadFailure* failure = std::get_if<ReadFailure>(&scanned)) return *failure;
     return FoundRanges{std::get<MapRanges>(scanned), false};
 }

@@ -43,11 +43,11 @@ struct SummaryRecord {
     MapRanges ranges;
     std::string fileName;
 };
-ReadOutcome<SummaryRecord> read_summary_file(const std::filesystem::path& file);
+ReadOutcome<SummaryRecord> readSummaryFile(const std::filesystem::path& file);
 
 // The extremes and count of every record whose prediction is not missing;
 // a failed point's -99 counts as a value.
-ReadOutcome<MapRanges> scan_kriged_file(const std::filesystem::path& file);
+ReadOutcome<MapRanges> scanKrigedFile(const std::filesystem::path& file);
 
 struct FoundRanges {
     MapRanges ranges;

@@ -54,7 +54,7 @@ std::optional<std::string> exportLine(const KrigedRecord& record, const TextExpo
     return line;
 }
 
-std::optional<std::string> convert_kriged_file(const std::filesystem::path& input,
+std::optional<std::string> convertKrigedFile(const std::filesystem::path& input,
                                                const std::filesystem::path& output,
                                                const TextExportOptions& options) {
     if (files::sameFile(input, output))

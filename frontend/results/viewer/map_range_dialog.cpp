@@ -24,7 +24,7 @@ MapRangeDialog::MapRangeDialog(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Min Max"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(c.Command1, &QPushButton::clicked, this, &MapRangeDialog::Command1_Click);
+    connect(c.okButton, &QPushButton::clicked, this, &MapRangeDialog::redrawWithTypedLimits);
 }
 
 void MapRangeDialog::buildWindow() {
@@ -63,15 +63,15 @@ void MapRangeDialog::buildWindow() {
     c.blue = new QCheckBox(QStringLiteral("Blue-Red"), this);
     c.blue->setObjectName(QStringLiteral("blue"));
     c.blue->setAccessibleName(QStringLiteral("Blue-Red"));
-    c.Command1 = new QPushButton(QStringLiteral("OK"), this);
-    c.Command1->setObjectName(QStringLiteral("Command1"));
-    c.Command1->setAccessibleName(QStringLiteral("OK"));
-    c.Command1->setDefault(true);
+    c.okButton = new QPushButton(QStringLiteral("OK"), this);
+    c.okButton->setObjectName(QStringLiteral("Command1"));
+    c.okButton->setAccessibleName(QStringLiteral("OK"));
+    c.okButton->setDefault(true);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(c.blue);
     bottom->addStretch();
-    bottom->addWidget(c.Command1);
+    bottom->addWidget(c.okButton);
     auto* window = new QVBoxLayout(this);
     window->addLayout(grid);
     window->addLayout(bottom);
@@ -106,12 +106,12 @@ DrawingLimits MapRangeDialog::typedLimits() const {
             number(c.xmintxt), number(c.xmaxtxt), number(c.ymintxt), number(c.ymaxtxt)};
 }
 
-void MapRangeDialog::Command1_Click() {
+void MapRangeDialog::redrawWithTypedLimits() {
     if (const std::optional<std::string> error = typedLimitsError(typedLimits())) {
         m_state.dialogs().message(this, QString::fromStdString(*error));
         return;
     }
-    if (m_state.procedures.draw_result_maps) m_state.procedures.draw_result_maps(QString(), QString(), true);
+    if (m_state.procedures.drawResultMaps) m_state.procedures.drawResultMaps(QString(), QString(), true);
     hide();
 }
 

@@ -31,7 +31,7 @@ public:
         QLineEdit *dat_min = nullptr, *dat_max = nullptr, *var_min = nullptr, *var_max = nullptr;
         QLineEdit *xmintxt = nullptr, *xmaxtxt = nullptr, *ymintxt = nullptr, *ymaxtxt = nullptr;
         QCheckBox* blue = nullptr;
-        QPushButton* Command1 = nullptr;
+        QPushButton* okButton = nullptr;
     };
     Controls& controls() { return c; }
 
@@ -44,7 +44,7 @@ public:
     // The eight text boxes as numbers (text that is no number reads as 0).
     DrawingLimits typedLimits() const;
 
-    void Command1_Click();
+    void redrawWithTypedLimits();
 
 private:
     void buildWindow();

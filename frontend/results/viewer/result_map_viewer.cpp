@@ -51,23 +51,23 @@ ResultMapViewer::ResultMapViewer(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Kestro Map"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(c.Command1, &QToolButton::clicked, this, &ResultMapViewer::Command1_Click);
-    connect(c.Command4, &QToolButton::clicked, this, &ResultMapViewer::Command4_Click);
-    connect(c.Copy[0], &QToolButton::clicked, this, [this] { Copy_Click(0); });
-    connect(c.Copy[1], &QToolButton::clicked, this, [this] { Copy_Click(1); });
-    connect(c.schange, &QToolButton::clicked, this, &ResultMapViewer::schange_Click);
+    connect(c.openFileButton, &QToolButton::clicked, this, &ResultMapViewer::openKrigedFile);
+    connect(c.printButton, &QToolButton::clicked, this, &ResultMapViewer::printMaps);
+    connect(c.copyButtons[0], &QToolButton::clicked, this, [this] { copyMap(0); });
+    connect(c.copyButtons[1], &QToolButton::clicked, this, [this] { copyMap(1); });
+    connect(c.rescaleButton, &QToolButton::clicked, this, &ResultMapViewer::showRangeDialog);
 }
 
 void ResultMapViewer::buildWindow() {
     auto* buttons = new QHBoxLayout;
-    c.Command1 = pictureButton(this, "Command1", toolbar_icon::openFile(), QStringLiteral("Open File"));
-    c.Command4 = pictureButton(this, "Command4", toolbar_icon::print(), QStringLiteral("Print form"));
-    c.Copy[0] = pictureButton(this, "Copy", toolbar_icon::copy(0), QStringLiteral("Copy prediction graph"));
-    c.Copy[1] = pictureButton(this, "Copy", toolbar_icon::copy(1), QStringLiteral("Copy graph of variance"));
-    c.schange = pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
-    for (int index = 0; index < 2; ++index) c.Copy[index]->setProperty("index", index);
-    c.schange->hide();
-    for (QToolButton* button : {c.Command1, c.Command4, c.Copy[0], c.Copy[1], c.schange}) buttons->addWidget(button);
+    c.openFileButton = pictureButton(this, "Command1", toolbar_icon::openFile(), QStringLiteral("Open File"));
+    c.printButton = pictureButton(this, "Command4", toolbar_icon::print(), QStringLiteral("Print form"));
+    c.copyButtons[0] = pictureButton(this, "Copy", toolbar_icon::copy(0), QStringLiteral("Copy prediction graph"));
+    c.copyButtons[1] = pictureButton(this, "Copy", toolbar_icon::copy(1), QStringLiteral("Copy graph of variance"));
+    c.rescaleButton = pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
+    for (int index = 0; index < 2; ++index) c.copyButtons[index]->setProperty("index", index);
+    c.rescaleButton->hide();
+    for (QToolButton* button : {c.openFileButton, c.printButton, c.copyButtons[0], c.copyButtons[1], c.rescaleButton}) buttons->addWidget(button);
     buttons->addStretch();
 
     // One grid for both maps, so that their pictures, strips and end labels
@@ -98,9 +98,9 @@ void ResultMapViewer::buildWindow() {
         maps->setColumnStretch(column, kCaptionStretch);
         maps->setColumnStretch(column + 1, kStripStretch);
     };
-    addMap(0, c.Picture1, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
+    addMap(0, c.predictionMap, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
            "Labelmax1", QStringLiteral("Predicted"));
-    addMap(2, c.Picture2, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2",
+    addMap(2, c.errorMap, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2",
            "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
@@ -112,7 +112,7 @@ void ResultMapViewer::buildWindow() {
     window->addLayout(maps, 1);
 }
 
-void ResultMapViewer::Command1_Click() {
+void ResultMapViewer::openKrigedFile() {
     // A cancelled dialog hands back the name it opened with.
     const QString name = m_state.dialogs().openFileName(this, QString(), m_lastOpened).value_or(m_lastOpened);
     m_lastOpened = name;
@@ -120,11 +120,11 @@ void ResultMapViewer::Command1_Click() {
     if (name.isEmpty() || slash < 0) return;
     const QString directory = name.left(slash + 1);
     const QString file = name.mid(slash + 1);
-    m_state.picked_file = file;
-    if (m_state.procedures.draw_result_maps) m_state.procedures.draw_result_maps(directory, file, false);
+    m_state.pickedFile = file;
+    if (m_state.procedures.drawResultMaps) m_state.procedures.drawResultMaps(directory, file, false);
 }
 
-void ResultMapViewer::Command4_Click() {
+void ResultMapViewer::printMaps() {
     Dialogs& dialogs = m_state.dialogs();
     if (!dialogs.askOkCancel(this, QStringLiteral("Print Graph ?"))) return;
     // The print dialog also offers printing to a file where no printer is set up.
@@ -133,12 +133,12 @@ void ResultMapViewer::Command4_Click() {
     if (!printWindow(this, printer)) dialogs.message(this, QStringLiteral("Error Printing"));
 }
 
-void ResultMapViewer::Copy_Click(int index) {
+void ResultMapViewer::copyMap(int index) {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(index == 1 ? c.Picture2->image() : c.Picture1->image());
+    clipboard->setImage(index == 1 ? c.errorMap->image() : c.predictionMap->image());
 }
 
-void ResultMapViewer::schange_Click() { m_state.showWindow(form_name::mapRangeDialog); }
+void ResultMapViewer::showRangeDialog() { m_state.showWindow(form_name::mapRangeDialog); }
 
 }  // namespace kestro::frontend

@@ -1,7 +1,7 @@
 #pragma once
 // The result map viewer "Kestro Map": the prediction map and its standard
 // error side by side, each with its legend strip, minimum and maximum, and
-// the buttons Open File, Print, the two Copy buttons and Rescale.
+// the buttons Open File, Print, the two copyButtons buttons and Rescale.
 #include <QMainWindow>
 
 class QLabel;
@@ -20,18 +20,18 @@ public:
     explicit ResultMapViewer(ProgramState& state);
 
     struct Controls {
-        MapPicture *Picture1 = nullptr, *Picture2 = nullptr;
+        MapPicture *predictionMap = nullptr, *errorMap = nullptr;
         LegendStrip *pic_legend1 = nullptr, *pic_legend2 = nullptr;
         QLabel *Labelmin1 = nullptr, *Labelmax1 = nullptr, *Labelmin2 = nullptr, *Labelmax2 = nullptr;
-        QToolButton *Command1 = nullptr, *Command4 = nullptr, *schange = nullptr;
-        QToolButton* Copy[2] = {nullptr, nullptr};
+        QToolButton *openFileButton = nullptr, *printButton = nullptr, *rescaleButton = nullptr;
+        QToolButton* copyButtons[2] = {nullptr, nullptr};
     };
     Controls& controls() { return c; }
 
-    void Command1_Click();
-    void Command4_Click();
-    void Copy_Click(int index);
-    void schange_Click();
+    void openKrigedFile();
+    void printMaps();
+    void copyMap(int index);
+    void showRangeDialog();
 
 private:
     void buildWindow();

@@ -30,17 +30,17 @@ QString failureText(const ReadFailure& failure) {
     return QStringLiteral("Error occured # %1\n%2").arg(failure.number()).arg(QString::fromStdString(failure.describe()));
 }
 
-QString legendText(double value) { return QString::fromStdString(format_legend_number(value)); }
+QString legendText(double value) { return QString::fromStdString(formatLegendNumber(value)); }
 
 // Lets the progress bar and the maps show while the drawing goes on; clicks
 // and keys wait until it has ended.
 void showProgress(ResultMapViewer& view, ReadingProgress& reading, std::int64_t records) {
     reading.setDone(records);
     ResultMapViewer::Controls& c = view.controls();
-    c.Picture1->canvas().flush();
-    c.Picture2->canvas().flush();
-    c.Picture1->update();
-    c.Picture2->update();
+    c.predictionMap->canvas().flush();
+    c.errorMap->canvas().flush();
+    c.predictionMap->update();
+    c.errorMap->update();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -48,7 +48,7 @@ void showProgress(ResultMapViewer& view, ReadingProgress& reading, std::int64_t 
 
 ResultMaps::ResultMaps(ProgramState& state) : m_state(state) {}
 
-void ResultMaps::draw_result_maps(const QString& directory, const QString& file, bool rescale) {
+void ResultMaps::drawResultMaps(const QString& directory, const QString& file, bool rescale) {
     QPointer<ResultMapViewer> view = m_state.form<ResultMapViewer>(form_name::resultMapViewer);
     QPointer<MapRangeDialog> dialog = m_state.form<MapRangeDialog>(form_name::mapRangeDialog);
     QPointer<ReadingProgress> reading = m_state.form<ReadingProgress>(form_name::readingProgress);
@@ -63,7 +63,7 @@ void ResultMaps::draw_result_maps(const QString& directory, const QString& file,
     const bool finished = rescale ? drawWithTypedLimits(*view, *dialog, *reading)
                                   : drawFromFile(*view, *dialog, *reading, directory, file);
     if (!reading.isNull()) reading->hide();
-    if (finished && !view.isNull()) view->controls().schange->show();
+    if (finished && !view.isNull()) view->controls().rescaleButton->show();
 }
 
 bool ResultMaps::drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory,
@@ -112,8 +112,8 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
     c.Labelmin2->setText(legendText(limits.vmin));
     c.Labelmax2->setText(legendText(limits.vmax));
     const double side = cellSide(*window, m_pointCount);
-    MapCanvas& prediction = c.Picture1->canvas();
-    MapCanvas& error = c.Picture2->canvas();
+    MapCanvas& prediction = c.predictionMap->canvas();
+    MapCanvas& error = c.errorMap->canvas();
     prediction.start(*window, m_painting, side);
     error.start(*window, m_painting, side);
     m_lastPainted = limits;
@@ -154,8 +154,8 @@ void registerMapViewer(ProgramState& state) {
     state.registerWindow(form_name::resultMapViewer, [](ProgramState& s) { return new ResultMapViewer(s); });
     state.registerWindow(form_name::mapRangeDialog, [](ProgramState& s) { return new MapRangeDialog(s); });
     registerReading(state);
-    state.procedures.draw_result_maps = [maps](const QString& directory, const QString& file, bool rescale) {
-        maps->draw_result_maps(directory, file, rescale);
+    state.procedures.drawResultMaps = [maps](const QString& directory, const QString& file, bool rescale) {
+        maps->drawResultMaps(directory, file, rescale);
     };
 }
 

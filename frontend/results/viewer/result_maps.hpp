@@ -26,7 +26,7 @@ public:
     // `directory`; with it true, draws the file drawn last with the limits
     // typed into the colour-range dialog (nothing when they are the limits
     // painted last). Failures are shown in a message box.
-    void draw_result_maps(const QString& directory, const QString& file, bool rescale);
+    void drawResultMaps(const QString& directory, const QString& file, bool rescale);
 
     const DrawingLimits& lastPainted() const { return m_lastPainted; }
 
@@ -47,7 +47,7 @@ private:
 };
 
 // Hooks the viewer into the program: the windows "View", "minimax" and
-// "Reading", and the procedure draw_result_maps.
+// "Reading", and the procedure drawResultMaps.
 void registerMapViewer(ProgramState& state);
 
 }  // namespace kestro::frontend

@@ -17,41 +17,41 @@ namespace kestro::frontend {
 namespace {
 
 QLayout* folderAndFileLists(MainWindowControls& c) {
-    c.Drive1 = new QComboBox;
-    c.Drive1->setObjectName(QStringLiteral("Drive1"));
-    c.Drive1->setAccessibleName(QStringLiteral("Drive"));
-    c.Dir1 = new FolderList;
-    c.Dir1->setObjectName(QStringLiteral("Dir1"));
-    c.Dir1->setAccessibleName(QStringLiteral("Directory :"));
-    c.Dir1Path = new QLabel;
-    c.Dir1Path->setObjectName(QStringLiteral("Dir1Path"));
-    c.Dir1Path->setWordWrap(true);
-    c.Dir1Path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    c.File1 = new FileList;
-    c.File1->setObjectName(QStringLiteral("File1"));
-    c.File1->setAccessibleName(QStringLiteral("File Name:"));
-    c.File1->setToolTip(QStringLiteral("Double click filename"));
+    c.driveList = new QComboBox;
+    c.driveList->setObjectName(QStringLiteral("Drive1"));
+    c.driveList->setAccessibleName(QStringLiteral("Drive"));
+    c.folderList = new FolderList;
+    c.folderList->setObjectName(QStringLiteral("Dir1"));
+    c.folderList->setAccessibleName(QStringLiteral("Directory :"));
+    c.folderPath = new QLabel;
+    c.folderPath->setObjectName(QStringLiteral("Dir1Path"));
+    c.folderPath->setWordWrap(true);
+    c.folderPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    c.fileList = new FileList;
+    c.fileList->setObjectName(QStringLiteral("File1"));
+    c.fileList->setAccessibleName(QStringLiteral("File Name:"));
+    c.fileList->setToolTip(QStringLiteral("Double click filename"));
 
     auto* column = new QVBoxLayout;
-    column->addWidget(c.Drive1);
+    column->addWidget(c.driveList);
     auto* directory = new QLabel(QStringLiteral("Directory :"));
-    directory->setBuddy(c.Dir1);
+    directory->setBuddy(c.folderList);
     column->addWidget(directory);
-    column->addWidget(c.Dir1Path);
-    column->addWidget(c.Dir1, 1);
+    column->addWidget(c.folderPath);
+    column->addWidget(c.folderList, 1);
     auto* fileName = new QLabel(QStringLiteral("File Name:"));
-    fileName->setBuddy(c.File1);
+    fileName->setBuddy(c.fileList);
     column->addWidget(fileName);
-    column->addWidget(c.File1, 1);
+    column->addWidget(c.fileList, 1);
     return column;
 }
 
 QGroupBox* dataGroup(MainWindowControls& c) {
     c.DatFile = textBox("DatFile", {}, QStringLiteral("Data File"));
-    c.Command1 = button("Command1", QStringLiteral("..."), QStringLiteral("Browse file"));
+    c.browseDataButton = button("Command1", QStringLiteral("..."), QStringLiteral("Browse file"));
     // Its tooltip is the grid file's button's too: the name says which file.
-    c.Command1->setAccessibleName(QStringLiteral("Browse data file"));
-    c.Command4 = button("Command4", QStringLiteral("Select Data"));
+    c.browseDataButton->setAccessibleName(QStringLiteral("Browse data file"));
+    c.selectDataButton = button("Command4", QStringLiteral("Select Data"));
     c.numcol = textBox("numcol", {}, QStringLiteral("No. columns"));
     c.colx = textBox("colx", {}, QStringLiteral("X column"));
     c.coly = textBox("coly", {}, QStringLiteral("Y column"));
@@ -61,37 +61,37 @@ QGroupBox* dataGroup(MainWindowControls& c) {
     QGroupBox* data = group(QStringLiteral("Data"));
     auto* grid = new QGridLayout(data);
     addLabelled(grid, 0, 0, QStringLiteral("Data File"), c.DatFile, 3);
-    grid->addWidget(c.Command1, 0, 4);
+    grid->addWidget(c.browseDataButton, 0, 4);
     addLabelled(grid, 1, 0, QStringLiteral("No. columns"), c.numcol);
     addLabelled(grid, 1, 2, QStringLiteral("Missing value"), c.valmis);
     addLabelled(grid, 2, 0, QStringLiteral("X column"), c.colx);
     addLabelled(grid, 2, 2, QStringLiteral("Y column"), c.coly);
     addLabelled(grid, 3, 0, QStringLiteral("Data column"), c.colz);
-    grid->addWidget(c.Command4, 3, 2, 1, 3);
+    grid->addWidget(c.selectDataButton, 3, 2, 1, 3);
     return data;
 }
 
 QGroupBox* outputGroup(MainWindowControls& c) {
     c.Outdir = textBox("Outdir", {}, QStringLiteral("Output directory"));
-    c.Command6 = button("Command6", QStringLiteral("..."), QStringLiteral("Browse directory"));
+    c.browseOutputButton = button("Command6", QStringLiteral("..."), QStringLiteral("Browse directory"));
     c.Infile = textBox("Infile", QStringLiteral("control.txt"), QStringLiteral("Control File"));
     c.krgfile = textBox("krgfile", QStringLiteral("kriged.txt"), QStringLiteral("Kriged Output File"));
-    c.outfile = textBox("outfile", QStringLiteral("report.txt"), QStringLiteral("Report File"));
+    c.reportFile = textBox("outfile", QStringLiteral("report.txt"), QStringLiteral("Report File"));
     c.parfile = textBox("parfile", QStringLiteral("parameter.txt"), QStringLiteral("Parameter File"));
-    c.Command7 = button("Command7", QStringLiteral("View Output"));
-    c.Command5 = button("Command5", QStringLiteral("Output File Conversion"));
+    c.viewOutputButton = button("Command7", QStringLiteral("View Output"));
+    c.outputConversionButton = button("Command5", QStringLiteral("Output File Conversion"));
 
     QGroupBox* output = group(QStringLiteral("Output"));
     auto* grid = new QGridLayout(output);
     addLabelled(grid, 0, 0, QStringLiteral("Output directory"), c.Outdir);
-    grid->addWidget(c.Command6, 0, 2);
+    grid->addWidget(c.browseOutputButton, 0, 2);
     addLabelled(grid, 1, 0, QStringLiteral("Control File"), c.Infile);
     addLabelled(grid, 2, 0, QStringLiteral("Kriged Output File"), c.krgfile);
-    addLabelled(grid, 3, 0, QStringLiteral("Report File"), c.outfile);
+    addLabelled(grid, 3, 0, QStringLiteral("Report File"), c.reportFile);
     addLabelled(grid, 4, 0, QStringLiteral("Parameter File"), c.parfile);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(c.Command7);
-    buttons->addWidget(c.Command5);
+    buttons->addWidget(c.viewOutputButton);
+    buttons->addWidget(c.outputConversionButton);
     buttons->addStretch();
     grid->addLayout(buttons, 5, 0, 1, 3);
     return output;

@@ -22,7 +22,7 @@ KrigingSettings gatherSettings(const MainWindowControls& c) {
     s.Outdir = text(c.Outdir);
     s.Infile = text(c.Infile);
     s.krgfile = text(c.krgfile);
-    s.outfile = text(c.outfile);
+    s.reportFile = text(c.reportFile);
     s.parfile = text(c.parfile);
     s.numcol = text(c.numcol);
     s.colx = text(c.colx);

@@ -116,9 +116,9 @@ QVBoxLayout* predictionArea(MainWindowControls& c) {
     c.intergrid = option("intergrid", QStringLiteral("Define Grid File"));
     c.gridfile = textBox("gridfile", {}, QStringLiteral("Grid file"));
     c.gridfile->setEnabled(false);
-    c.Command2 = button("Command2", QStringLiteral("..."), QStringLiteral("Browse file"));
+    c.browseGridButton = button("Command2", QStringLiteral("..."), QStringLiteral("Browse file"));
     // Its tooltip is the data file's button's too: the name says which file.
-    c.Command2->setAccessibleName(QStringLiteral("Browse grid file"));
+    c.browseGridButton->setAccessibleName(QStringLiteral("Browse grid file"));
 
     QGroupBox* generate = group(QStringLiteral("Generate Grid"));
     auto* generateLayout = new QVBoxLayout(generate);
@@ -129,7 +129,7 @@ QVBoxLayout* predictionArea(MainWindowControls& c) {
     auto* gridFileLayout = new QGridLayout(gridFile);
     gridFileLayout->addWidget(c.intergrid, 0, 0, 1, 2);
     gridFileLayout->addWidget(c.gridfile, 1, 0);
-    gridFileLayout->addWidget(c.Command2, 1, 1);
+    gridFileLayout->addWidget(c.browseGridButton, 1, 1);
 
     auto* column = new QVBoxLayout;
     column->addWidget(rectangle(c));

@@ -75,11 +75,11 @@ void MainWindow::buildWindow() {
 }
 
 void MainWindow::loadStep() {
-    fillDrives(c.Drive1);
-    c.Dir1->setPath(QDir::currentPath());
-    c.Dir1Path->setText(c.Dir1->path());
-    c.File1->setPath(c.Dir1->path());
-    c.Outdir->setText(c.Dir1->path());
+    fillDrives(c.driveList);
+    c.folderList->setPath(QDir::currentPath());
+    c.folderPath->setText(c.folderList->path());
+    c.fileList->setPath(c.folderList->path());
+    c.Outdir->setText(c.folderList->path());
     c.varmodel->addItems(kModels);
     c.varmodel->setCurrentIndex(kStartModel);
     c.define_par->setEnabled(false);

@@ -33,8 +33,8 @@ public:
 
     // Checks the settings and writes the control file and "kestro.ini";
     // true when a check or a write stopped it (the error flag).
-    bool saveall();
-    void Command1_Click();
+    bool saveAll();
+    void browseDataFile();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,16 +54,16 @@ private:
     void maxdisRule();
 
     // Actions.
-    void Run_Click();
-    void Save_Command_Click();
-    void Command2_Click();
-    void Command4_Click();
-    void Command6_Click();
-    void gen_bound_Click();
-    void File1_Click();
-    void File1_DblClick();
-    void Drive1_Change();
-    void Dir1_Change();
+    void runKriging();
+    void saveControlFile();
+    void browseGridFile();
+    void rescanColumns();
+    void chooseKrigedOutput();
+    void openBoundaryDigitiser();
+    void pickDataFile();
+    void pickAndScanDataFile();
+    void changeDrive();
+    void showFolder();
     // A failed run's message (`text`, ending in a blank or a line end), then
     // the report it wrote, if it wrote one.
     void reportRunFailure(QString text, const std::optional<std::filesystem::path>& report);

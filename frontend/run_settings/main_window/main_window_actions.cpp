@@ -30,32 +30,32 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 }  // namespace
 
 void MainWindow::connectActions() {
-    connect(c.Run, &QPushButton::clicked, this, &MainWindow::Run_Click);
-    connect(c.Save_Command, &QPushButton::clicked, this, &MainWindow::Save_Command_Click);
+    connect(c.Run, &QPushButton::clicked, this, &MainWindow::runKriging);
+    connect(c.Save_Command, &QPushButton::clicked, this, &MainWindow::saveControlFile);
     connect(c.Exit_Command, &QPushButton::clicked, this, &QWidget::close);
-    connect(c.Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
-    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
-    connect(c.Command4, &QPushButton::clicked, this, &MainWindow::Command4_Click);
-    connect(c.Command6, &QPushButton::clicked, this, &MainWindow::Command6_Click);
-    connect(c.gen_bound, &QPushButton::clicked, this, &MainWindow::gen_bound_Click);
+    connect(c.browseDataButton, &QPushButton::clicked, this, &MainWindow::browseDataFile);
+    connect(c.browseGridButton, &QPushButton::clicked, this, &MainWindow::browseGridFile);
+    connect(c.selectDataButton, &QPushButton::clicked, this, &MainWindow::rescanColumns);
+    connect(c.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
+    connect(c.gen_bound, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
     // The windows these open are hooked into the program state by name.
-    connect(c.Command3, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::variogramWorkbench); });
-    connect(c.Command5, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::outputConverter); });
-    connect(c.Command7, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::resultMapViewer); });
+    connect(c.fitVariogramButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::variogramWorkbench); });
+    connect(c.outputConversionButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::outputConverter); });
+    connect(c.viewOutputButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::resultMapViewer); });
     // A file picked by keyboard counts as clicked, as in any list; a click on
     // the file already picked picks it again.
-    connect(c.File1, &QListWidget::itemSelectionChanged, this, &MainWindow::File1_Click);
-    connect(c.File1, &QListWidget::itemClicked, this, &MainWindow::File1_Click);
-    connect(c.File1, &QListWidget::itemDoubleClicked, this, &MainWindow::File1_DblClick);
-    connect(c.Drive1, &QComboBox::activated, this, &MainWindow::Drive1_Change);
-    connect(c.Dir1, &FolderList::pathChanged, this, &MainWindow::Dir1_Change);
-    connect(c.Dir1, &FolderList::unreadable, this, [this](const QString& path) {
+    connect(c.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);
+    connect(c.fileList, &QListWidget::itemClicked, this, &MainWindow::pickDataFile);
+    connect(c.fileList, &QListWidget::itemDoubleClicked, this, &MainWindow::pickAndScanDataFile);
+    connect(c.driveList, &QComboBox::activated, this, &MainWindow::changeDrive);
+    connect(c.folderList, &FolderList::pathChanged, this, &MainWindow::showFolder);
+    connect(c.folderList, &FolderList::unreadable, this, [this](const QString& path) {
         m_state.dialogs().message(this, QStringLiteral("The folder %1 cannot be read; the list stays in %2.")
-                                            .arg(path, c.Dir1->path()));
+                                            .arg(path, c.folderList->path()));
     });
 }
 
-bool MainWindow::saveall() {
+bool MainWindow::saveAll() {
     const KrigingSettings settings = gatherSettings(c);
     const SettingsCheck check = checkSettings(settings, m_state.shared, [this](std::string_view question) {
         return m_state.dialogs().askYesNo(this, fromStd(std::string(question)));
@@ -72,10 +72,10 @@ bool MainWindow::saveall() {
     return false;
 }
 
-void MainWindow::Save_Command_Click() { saveall(); }
+void MainWindow::saveControlFile() { saveAll(); }
 
-void MainWindow::Run_Click() {
-    if (saveall()) return;
+void MainWindow::runKriging() {
+    if (saveAll()) return;
     const std::filesystem::path report = reportPath();
     const FileStamp reportBefore = fileStamp(report);
     const RunOutcome outcome = m_state.runAndWait(kEngineCommand, ProgramOutput::ErrorsCaptured);
@@ -103,15 +103,15 @@ void MainWindow::Run_Click() {
     }
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
     m_state.showWindow(form_name::resultMapViewer);
-    if (m_state.procedures.draw_result_maps)
-        m_state.procedures.draw_result_maps(c.Outdir->text(), c.krgfile->text(), false);
+    if (m_state.procedures.drawResultMaps)
+        m_state.procedures.drawResultMaps(c.Outdir->text(), c.krgfile->text(), false);
 }
 
 std::filesystem::path MainWindow::reportPath() const {
     // Where the engine leaves its report: in the output folder, or where it
     // started when that folder is missing.
     return (engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
-            std::filesystem::path(c.outfile->text().toStdString()))
+            std::filesystem::path(c.reportFile->text().toStdString()))
         .lexically_normal();
 }
 
@@ -120,25 +120,25 @@ void MainWindow::reportRunFailure(QString text, const std::optional<std::filesys
     m_state.dialogs().message(this, text.trimmed());
 }
 
-void MainWindow::Command1_Click() {
+void MainWindow::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Data File ..."), QString());
     if (!name) return;
-    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(*name);
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(*name);
     c.DatFile->setText(*name);
 }
 
-void MainWindow::Command4_Click() {
+void MainWindow::rescanColumns() {
     if (c.DatFile->text().isEmpty()) return;
-    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(c.DatFile->text());
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
 }
 
-void MainWindow::Command2_Click() {
+void MainWindow::browseGridFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Grid File ..."), QString());
     c.gridfile->setText(name.value_or(QString()));
     if (!c.gridfile->text().isEmpty()) select(c.intergrid);
 }
 
-void MainWindow::Command6_Click() {
+void MainWindow::chooseKrigedOutput() {
     const QString initial = c.krgfile->text();
     // A cancelled dialog hands back the name it opened with.
     const QString name = m_state.dialogs().saveFileName(this, QStringLiteral(" Save output as .. "), initial)
@@ -150,7 +150,7 @@ void MainWindow::Command6_Click() {
     c.Outdir->setText(fromStd(parts->folder));
 }
 
-void MainWindow::gen_bound_Click() {
+void MainWindow::openBoundaryDigitiser() {
     const std::optional<std::string_view> columns =
         dataColumnProblem(c.numcol->text().toStdString(), c.colx->text().toStdString(),
                           c.coly->text().toStdString(), c.colz->text().toStdString());
@@ -159,32 +159,32 @@ void MainWindow::gen_bound_Click() {
         dialogs.message(this, fromStd(std::string(*columns)));
     } else if (c.DatFile->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, no Data File is specified yet"));
-    } else if (m_state.procedures.digitise_boundary) {
-        m_state.procedures.digitise_boundary(c.DatFile->text());
+    } else if (m_state.procedures.digitiseBoundary) {
+        m_state.procedures.digitiseBoundary(c.DatFile->text());
     }
 }
 
-void MainWindow::File1_Click() {
-    QListWidgetItem* item = c.File1->currentItem();
+void MainWindow::pickDataFile() {
+    QListWidgetItem* item = c.fileList->currentItem();
     if (item == nullptr || !item->isSelected()) return;
-    c.DatFile->setText(fromStd(joinFolderAndName(c.Dir1->path().toStdString(), item->text().toStdString())));
+    c.DatFile->setText(fromStd(joinFolderAndName(c.folderList->path().toStdString(), item->text().toStdString())));
 }
 
-void MainWindow::File1_DblClick() {
-    File1_Click();
-    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(c.DatFile->text());
+void MainWindow::pickAndScanDataFile() {
+    pickDataFile();
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
 }
 
-void MainWindow::Drive1_Change() {
-    if (!c.Dir1->setPath(c.Drive1->currentText())) {
+void MainWindow::changeDrive() {
+    if (!c.folderList->setPath(c.driveList->currentText())) {
         // Back to the drive of the folder still shown.
-        c.Drive1->setCurrentIndex(c.Drive1->findText(QStorageInfo(c.Dir1->path()).rootPath()));
+        c.driveList->setCurrentIndex(c.driveList->findText(QStorageInfo(c.folderList->path()).rootPath()));
     }
 }
 
-void MainWindow::Dir1_Change() {
-    c.Dir1Path->setText(c.Dir1->path());
-    c.File1->setPath(c.Dir1->path());
+void MainWindow::showFolder() {
+    c.folderPath->setText(c.folderList->path());
+    c.fileList->setPath(c.folderList->path());
 }
 
 }  // namespace kestro::frontend

@@ -20,15 +20,15 @@ struct MainWindowControls {
 
     // Tab "Files".
     QLineEdit* title = nullptr;
-    QComboBox* Drive1 = nullptr;
-    FolderList* Dir1 = nullptr;
-    QLabel* Dir1Path = nullptr;
-    FileList* File1 = nullptr;
+    QComboBox* driveList = nullptr;
+    FolderList* folderList = nullptr;
+    QLabel* folderPath = nullptr;
+    FileList* fileList = nullptr;
     QLineEdit *DatFile = nullptr, *numcol = nullptr, *colx = nullptr, *coly = nullptr, *colz = nullptr,
               *valmis = nullptr;
-    QLineEdit *Outdir = nullptr, *Infile = nullptr, *krgfile = nullptr, *outfile = nullptr, *parfile = nullptr;
-    QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command6 = nullptr, *Command7 = nullptr,
-                *Command5 = nullptr;
+    QLineEdit *Outdir = nullptr, *Infile = nullptr, *krgfile = nullptr, *reportFile = nullptr, *parfile = nullptr;
+    QPushButton *browseDataButton = nullptr, *selectDataButton = nullptr, *browseOutputButton = nullptr, *viewOutputButton = nullptr,
+                *outputConversionButton = nullptr;
 
     // Tab "Kriging".
     OptionButton *punctual = nullptr, *block = nullptr, *calc_rad = nullptr, *set_rad = nullptr;
@@ -38,7 +38,7 @@ struct MainWindowControls {
     QLineEdit *numint = nullptr, *minxint = nullptr, *maxxint = nullptr, *minyint = nullptr, *maxyint = nullptr,
               *gridfile = nullptr;
     QCheckBox *lognormal = nullptr, *trend = nullptr, *noneg = nullptr;
-    QPushButton *gen_bound = nullptr, *Command2 = nullptr;
+    QPushButton *gen_bound = nullptr, *browseGridButton = nullptr;
 
     // Tab "Variogram".
     QComboBox *varmodel = nullptr, *Weighting = nullptr;
@@ -46,7 +46,7 @@ struct MainWindowControls {
     QLineEdit *lags = nullptr, *tolag = nullptr, *distance = nullptr;
     QLineEdit *C0 = nullptr, *C1 = nullptr, *A1 = nullptr, *C2 = nullptr, *A2 = nullptr, *alfa = nullptr;
     QCheckBox *maxdis = nullptr, *plot_var = nullptr, *plot_map = nullptr;
-    QPushButton* Command3 = nullptr;
+    QPushButton* fitVariogramButton = nullptr;
 };
 
 }  // namespace kestro::frontend

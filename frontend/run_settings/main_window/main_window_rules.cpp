@@ -106,7 +106,7 @@ void MainWindow::optionSelected(OptionButton* option) {
 // The model code and which parameter boxes the model uses.
 void MainWindow::defineParametersRule() {
     const int model = selectedPosition(c.varmodel) + 1;
-    m_state.shared.model_no = model;
+    m_state.shared.modelNumber = model;
     enable({c.C0, c.C1, c.A1}, true);
     enable({c.C2, c.A2}, model >= kFirstDoubleModel);
     c.alfa->setEnabled(model >= kFirstShapeModel && model < kFirstDoubleModel);
@@ -134,8 +134,8 @@ void MainWindow::boundaryRule() {
         c.define_boundary->setChecked(false);
         return;
     }
-    if (m_state.procedures.open_gridder_with_boundary)
-        m_state.procedures.open_gridder_with_boundary(*boundary, c.DatFile->text());
+    if (m_state.procedures.openGridDialogWithBoundary)
+        m_state.procedures.openGridDialogWithBoundary(*boundary, c.DatFile->text());
 }
 
 }  // namespace kestro::frontend

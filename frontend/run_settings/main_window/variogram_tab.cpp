@@ -39,7 +39,7 @@ QVBoxLayout* modelAndChoices(MainWindowControls& c) {
     c.plot_var->setChecked(true);
     c.plot_map = checkBox("plot_map", QStringLiteral("Plot map of interpolation "));
     c.plot_map->setChecked(true);
-    c.Command3 = button("Command3", QStringLiteral("Fit Variogram"), QStringLiteral("Calculate and fit variogram"));
+    c.fitVariogramButton = button("Command3", QStringLiteral("Fit Variogram"), QStringLiteral("Calculate and fit variogram"));
 
     auto* lists = new QGridLayout;
     addLabelled(lists, 0, 0, QStringLiteral("Variogram model"), c.varmodel);
@@ -60,7 +60,7 @@ QVBoxLayout* modelAndChoices(MainWindowControls& c) {
     column->addLayout(lists);
     column->addWidget(calculation);
     column->addWidget(graphics);
-    column->addWidget(c.Command3, 0, Qt::AlignLeft);
+    column->addWidget(c.fitVariogramButton, 0, Qt::AlignLeft);
     column->addStretch();
     return column;
 }

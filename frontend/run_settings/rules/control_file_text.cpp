@@ -44,7 +44,7 @@ std::vector<std::string> controlFileLines(const KrigingSettings& s, const Contro
     out.text("title= '", s.title);
     out.text("datfil= '", s.DatFile);
     out.text("outdir= '", s.Outdir);
-    out.text("repfil= '", s.outfile);
+    out.text("repfil= '", s.reportFile);
     out.text("outfil= '", s.krgfile);
     out.text("parfil= '", s.parfile);
     out.number("numcol=", s.numcol);
@@ -68,7 +68,7 @@ std::vector<std::string> controlFileLines(const KrigingSettings& s, const Contro
     out.number("maxpts=", v.maxPoints);
     out.number("sigsqr=", s.sigsq);
     out.number("isomod=", kIsotropic);
-    out.number("modtyp=", v.model_no);
+    out.number("modtyp=", v.modelNumber);
     out.number("isearch=", kNone);
     out.number("igeos=", kNone);
     out.number("icircs=", kNone);
@@ -76,10 +76,10 @@ std::vector<std::string> controlFileLines(const KrigingSettings& s, const Contro
     out.number("psin=", kNone);
     out.number("pcos=", kNone);
     out.number("jcomvar=", v.compute);
-    out.number("nlag=", v.lag_count);
-    out.number("hmax=", v.max_lag_dist);
+    out.number("nlag=", v.lagCount);
+    out.number("hmax=", v.maxLagDistance);
     out.number("tolag=", v.lagTolerance);
-    out.number("iwei=", v.weight_type);
+    out.number("iwei=", v.weightType);
     out.number("jigraph=", v.plotVariogram);
     out.number("jimap=", v.plotMap);
     out.number("CO=", s.C0);

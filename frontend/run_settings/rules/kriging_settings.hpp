@@ -7,7 +7,7 @@ namespace kestro::frontend {
 
 struct KrigingSettings {
     // Texts as typed (UTF-8).
-    std::string title, DatFile, Outdir, Infile, krgfile, outfile, parfile;
+    std::string title, DatFile, Outdir, Infile, krgfile, reportFile, parfile;
     std::string numcol, colx, coly, colz, valmis;
     std::string xblock, yblock, rad, min_int, max_int, sigsq;
     std::string numint, minxint, maxxint, minyint, maxyint, gridfile;

@@ -36,7 +36,7 @@ std::optional<std::string> unreadableName(const KrigingSettings& s) {
     const std::vector<NamedText> names = {
         {"Analysis Title", s.title, kTitleLength},         {"Data File", s.DatFile, kLongNameLength},
         {"Output directory", s.Outdir, kLongNameLength},   {"Control File", s.Infile, kLongNameLength},
-        {"Kriged Output File", s.krgfile, kShortNameLength}, {"Report File", s.outfile, kShortNameLength},
+        {"Kriged Output File", s.krgfile, kShortNameLength}, {"Report File", s.reportFile, kShortNameLength},
         {"Parameter File", s.parfile, kLongNameLength},    {"Grid file", s.gridfile, kLongNameLength},
     };
     for (const NamedText& name : names) {
@@ -103,7 +103,7 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     v.setLimits = onOff(s.interlimit);
     v.lognormal = onOff(s.lognormal);
     v.trend = onOff(s.trend);
-    shared.max_lag_dist = s.maxdis ? numberOfText(s.distance) : 0.0;
+    shared.maxLagDistance = s.maxdis ? numberOfText(s.distance) : 0.0;
     v.compute = onOff(s.compute_var);
     v.plotVariogram = onOff(s.plot_var);
     v.plotMap = onOff(s.plot_map);
@@ -115,13 +115,13 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     if (v.local == 1 && v.minPoints < kFewestForLocalVariogram && askYesNo(check_text::tooFewForLocal))
         return stop({});
     if (s.varmodel < 0) return stop(check_text::modelNotInList);
-    shared.model_no = s.varmodel + 1;
-    if (v.local == 1 && shared.model_no >= kFirstDoubleModel && shared.model_no <= kLastModelCodeAsked &&
+    shared.modelNumber = s.varmodel + 1;
+    if (v.local == 1 && shared.modelNumber >= kFirstDoubleModel && shared.modelNumber <= kLastModelCodeAsked &&
         !askYesNo(check_text::doubleModelLocal))
         return stop({});
-    shared.lag_count = numberOfText(s.lags);
+    shared.lagCount = numberOfText(s.lags);
     v.lagTolerance = numberOfText(s.tolag);
-    if ((v.compute == 1 || v.local == 1) && shared.lag_count > kMostLags) return stop(check_text::tooManyLags);
+    if ((v.compute == 1 || v.local == 1) && shared.lagCount > kMostLags) return stop(check_text::tooManyLags);
 
     if (auto problem = dataColumnProblem(s.numcol, s.colx, s.coly, s.colz)) return stop(*problem);
     if (auto message = unreadableName(s)) return stop(*message);
@@ -131,12 +131,12 @@ SettingsCheck checkSettings(const KrigingSettings& s, SharedValues& shared, cons
     if (s.define_boundary) return stop(check_text::boundaryWithoutGrid);
 
     if (s.Weighting < 0) return stop(check_text::weightingNotInList);
-    shared.weight_type = s.Weighting;
+    shared.weightType = s.Weighting;
     v.gridFile = onOff(s.intergrid);
-    v.model_no = shared.model_no;
-    v.lag_count = shared.lag_count;
-    v.max_lag_dist = shared.max_lag_dist;
-    v.weight_type = shared.weight_type;
+    v.modelNumber = shared.modelNumber;
+    v.lagCount = shared.lagCount;
+    v.maxLagDistance = shared.maxLagDistance;
+    v.weightType = shared.weightType;
 
     SettingsCheck check;
     check.passed = true;

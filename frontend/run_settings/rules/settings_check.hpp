@@ -20,10 +20,10 @@ struct ControlValues {
     int compute = 0, plotVariogram = 0, plotMap = 0, gridFile = 0, convex = 0;
     double minPoints = 0, maxPoints = 0, lagTolerance = 0;
     // As stored in the shared values when the check passed.
-    int model_no = 0;
-    double lag_count = 0;
-    double max_lag_dist = 0;
-    int weight_type = 0;
+    int modelNumber = 0;
+    double lagCount = 0;
+    double maxLagDistance = 0;
+    int weightType = 0;
 };
 
 struct SettingsCheck {

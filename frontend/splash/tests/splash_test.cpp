@@ -44,7 +44,7 @@ TEST(SplashTick, ClosesAtFourSecondsOrWhenTheMinuteJumps) {
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         state.registerWindow(form_name::splash, [this](ProgramState& s) {
             return new Splash(s, [this] { return now; });
         });
@@ -64,7 +64,7 @@ protected:
         return main != nullptr && main->isVisible();
     }
 
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     ProgramState state{dialogs, ProgramDirectory(QString(), QString())};
     TimeOfDay now{9, 15, 0};
     std::vector<QString> opened;

@@ -10,13 +10,13 @@ namespace kestro::frontend {
 
 struct FormProcedures {
     // The column scan: shows a data file's first lines and proposes columns.
-    std::function<void(const QString& dataFile)> scan_data_file;
+    std::function<void(const QString& dataFile)> scanAndChooseColumns;
     // The boundary digitiser, opened on a data file.
-    std::function<void(const QString& dataFile)> digitise_boundary;
+    std::function<void(const QString& dataFile)> digitiseBoundary;
     // The grid generator dialog for a boundary file (the data file is handed on unused).
-    std::function<void(const QString& boundaryFile, const QString& dataFile)> open_gridder_with_boundary;
+    std::function<void(const QString& boundaryFile, const QString& dataFile)> openGridDialogWithBoundary;
     // The map viewer's drawing of a kriged output file.
-    std::function<void(const QString& directory, const QString& file, bool rescale)> draw_result_maps;
+    std::function<void(const QString& directory, const QString& file, bool rescale)> drawResultMaps;
 };
 
 }  // namespace kestro::frontend

@@ -11,7 +11,7 @@
 namespace kestro::frontend {
 
 ProgramState::ProgramState(Dialogs& dialogs, ProgramDirectory directory)
-    : openWithShell(open_with_shell),
+    : openWithShell(frontend::openWithShell),
       endProgram([] { QCoreApplication::exit(0); }),
       m_dialogs(dialogs),
       m_directory(std::move(directory)) {}
@@ -31,11 +31,11 @@ ProgramState::~ProgramState() {
 QString ProgramState::webAddress() const { return QStringLiteral(KESTRO_WEB_ADDRESS); }
 
 RunOutcome ProgramState::runAndWait(const QString& commandLine, ProgramOutput output) {
-    return run_and_wait(commandLine, m_dialogs, m_directory, output);
+    return frontend::runAndWait(commandLine, m_dialogs, m_directory, output);
 }
 
 RunOutcome ProgramState::runAndWait(const QString& program, const QStringList& arguments) {
-    return run_and_wait(program, arguments, m_dialogs);
+    return frontend::runAndWait(program, arguments, m_dialogs);
 }
 
 void ProgramState::registerWindow(const QString& name, WindowFactory factory) {

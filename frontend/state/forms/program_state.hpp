@@ -37,7 +37,7 @@ public:
 
     SharedValues shared;
     // The name a file dialog returned last.
-    QString picked_file;
+    QString pickedFile;
     // Procedures that one window offers the others; empty until hooked in.
     FormProcedures procedures;
     // Opens a document or web address; a test replaces it.
@@ -53,9 +53,9 @@ public:
     // The maker's web page, shown on the splash.
     QString webAddress() const;
 
-    // Starts a program of ours (or any other) and waits, see run_and_wait.
+    // Starts a program of ours (or any other) and waits, see runAndWait.
     RunOutcome runAndWait(const QString& commandLine, ProgramOutput output = ProgramOutput::Forwarded);
-    // Starts the program at `program` as it stands and waits, see run_and_wait.
+    // Starts the program at `program` as it stands and waits, see runAndWait.
     RunOutcome runAndWait(const QString& program, const QStringList& arguments);
 
     // Windows: each form has one default instance, created by its factory on

@@ -14,12 +14,12 @@ struct RgbColour {
 };
 
 // Colour `index` (1..255) of the maps' computed colour table.
-RgbColour pair_colour(int index);
+RgbColour pairColour(int index);
 
 // The colour index of a class with `pairs` pairs when the table's classes hold
 // from `fewest` to `most`: 255 (pairs - fewest) / (most - fewest), limited to
 // 1..255 and rounded to the nearest whole number (halves to even). Without a
 // spread of pair counts (one count for all, or no table) every class is 1.
-int pair_colour_index(double pairs, double fewest, double most);
+int pairColourIndex(double pairs, double fewest, double most);
 
 }  // namespace kestro::workbench

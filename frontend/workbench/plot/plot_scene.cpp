@@ -28,16 +28,16 @@ constexpr double kDecimalLabelsBelow = 10.0;
 // An axis needs a positive largest value: without a table there is none.
 std::optional<frontend::NiceScale> usableScale(double largest) {
     if (!(largest > 0.0)) return std::nullopt;
-    std::optional<frontend::NiceScale> scale = frontend::nice_scale(0.0, largest, kPlotTickCount);
+    std::optional<frontend::NiceScale> scale = frontend::niceScale(0.0, largest, kPlotTickCount);
     if (scale && !(scale->step > 0.0)) scale.reset();
     return scale;
 }
 
 void addLegend(PlotScene& scene, const PlotInput& input) {
-    for (int i = 1; i <= kPairColourCount; ++i) scene.legend[static_cast<std::size_t>(i - 1)] = pair_colour(i);
+    for (int i = 1; i <= kPairColourCount; ++i) scene.legend[static_cast<std::size_t>(i - 1)] = pairColour(i);
     if (input.fewestPairs <= input.mostPairs) {
-        scene.fewestPairsText = mask_format(input.fewestPairs, 0, 0);
-        scene.mostPairsText = mask_format(input.mostPairs, 0, 0);
+        scene.fewestPairsText = maskFormat(input.fewestPairs, 0, 0);
+        scene.mostPairsText = maskFormat(input.mostPairs, 0, 0);
     }
 }
 
@@ -54,13 +54,13 @@ void addAxes(PlotScene& scene, const frontend::NiceScale& x, const frontend::Nic
 
 void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::NiceScale& y) {
     const double labelRow = y.minimum - kDistanceLabelDrop * y.step;
-    scene.labels.push_back({{x.minimum, labelRow}, mask_format(x.minimum, 1, 0)});
+    scene.labels.push_back({{x.minimum, labelRow}, maskFormat(x.minimum, 1, 0)});
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double tx = x.minimum + i * x.step;
         scene.labels.push_back({{kDistanceLabelShift * tx, labelRow},
-                                tx < kDecimalLabelsBelow ? mask_format(tx, 1, 1) : mask_format(tx, 0, 0, " ")});
+                                tx < kDecimalLabelsBelow ? maskFormat(tx, 1, 1) : maskFormat(tx, 0, 0, " ")});
     }
-    scene.labels.push_back({{x.minimum - x.step, y.minimum}, mask_format(y.minimum, 1, 1)});
+    scene.labels.push_back({{x.minimum - x.step, y.minimum}, maskFormat(y.minimum, 1, 1)});
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double ty = y.minimum + i * y.step;
         scene.labels.push_back({{x.minimum - kSemivarianceLabelLeft * x.step, kSemivarianceLabelLift * ty},
@@ -72,8 +72,8 @@ void addDiscs(PlotScene& scene, const PlotInput& input, double radius) {
     if (input.table == nullptr) return;
     for (int j = 0; j < input.rows; ++j) {
         const auto row = static_cast<std::size_t>(j);
-        const int index = pair_colour_index(input.table->pairs[row], input.fewestPairs, input.mostPairs);
-        scene.discs.push_back({{input.table->h[row], input.table->gamma[row]}, radius, index, pair_colour(index)});
+        const int index = pairColourIndex(input.table->pairs[row], input.fewestPairs, input.mostPairs);
+        scene.discs.push_back({{input.table->h[row], input.table->gamma[row]}, radius, index, pairColour(index)});
     }
 }
 
@@ -84,7 +84,7 @@ void addCurve(PlotScene& scene, const PlotInput& input, const frontend::NiceScal
     double previous = 0.0;
     for (int k = 0; k <= kCurveSegments; ++k) {
         const double distance = x.minimum + k * spacing;
-        double value = vario_model(input.p, distance, input.model_no);
+        double value = variogramModel(input.p, distance, input.modelNumber);
         if (!std::isfinite(value)) value = previous;
         scene.curve.push_back({distance, value});
         previous = value;
@@ -93,7 +93,7 @@ void addCurve(PlotScene& scene, const PlotInput& input, const frontend::NiceScal
 
 }  // namespace
 
-PlotScene build_plot_scene(const PlotInput& input) {
+PlotScene buildPlotScene(const PlotInput& input) {
     PlotScene scene;
     addLegend(scene, input);
     const std::optional<frontend::NiceScale> x = usableScale(input.extremes.h2);

@@ -57,7 +57,7 @@ std::string unreadableDataFileName(const std::string& name) {
 
 }  // namespace
 
-bool FitModule::calc_variogram() {
+bool FitModule::calculateVariogram() {
     const std::string dataFile = m_controls.dataFileText();
     m_host.setPickedFile(dataFile);
     if (dataFile.empty()) {
@@ -68,7 +68,7 @@ bool FitModule::calc_variogram() {
         m_host.message(problem);
         return false;
     }
-    m_shared.max_lag_dist = m_controls.maxDistanceDefined() ? numberOf(m_controls.maxDistanceText()) : 0.0;
+    m_shared.maxLagDistance = m_controls.maxDistanceDefined() ? numberOf(m_controls.maxDistanceText()) : 0.0;
     const double lags = numberOf(m_controls.lagCountText());
     const double tolerance = numberOf(m_controls.lagToleranceText());
     if (lags > kMostLags) {
@@ -91,8 +91,8 @@ bool FitModule::calc_variogram() {
     }
     const VariogramRequest request{dataFile,        numberOf(main.numcol), numberOf(main.colx),
                                    numberOf(main.coly), numberOf(main.colz), numberOf(main.valmis),
-                                   m_shared.max_lag_dist, lags,          tolerance};
-    if (const auto problem = frontend::writeLineFile(folder / kRequestFileName, variogen_lines(request))) {
+                                   m_shared.maxLagDistance, lags,          tolerance};
+    if (const auto problem = frontend::writeLineFile(folder / kRequestFileName, variogenLines(request))) {
         m_host.message(*problem);
         return false;
     }
@@ -105,7 +105,7 @@ bool FitModule::calc_variogram() {
         m_host.message("Error calculating semivariogram");
         return false;
     }
-    const FileRead<LagTableFile> read = read_variogram(folder / kLagTableFileName);
+    const FileRead<LagTableFile> read = readVariogram(folder / kLagTableFileName);
     if (!read.value) {
         m_host.message(read.error);
         return false;
@@ -114,7 +114,7 @@ bool FitModule::calc_variogram() {
     m_data.extremes = read.value->extremes;
     m_data.fewestPairs = kNoFewestPairs;
     m_data.mostPairs = kNoMostPairs;
-    m_shared.weight_type = m_controls.weightingPosition();
+    m_shared.weightType = m_controls.weightingPosition();
     const std::vector<LagRecord>& rows = read.value->rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         LagTable& table = m_data.table;
@@ -125,12 +125,12 @@ bool FitModule::calc_variogram() {
         if (table.pairs[i] > m_data.mostPairs) m_data.mostPairs = table.pairs[i];
         if (table.pairs[i] < m_data.fewestPairs) m_data.fewestPairs = table.pairs[i];
         // A list with no choice weighs every class alike.
-        table.w[i] = lag_weight(m_shared.weight_type, table.pairs[i], table.sd[i]).value_or(1.0);
+        table.w[i] = lagWeight(m_shared.weightType, table.pairs[i], table.sd[i]).value_or(1.0);
     }
     m_data.rows = static_cast<int>(rows.size());
-    m_shared.lag_count = m_data.rows;
+    m_shared.lagCount = m_data.rows;
     m_data.computed = true;
-    load_fitted();
+    loadFitted();
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace kestro::workbench {
 
-bool FitModule::read_vario_data(const std::string& dataFile) {
+bool FitModule::readVariogramData(const std::string& dataFile) {
     const MainWindowData main = m_host.mainWindowData();
     const VarioDataColumns columns{frontend::numberOfText(main.numcol), frontend::numberOfText(main.colx),
                                    frontend::numberOfText(main.coly), frontend::numberOfText(main.colz),
@@ -23,7 +23,7 @@ bool FitModule::read_vario_data(const std::string& dataFile) {
     callbacks.progress = [this](int value) { m_controls.setProgress(value); };
     callbacks.uniform = [&] { return uniform(generator); };
     m_controls.setBusy(true);
-    const int flag = workbench::read_vario_data(dataFile, columns, m_data.points, callbacks);
+    const int flag = workbench::readVariogramData(dataFile, columns, m_data.points, callbacks);
     m_controls.setBusy(false);
     return flag == 0;
 }

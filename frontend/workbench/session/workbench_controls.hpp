@@ -27,8 +27,8 @@ public:
     virtual std::string lagCountText() const = 0;
     virtual std::string lagToleranceText() const = 0;
 
-    // Row `row`'s value box `Text1`, minimum `Text2`, maximum `Text3`,
-    // fixed box `Check1`, slider `Slider1` and status `Label3`. Writing a box
+    // Row `row`'s value box `valueBox`, minimum `minimumBox`, maximum `maximumBox`,
+    // fixed box `fixedBox`, slider `slider` and status `statusLabel`. Writing a box
     // from code runs none of the window's handlers; setting a slider's
     // position from code changes no parameter.
     virtual std::string valueText(int row) const = 0;
@@ -48,12 +48,12 @@ public:
     virtual void setAicText(const std::string& text) = 0;
     virtual void setWarning(const std::string& text) = 0;
 
-    // `ProgressBar1`.
+    // `progressBar`.
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgress(int value) = 0;
     // The busy pointer while a step runs.
     virtual void setBusy(bool busy) = 0;
-    // `Picture1`, `legend`, `Labelmin` and `Labelmax`.
+    // `variogramPlot`, `legend`, `Labelmin` and `Labelmax`.
     virtual void showPlot(const PlotScene& scene) = 0;
 };
 

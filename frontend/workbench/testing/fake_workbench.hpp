@@ -15,7 +15,7 @@
 #include "session/workbench_controls.hpp"
 #include "session/workbench_host.hpp"
 
-namespace kestro::workbench::test_support {
+namespace kestro::workbench::testing {
 
 class FakeControls final : public WorkbenchControls {
 public:
@@ -125,4 +125,4 @@ public:
     std::vector<std::string> take() { return std::exchange(shown, {}); }
 };
 
-}  // namespace kestro::workbench::test_support
+}  // namespace kestro::workbench::testing

@@ -6,7 +6,7 @@
 #include "session/fit_module.hpp"
 #include "testing/fake_workbench.hpp"
 
-namespace kestro::workbench::test_support {
+namespace kestro::workbench::testing {
 
 struct FitModuleSetup {
     FitModuleSetup() : host(folder.path()), fit(data, shared, controls, host) {}
@@ -19,4 +19,4 @@ struct FitModuleSetup {
     FitModule fit;
 };
 
-}  // namespace kestro::workbench::test_support
+}  // namespace kestro::workbench::testing

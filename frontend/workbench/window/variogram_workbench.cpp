@@ -47,38 +47,38 @@ VariogramWorkbench::VariogramWorkbench(frontend::ProgramState& state, WorkbenchD
     right->addWidget(buildPlotArea(), 1);
     layout->addLayout(right, 1);
     connectHandlers();
-    Form_Load();
+    takeMainWindowSettings();
 }
 
 VariogramWorkbench::~VariogramWorkbench() = default;
 
 void VariogramWorkbench::connectHandlers() {
-    connect(croh, &QToolButton::clicked, this, &VariogramWorkbench::croh_Click);
-    connect(copypic, &QToolButton::clicked, this, &VariogramWorkbench::copypic_Click);
-    connect(print, &QToolButton::clicked, this, &VariogramWorkbench::print_Click);
-    connect(Picture1, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::Picture1_MouseMove);
-    connect(Picture1, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::Picture1_MouseUp);
-    connect(def_maxdis, &QCheckBox::toggled, this, &VariogramWorkbench::def_maxdis_Click);
-    connect(varca, &QPushButton::clicked, this, &VariogramWorkbench::varca_Click);
-    connect(save, &QPushButton::clicked, this, &VariogramWorkbench::save_Click);
-    connect(select, &QPushButton::clicked, this, &VariogramWorkbench::select_Click);
-    connect(browse, &QPushButton::clicked, this, &VariogramWorkbench::browse_Click);
-    connect(go, &QPushButton::clicked, this, &VariogramWorkbench::go_Click);
+    connect(croh, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
+    connect(copypic, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
+    connect(print, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
+    connect(variogramPlot, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::showPointer);
+    connect(variogramPlot, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::clearPointer);
+    connect(def_maxdis, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
+    connect(varca, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
+    connect(save, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
+    connect(select, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
+    connect(browse, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
+    connect(go, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
     // A choice from a list by the user; the load step and the procedures
     // call the handlers themselves.
-    connect(varmodel, &QComboBox::activated, this, &VariogramWorkbench::varmodel_Click);
-    connect(Weighting, &QComboBox::activated, this, &VariogramWorkbench::Weighting_Click);
+    connect(varmodel, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
+    connect(Weighting, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
     for (int row = 0; row < kParameterRows; ++row) {
         const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
         // Edits by the user; the procedures' own writes run no handler.
-        connect(r.Text2, &QLineEdit::textEdited, this, [this, row] { Text2_Change(row); });
-        connect(r.Text3, &QLineEdit::textEdited, this, [this, row] { Text3_Change(row); });
+        connect(r.minimumBox, &QLineEdit::textEdited, this, [this, row] { minimumEdited(row); });
+        connect(r.maximumBox, &QLineEdit::textEdited, this, [this, row] { maximumEdited(row); });
         // Dragging, keys and clicks on the track; positions set from code are blocked.
-        connect(r.Slider1, &QSlider::valueChanged, this, [this, row](int position) { Slider1_Change(row, position); });
+        connect(r.slider, &QSlider::valueChanged, this, [this, row](int position) { sliderMoved(row, position); });
     }
 }
 
-void VariogramWorkbench::Form_Load() {
+void VariogramWorkbench::takeMainWindowSettings() {
     auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     m_loading = true;
     {
@@ -86,21 +86,21 @@ void VariogramWorkbench::Form_Load() {
         for (const char* name : kModelNames) varmodel->addItem(QString::fromLatin1(name));
     }
     varmodel->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().varmodel) : 0);
-    varmodel_Click();
-    Picture1->setScene(PlotScene{});
+    modelChosen();
+    variogramPlot->setScene(PlotScene{});
     legend->clear();
     {
         const QSignalBlocker quiet(Weighting);
         Weighting->addItems(kWeightingNames);
     }
     Weighting->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().Weighting) : 0);
-    Weighting_Click();
+    weightingChosen();
     if (main != nullptr) lagtol->setText(main->controls().tolag->text());
     // The rows stay as the model's choice laid them out, every parameter the
     // fit works on whole on screen, named as any later choice names them.
     for (ParameterRow& r : m_rows) {
-        r.Text1->setAlignment(Qt::AlignRight);
-        r.Slider1->setEnabled(false);  // inert until a variogram has been calculated
+        r.valueBox->setAlignment(Qt::AlignRight);
+        r.slider->setEnabled(false);  // inert until a variogram has been calculated
     }
     go->setEnabled(false);
     save->setEnabled(false);
@@ -114,13 +114,13 @@ void VariogramWorkbench::Form_Load() {
     }
     xlabel->clear();
     ylabel->clear();
-    croh->setIcon(Image1[1]);
+    croh->setIcon(crossHairIcons[1]);
 }
 
-void VariogramWorkbench::varmodel_Click() {
+void VariogramWorkbench::modelChosen() {
     const int model = varmodel->currentIndex() + 1;
-    m_state.shared.model_no = model;
-    for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].Label3->clear();
+    m_state.shared.modelNumber = model;
+    for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].statusLabel->clear();
     setRowCaption(0, QStringLiteral("C0"));
     setRowCaption(1, QStringLiteral("C1"));
     setRowCaption(2, QStringLiteral("A1"));
@@ -130,26 +130,26 @@ void VariogramWorkbench::varmodel_Click() {
         setRowCaption(3, QStringLiteral("C2"));
         setRowCaption(4, QStringLiteral("A2"));
     }
-    const int shownRows = parameter_count(model);
+    const int shownRows = modelParameterCount(model);
     for (int row = 0; row < kParameterRows; ++row) showRow(row, row < shownRows);
     if (m_loading) {
         m_loading = false;
         return;
     }
-    m_fit->load_fitted();
+    m_fit->loadFitted();
 }
 
-void VariogramWorkbench::Weighting_Click() { m_fit->weighting_chosen(Weighting->currentIndex()); }
+void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(Weighting->currentIndex()); }
 
-void VariogramWorkbench::def_maxdis_Click() { max_dis->setEnabled(def_maxdis->isChecked()); }
+void VariogramWorkbench::maxDistanceTicked() { max_dis->setEnabled(def_maxdis->isChecked()); }
 
-void VariogramWorkbench::Text2_Change(int row) { m_fit->set_param_min(row); }
+void VariogramWorkbench::minimumEdited(int row) { m_fit->setParameterMinimum(row); }
 
-void VariogramWorkbench::Text3_Change(int row) { m_fit->set_param_max(row); }
+void VariogramWorkbench::maximumEdited(int row) { m_fit->setParameterMaximum(row); }
 
-void VariogramWorkbench::Slider1_Change(int row, int position) { m_fit->slider_moved(row, position); }
+void VariogramWorkbench::sliderMoved(int row, int position) { m_fit->sliderMoved(row, position); }
 
-void VariogramWorkbench::varca_Click() {
+void VariogramWorkbench::calculateVariogram() {
     frontend::Dialogs& dialogs = m_state.dialogs();
     if (datfil_text->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, Data file has not been selected"));
@@ -159,52 +159,52 @@ void VariogramWorkbench::varca_Click() {
     // The main window's own check of its columns, with its messages.
     if (const auto problem = frontend::dataColumnProblem(main.numcol, main.colx, main.coly, main.colz)) {
         dialogs.message(this, QString::fromUtf8(problem->data(), static_cast<qsizetype>(problem->size())));
-        select_Click();
+        selectDataColumns();
         return;
     }
     // The fitting controls work on a table, so they wait for one.
-    if (m_fit->calc_variogram()) enableFitting();
+    if (m_fit->calculateVariogram()) enableFitting();
 }
 
 void VariogramWorkbench::enableFitting() {
-    for (ParameterRow& r : m_rows) r.Slider1->setEnabled(true);
+    for (ParameterRow& r : m_rows) r.slider->setEnabled(true);
     go->setEnabled(true);
     save->setEnabled(true);
     Weighting->setEnabled(true);
 }
 
-void VariogramWorkbench::save_Click() { m_fit->save_report(); }
+void VariogramWorkbench::saveFitReport() { m_fit->saveReport(); }
 
-void VariogramWorkbench::select_Click() {
+void VariogramWorkbench::selectDataColumns() {
     if (datfil_text->text().isEmpty()) return;
-    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(datfil_text->text());
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(datfil_text->text());
 }
 
-void VariogramWorkbench::browse_Click() {
+void VariogramWorkbench::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QString(), QString());
     datfil_text->setText(name.value_or(QString()));
-    m_state.picked_file = datfil_text->text();
-    if (m_state.picked_file.isEmpty()) return;
-    if (m_state.procedures.scan_data_file) m_state.procedures.scan_data_file(m_state.picked_file);
+    m_state.pickedFile = datfil_text->text();
+    if (m_state.pickedFile.isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(m_state.pickedFile);
 }
 
-void VariogramWorkbench::go_Click() { m_fit->fit_variogram(); }
+void VariogramWorkbench::fitModel() { m_fit->fitVariogram(); }
 
-void VariogramWorkbench::load_variogram_data() {
-    m_state.picked_file = datfil_text->text();
-    if (m_state.picked_file.isEmpty()) {
+void VariogramWorkbench::loadVariogramData() {
+    m_state.pickedFile = datfil_text->text();
+    if (m_state.pickedFile.isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Select a data file first"));
         return;
     }
-    if (m_fit->read_vario_data(m_state.picked_file.toStdString())) varca->setEnabled(true);
+    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) varca->setEnabled(true);
 }
 
-void VariogramWorkbench::fitvar_recompute_stats() { m_fit->recompute_stats(); }
+void VariogramWorkbench::recomputeStatistics() { m_fit->recomputeStatistics(); }
 
-void VariogramWorkbench::fitvar_save_report() { m_fit->save_report(); }
+void VariogramWorkbench::saveReport() { m_fit->saveReport(); }
 
 void VariogramWorkbench::closeEvent(QCloseEvent* event) {
-    transfer_to_main();
+    transferToMainWindow();
     event->accept();
 }
 

@@ -35,13 +35,13 @@ class VariogramPlot;
 
 // One parameter row's controls, by their control-array names.
 struct ParameterRow {
-    QLabel* Label1 = nullptr;      // the parameter's caption
-    QLineEdit* Text1 = nullptr;    // value
-    QCheckBox* Check1 = nullptr;   // held fixed in the fit
-    QSlider* Slider1 = nullptr;    // 0..1000 across the row's range
-    QLineEdit* Text2 = nullptr;    // slider minimum
-    QLineEdit* Text3 = nullptr;    // slider maximum
-    QLabel* Label3 = nullptr;      // "Fixed", "Max", "Min" or empty after a fit
+    QLabel* caption = nullptr;      // the parameter's caption
+    QLineEdit* valueBox = nullptr;    // value
+    QCheckBox* fixedBox = nullptr;   // held fixed in the fit
+    QSlider* slider = nullptr;    // 0..1000 across the row's range
+    QLineEdit* minimumBox = nullptr;    // slider minimum
+    QLineEdit* maximumBox = nullptr;    // slider maximum
+    QLabel* statusLabel = nullptr;      // "Fixed", "Max", "Min" or empty after a fit
 };
 
 // A main window, so that a screen reader meets it as a frame.
@@ -55,12 +55,12 @@ public:
     // False when the user cancels.
 
     // Offered for other code; no control invokes them.
-    void load_variogram_data();
-    void fitvar_recompute_stats();
-    void fitvar_save_report();
+    void loadVariogramData();
+    void recomputeStatistics();
+    void saveReport();
     // Writes the model, weighting, lag settings and parameters set by the
     // workbench into the main window, whose rules then run.
-    void transfer_to_main();
+    void transferToMainWindow();
 
     // WorkbenchControls: the procedures behind the window read and write these.
     int modelPosition() const override;
@@ -97,27 +97,27 @@ private:
     QGroupBox* buildFittingPanel();
     QWidget* buildPlotArea();
     void connectHandlers();
-    void Form_Load();
+    void takeMainWindowSettings();
     void setRowCaption(int row, const QString& caption);
     void showRow(int row, bool shown);
 
     // Event handlers.
-    void croh_Click();
-    void copypic_Click();
-    void Picture1_MouseMove(double distance, double semivariance);
-    void Picture1_MouseUp();
-    void def_maxdis_Click();
-    void Text2_Change(int row);
-    void Text3_Change(int row);
-    void varca_Click();
-    void save_Click();
-    void select_Click();
-    void browse_Click();
-    void go_Click();
-    void print_Click();
-    void Slider1_Change(int row, int position);
-    void varmodel_Click();
-    void Weighting_Click();
+    void toggleCrossHair();
+    void copyPlot();
+    void showPointer(double distance, double semivariance);
+    void clearPointer();
+    void maxDistanceTicked();
+    void minimumEdited(int row);
+    void maximumEdited(int row);
+    void calculateVariogram();
+    void saveFitReport();
+    void selectDataColumns();
+    void browseDataFile();
+    void fitModel();
+    void printPlot();
+    void sliderMoved(int row, int position);
+    void modelChosen();
+    void weightingChosen();
     void enableFitting();
 
     frontend::ProgramState& m_state;
@@ -126,30 +126,30 @@ private:
     std::unique_ptr<FitModule> m_fit;
     bool m_loading = false;
 
-    QLabel* Label10 = nullptr;
+    QLabel* dataFileLabel = nullptr;
     QLineEdit* datfil_text = nullptr;
     QPushButton *browse = nullptr, *select = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QLabel *Label3_lags = nullptr, *Label8 = nullptr;
+    QGroupBox* calculationGroup = nullptr;
+    QLabel *lagCountLabel = nullptr, *lagToleranceLabel = nullptr;
     QLineEdit *num_lag = nullptr, *lagtol = nullptr, *max_dis = nullptr;
     QCheckBox* def_maxdis = nullptr;
     QPushButton* varca = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    QGroupBox* modelGroup = nullptr;
     QComboBox *varmodel = nullptr, *Weighting = nullptr;
-    QLabel* Label6 = nullptr;
-    QGroupBox* Frame2 = nullptr;
+    QLabel* weightingLabel = nullptr;
+    QGroupBox* fittingPanel = nullptr;
     std::array<ParameterRow, kParameterRows> m_rows{};
-    QLabel *Label2 = nullptr, *Label4 = nullptr, *Label9 = nullptr;
+    QLabel *iterationLabel = nullptr, *rmseLabel = nullptr, *aicLabel = nullptr;
     QLineEdit *iter_text = nullptr, *sse_text = nullptr, *AIC_text = nullptr;
     QPushButton *go = nullptr, *save = nullptr;
     QToolButton *croh = nullptr, *print = nullptr, *copypic = nullptr;
     QLabel *xlabel = nullptr, *ylabel = nullptr;
-    VariogramPlot* Picture1 = nullptr;
+    VariogramPlot* variogramPlot = nullptr;
     PairLegend* legend = nullptr;
     QLabel *Labelmin = nullptr, *Labelmax = nullptr, *warning = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
     // The cross-hair button's pictures: on (0) and off (1).
-    std::array<QPixmap, 2> Image1;
+    std::array<QPixmap, 2> crossHairIcons;
     bool m_crossHair = false;
 };
 

@@ -31,23 +31,23 @@ std::string VariogramWorkbench::maxDistanceText() const { return max_dis->text()
 std::string VariogramWorkbench::lagCountText() const { return num_lag->text().toStdString(); }
 std::string VariogramWorkbench::lagToleranceText() const { return lagtol->text().toStdString(); }
 
-std::string VariogramWorkbench::valueText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).Text1->text().toStdString(); }
-void VariogramWorkbench::setValueText(int row, const std::string& text) { showAtOnce(m_rows.at(static_cast<std::size_t>(row)).Text1, text); }
-std::string VariogramWorkbench::minimumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).Text2->text().toStdString(); }
-void VariogramWorkbench::setMinimumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).Text2->setText(qtext(text)); }
-std::string VariogramWorkbench::maximumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).Text3->text().toStdString(); }
-void VariogramWorkbench::setMaximumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).Text3->setText(qtext(text)); }
-bool VariogramWorkbench::fixedTicked(int row) const { return m_rows.at(static_cast<std::size_t>(row)).Check1->isChecked(); }
+std::string VariogramWorkbench::valueText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString(); }
+void VariogramWorkbench::setValueText(int row, const std::string& text) { showAtOnce(m_rows.at(static_cast<std::size_t>(row)).valueBox, text); }
+std::string VariogramWorkbench::minimumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).minimumBox->text().toStdString(); }
+void VariogramWorkbench::setMinimumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).minimumBox->setText(qtext(text)); }
+std::string VariogramWorkbench::maximumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).maximumBox->text().toStdString(); }
+void VariogramWorkbench::setMaximumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).maximumBox->setText(qtext(text)); }
+bool VariogramWorkbench::fixedTicked(int row) const { return m_rows.at(static_cast<std::size_t>(row)).fixedBox->isChecked(); }
 
 // A position set here moves the slider only; it never changes a parameter.
 void VariogramWorkbench::setSliderPosition(int row, int position) {
-    QSlider* slider = m_rows.at(static_cast<std::size_t>(row)).Slider1;
+    QSlider* slider = m_rows.at(static_cast<std::size_t>(row)).slider;
     const QSignalBlocker quiet(slider);
     slider->setValue(position);
 }
 
 void VariogramWorkbench::setStatusText(int row, const std::string& text) {
-    QLabel* status = m_rows.at(static_cast<std::size_t>(row)).Label3;
+    QLabel* status = m_rows.at(static_cast<std::size_t>(row)).statusLabel;
     status->setText(qtext(text));
     status->repaint();
 }
@@ -62,14 +62,14 @@ void VariogramWorkbench::setWarning(const std::string& text) {
 }
 
 void VariogramWorkbench::setProgressMaximum(int maximum) {
-    ProgressBar1->setRange(0, std::max(1, maximum));
-    ProgressBar1->show();
+    progressBar->setRange(0, std::max(1, maximum));
+    progressBar->show();
 }
 
 // Back at 0 the reading has ended.
 void VariogramWorkbench::setProgress(int value) {
-    ProgressBar1->setValue(value);
-    ProgressBar1->setVisible(value > 0);
+    progressBar->setValue(value);
+    progressBar->setVisible(value > 0);
 }
 
 void VariogramWorkbench::setBusy(bool busy) {
@@ -78,7 +78,7 @@ void VariogramWorkbench::setBusy(bool busy) {
 }
 
 void VariogramWorkbench::showPlot(const PlotScene& scene) {
-    Picture1->setScene(scene);
+    variogramPlot->setScene(scene);
     legend->setScene(scene);
     Labelmin->setText(qtext(scene.fewestPairsText));
     Labelmax->setText(qtext(scene.mostPairsText));

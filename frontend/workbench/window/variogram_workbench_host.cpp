@@ -34,7 +34,7 @@ MainWindowData VariogramWorkbenchHost::mainWindowData() const {
             c.lognormal->isChecked()};
 }
 
-void VariogramWorkbenchHost::setPickedFile(const std::string& name) { m_state.picked_file = qtext(name); }
+void VariogramWorkbenchHost::setPickedFile(const std::string& name) { m_state.pickedFile = qtext(name); }
 
 std::filesystem::path VariogramWorkbenchHost::programFolder() const {
     return std::filesystem::path(m_state.programDirectory().work().toStdString());
@@ -47,14 +47,14 @@ bool VariogramWorkbenchHost::runPairstat() {
     return static_cast<bool>(m_state.runAndWait(QString::fromUtf8(kPairstatCommand)));
 }
 
-void VariogramWorkbenchHost::transferToMain() { m_window.transfer_to_main(); }
+void VariogramWorkbenchHost::transferToMain() { m_window.transferToMainWindow(); }
 
 std::optional<std::string> VariogramWorkbenchHost::reportFileName(const std::string& initialName) {
     const std::optional<QString> chosen =
         m_state.dialogs().saveFileName(&m_window, QStringLiteral("Save As"), qtext(initialName),
                                      QStringLiteral("*.txt"));
     if (!chosen) return std::nullopt;
-    m_state.picked_file = *chosen;
+    m_state.pickedFile = *chosen;
     QString name = *chosen;
     if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + kReportExtension;
     return name.toStdString();

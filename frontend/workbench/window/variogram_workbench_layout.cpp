@@ -63,9 +63,9 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    Label10 = named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
+    dataFileLabel = named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
     datfil_text = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
-    Label10->setBuddy(datfil_text);
+    dataFileLabel->setBuddy(datfil_text);
     browse = named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
     browse->setToolTip(QStringLiteral("Select file"));
     browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
@@ -75,17 +75,17 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(datfil_text, 1);
     fileRow->addWidget(browse);
-    layout->addWidget(Label10);
+    layout->addWidget(dataFileLabel);
     layout->addLayout(fileRow);
     layout->addWidget(select);
 
-    Frame3 = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
+    calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
                    QStringLiteral("Variogram Calculation"));
-    auto* lagGrid = new QGridLayout(Frame3);
-    Label3_lags = named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
+    auto* lagGrid = new QGridLayout(calculationGroup);
+    lagCountLabel = named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
     num_lag = numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
     num_lag->setText(QStringLiteral("30"));
-    Label8 = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
+    lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
                    QStringLiteral("Lag tolerance (% of lags)"));
     lagtol = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"), kNumberBoxCharacters,
                        Qt::AlignCenter);
@@ -99,39 +99,39 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     varca = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
                   QStringLiteral("Calculate Variogram"));
     varca->setToolTip(QStringLiteral("Update variogram"));
-    Label3_lags->setBuddy(num_lag);
-    Label8->setBuddy(lagtol);
-    Label8->setWordWrap(true);
-    lagGrid->addWidget(Label3_lags, 0, 0);
+    lagCountLabel->setBuddy(num_lag);
+    lagToleranceLabel->setBuddy(lagtol);
+    lagToleranceLabel->setWordWrap(true);
+    lagGrid->addWidget(lagCountLabel, 0, 0);
     lagGrid->addWidget(num_lag, 0, 1);
-    lagGrid->addWidget(Label8, 1, 0);
+    lagGrid->addWidget(lagToleranceLabel, 1, 0);
     lagGrid->addWidget(lagtol, 1, 1);
     lagGrid->addWidget(def_maxdis, 2, 0);
     lagGrid->addWidget(max_dis, 2, 1);
     lagGrid->addWidget(varca, 3, 0, 1, 2);
-    layout->addWidget(Frame3);
+    layout->addWidget(calculationGroup);
 
-    Frame1 = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
-    auto* modelLayout = new QVBoxLayout(Frame1);
+    modelGroup = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
+    auto* modelLayout = new QVBoxLayout(modelGroup);
     varmodel = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
     varmodel->setToolTip(QStringLiteral("Variogram model"));
-    Label6 = named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
+    weightingLabel = named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
     Weighting = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
     Weighting->setToolTip(QStringLiteral("weighting"));
     Weighting->setEnabled(false);  // until a variogram has been calculated
-    Label6->setBuddy(Weighting);
+    weightingLabel->setBuddy(Weighting);
     modelLayout->addWidget(varmodel);
-    modelLayout->addWidget(Label6);
+    modelLayout->addWidget(weightingLabel);
     modelLayout->addWidget(Weighting);
-    layout->addWidget(Frame1);
+    layout->addWidget(modelGroup);
     layout->addStretch(1);
     return column;
 }
 
 QGroupBox* VariogramWorkbench::buildFittingPanel() {
-    Frame2 = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
+    fittingPanel = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
                    QStringLiteral("Fitting Control Panel"));
-    auto* panel = new QVBoxLayout(Frame2);
+    auto* panel = new QVBoxLayout(fittingPanel);
     auto* grid = new QGridLayout;
     const QStringList headings = {QString(), QStringLiteral("Value"), QStringLiteral("Fix"), QString(),
                                   QStringLiteral("Min"), QStringLiteral("Max")};
@@ -142,25 +142,25 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
     for (int row = 0; row < kParameterRows; ++row) {
         ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
         const QString index = QString::number(row);
-        r.Label1 = named(new QLabel, QStringLiteral("Label1_") + index, QString());
-        r.Text1 = numberBox(QStringLiteral("Text1_") + index, QString(), kNumberBoxCharacters, Qt::AlignRight);
-        r.Check1 = named(new QCheckBox, QStringLiteral("Check1_") + index, QString());
-        r.Slider1 = named(new QSlider(Qt::Horizontal), QStringLiteral("Slider1_") + index, QString());
-        r.Slider1->setRange(0, kSliderPositions);
-        r.Slider1->setPageStep(kSliderPositions / 20);
-        r.Text2 = numberBox(QStringLiteral("Text2_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
-        r.Text3 = numberBox(QStringLiteral("Text3_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
-        r.Label3 = named(new QLabel, QStringLiteral("Label3_") + index, QStringLiteral("Status"));
-        r.Label3->setMinimumWidth(r.Label3->fontMetrics().horizontalAdvance(QLatin1Char('M')) * kStatusCharacters);
+        r.caption = named(new QLabel, QStringLiteral("Label1_") + index, QString());
+        r.valueBox = numberBox(QStringLiteral("Text1_") + index, QString(), kNumberBoxCharacters, Qt::AlignRight);
+        r.fixedBox = named(new QCheckBox, QStringLiteral("Check1_") + index, QString());
+        r.slider = named(new QSlider(Qt::Horizontal), QStringLiteral("Slider1_") + index, QString());
+        r.slider->setRange(0, kSliderPositions);
+        r.slider->setPageStep(kSliderPositions / 20);
+        r.minimumBox = numberBox(QStringLiteral("Text2_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
+        r.maximumBox = numberBox(QStringLiteral("Text3_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
+        r.statusLabel = named(new QLabel, QStringLiteral("Label3_") + index, QStringLiteral("Status"));
+        r.statusLabel->setMinimumWidth(r.statusLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * kStatusCharacters);
         setRowCaption(row, captions[row]);
         const int line = row + 1;
-        grid->addWidget(r.Label1, line, 0);
-        grid->addWidget(r.Text1, line, 1);
-        grid->addWidget(r.Check1, line, 2, Qt::AlignCenter);
-        grid->addWidget(r.Slider1, line, 3);
-        grid->addWidget(r.Text2, line, 4);
-        grid->addWidget(r.Text3, line, 5);
-        grid->addWidget(r.Label3, line, 6);
+        grid->addWidget(r.caption, line, 0);
+        grid->addWidget(r.valueBox, line, 1);
+        grid->addWidget(r.fixedBox, line, 2, Qt::AlignCenter);
+        grid->addWidget(r.slider, line, 3);
+        grid->addWidget(r.minimumBox, line, 4);
+        grid->addWidget(r.maximumBox, line, 5);
+        grid->addWidget(r.statusLabel, line, 6);
     }
     grid->setColumnStretch(3, 1);
     panel->addLayout(grid);
@@ -174,12 +174,12 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
         statistics->addWidget(label);
         statistics->addWidget(box);
     };
-    statisticBox(Label2, iter_text, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
-    statisticBox(Label4, sse_text, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
-    statisticBox(Label9, AIC_text, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label9->setObjectName(QStringLiteral("Label9"));
+    statisticBox(iterationLabel, iter_text, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
+    statisticBox(rmseLabel, sse_text, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
+    statisticBox(aicLabel, AIC_text, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
+    iterationLabel->setObjectName(QStringLiteral("Label2"));
+    rmseLabel->setObjectName(QStringLiteral("Label4"));
+    aicLabel->setObjectName(QStringLiteral("Label9"));
     statistics->addStretch(1);
     go = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
     save = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
@@ -187,7 +187,7 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
     statistics->addWidget(go);
     statistics->addWidget(save);
     panel->addLayout(statistics);
-    return Frame2;
+    return fittingPanel;
 }
 
 QWidget* VariogramWorkbench::buildPlotArea() {
@@ -197,10 +197,10 @@ QWidget* VariogramWorkbench::buildPlotArea() {
 
     auto* tools = new QHBoxLayout;
     const int pictureSize = fontMetrics().height() + 4;
-    Image1 = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
+    crossHairIcons = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
     croh = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
     croh->setToolTip(QStringLiteral("Cross Hair Tool"));
-    croh->setIcon(Image1[1]);
+    croh->setIcon(crossHairIcons[1]);
     croh->setIconSize(QSize(pictureSize, pictureSize));
     print = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
     print->setText(QStringLiteral("Print"));
@@ -222,8 +222,8 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    Picture1 = new VariogramPlot;
-    layout->addWidget(Picture1, 1);
+    variogramPlot = new VariogramPlot;
+    layout->addWidget(variogramPlot, 1);
 
     auto* legendRow = new QHBoxLayout;
     Labelmin = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
@@ -237,14 +237,14 @@ QWidget* VariogramWorkbench::buildPlotArea() {
 
     auto* statusRow = new QHBoxLayout;
     warning = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
-    ProgressBar1 = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
-    ProgressBar1->setRange(0, 1);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setMaximumWidth(fontMetrics().height() * 8);
-    ProgressBar1->hide();  // shown while the data reader reads
+    progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    progressBar->setMaximumWidth(fontMetrics().height() * 8);
+    progressBar->hide();  // shown while the data reader reads
     statusRow->addWidget(warning, 1);
-    statusRow->addWidget(ProgressBar1);
+    statusRow->addWidget(progressBar);
     layout->addLayout(statusRow);
     return area;
 }
@@ -252,23 +252,23 @@ QWidget* VariogramWorkbench::buildPlotArea() {
 // The caption as shown names the row's controls for a screen reader.
 void VariogramWorkbench::setRowCaption(int row, const QString& caption) {
     ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
-    r.Label1->setText(caption);
-    r.Label1->setAccessibleName(caption);
-    r.Text1->setAccessibleName(caption);
-    r.Slider1->setAccessibleName(caption + QStringLiteral(" slider"));
-    r.Text2->setAccessibleName(caption + QStringLiteral(" minimum"));
-    r.Text3->setAccessibleName(caption + QStringLiteral(" maximum"));
-    r.Check1->setAccessibleName(caption + QStringLiteral(" fixed"));
-    r.Label3->setAccessibleName(caption + QStringLiteral(" status"));
+    r.caption->setText(caption);
+    r.caption->setAccessibleName(caption);
+    r.valueBox->setAccessibleName(caption);
+    r.slider->setAccessibleName(caption + QStringLiteral(" slider"));
+    r.minimumBox->setAccessibleName(caption + QStringLiteral(" minimum"));
+    r.maximumBox->setAccessibleName(caption + QStringLiteral(" maximum"));
+    r.fixedBox->setAccessibleName(caption + QStringLiteral(" fixed"));
+    r.statusLabel->setAccessibleName(caption + QStringLiteral(" status"));
 }
 
 void VariogramWorkbench::showRow(int row, bool shown) {
     const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
-    for (QWidget* control : std::initializer_list<QWidget*>{r.Label1, r.Text1, r.Check1, r.Slider1, r.Text2, r.Text3})
+    for (QWidget* control : std::initializer_list<QWidget*>{r.caption, r.valueBox, r.fixedBox, r.slider, r.minimumBox, r.maximumBox})
         control->setVisible(shown);
     // The row's status goes with it (a hidden row's status is empty), so a
     // hidden row takes no height in the panel.
-    r.Label3->setVisible(shown);
+    r.statusLabel->setVisible(shown);
 }
 
 }  // namespace kestro::workbench

@@ -15,33 +15,33 @@
 
 namespace kestro::workbench {
 
-void VariogramWorkbench::croh_Click() {
+void VariogramWorkbench::toggleCrossHair() {
     m_crossHair = !m_crossHair;
-    Picture1->setCrossHair(m_crossHair);
-    croh->setIcon(Image1[m_crossHair ? 0 : 1]);
+    variogramPlot->setCrossHair(m_crossHair);
+    croh->setIcon(crossHairIcons[m_crossHair ? 0 : 1]);
     if (!m_crossHair) {
         xlabel->clear();
         ylabel->clear();
     }
 }
 
-void VariogramWorkbench::Picture1_MouseMove(double distance, double semivariance) {
-    xlabel->setText(QStringLiteral("X = ") + QString::fromStdString(single_precision_text(distance)));
-    ylabel->setText(QStringLiteral("Y = ") + QString::fromStdString(single_precision_text(semivariance)));
+void VariogramWorkbench::showPointer(double distance, double semivariance) {
+    xlabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
+    ylabel->setText(QStringLiteral("Y = ") + QString::fromStdString(singlePrecisionText(semivariance)));
 }
 
-void VariogramWorkbench::Picture1_MouseUp() {
+void VariogramWorkbench::clearPointer() {
     xlabel->clear();
     ylabel->clear();
 }
 
-void VariogramWorkbench::copypic_Click() {
+void VariogramWorkbench::copyPlot() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(Picture1->image());
+    clipboard->setImage(variogramPlot->image());
 }
 
-void VariogramWorkbench::print_Click() {
+void VariogramWorkbench::printPlot() {
     frontend::Dialogs& dialogs = m_state.dialogs();
     if (!dialogs.askOkCancel(this, QStringLiteral("Print Form ?"))) return;
     QPrinter printer;

@@ -16,7 +16,7 @@
 #include "main_window/testing/main_window_fixture.hpp"
 #include "widgets/user_scale_picture.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 class DigitiserTest : public MainWindowTest {
 protected:
@@ -41,18 +41,18 @@ protected:
     BoundaryDigitiser* openDigitiser(const QString& data) {
         setDataFile(data);
         click(c->gen_bound);
-        BoundaryDigitiser* opened = draw();
+        BoundaryDigitiser* opened = digitiser();
         if (opened != nullptr) QApplication::processEvents();
         return opened;
     }
-    BoundaryDigitiser* draw() const { return qobject_cast<BoundaryDigitiser*>(state->existingWindow(form_name::boundaryDigitiser)); }
+    BoundaryDigitiser* digitiser() const { return qobject_cast<BoundaryDigitiser*>(state->existingWindow(form_name::boundaryDigitiser)); }
     GridDialog* gridDialog() const { return qobject_cast<GridDialog*>(state->existingWindow(form_name::gridDialog)); }
 
     // The pixel of a data point: the picture's largest square holds the
     // plot scale, y upward.
     QPoint pixelOf(QPointF data) const {
-        const UserScalePicture* picture = draw()->Picture1;
-        const PlotScale& s = draw()->scale();
+        const UserScalePicture* picture = digitiser()->picture;
+        const PlotScale& s = digitiser()->scale();
         const int side = std::min(picture->width(), picture->height());
         const double x = (picture->width() - side) / 2 + (data.x() - s.left) / (s.right - s.left) * side;
         const double y = (picture->height() - side) / 2 + (s.top - data.y()) / (s.top - s.bottom) * side;
@@ -60,15 +60,15 @@ protected:
     }
     // Data units of one pixel.
     double pixelSize() const {
-        const UserScalePicture* picture = draw()->Picture1;
-        return (draw()->scale().right - draw()->scale().left) / std::min(picture->width(), picture->height());
+        const UserScalePicture* picture = digitiser()->picture;
+        return (digitiser()->scale().right - digitiser()->scale().left) / std::min(picture->width(), picture->height());
     }
     void clickAt(Qt::MouseButton button, QPointF data) {
-        QTest::mouseClick(draw()->Picture1, button, {}, pixelOf(data));
+        QTest::mouseClick(digitiser()->picture, button, {}, pixelOf(data));
     }
     // Moved through the window, as the platform delivers a pointer move.
     void moveTo(QPointF data) {
-        UserScalePicture* picture = draw()->Picture1;
+        UserScalePicture* picture = digitiser()->picture;
         QTest::mouseMove(picture->window()->windowHandle(), picture->mapTo(picture->window(), pixelOf(data)));
     }
     // Right click, a left click at each vertex, right click.
@@ -79,7 +79,7 @@ protected:
     }
     // Whether a pixel near the data point has the colour.
     bool colourNear(QPointF data, bool (*matches)(QRgb), int reach = 2) const {
-        const QImage& image = draw()->Picture1->image();
+        const QImage& image = digitiser()->picture->image();
         const QPoint centre = pixelOf(data);
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx)
@@ -109,4 +109,4 @@ protected:
     }
 };
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing

@@ -9,7 +9,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-using DrawWindow = test_support::DigitiserTest;
+using DrawWindow = kestro::frontend::testing::DigitiserTest;
 
 const std::vector<QPointF> kPentagon = {{1, 1}, {8, 1}, {9, 4}, {5, 6}, {1, 4}};
 
@@ -18,7 +18,7 @@ TEST_F(DrawWindow, PlotsThePointsOnASquareScale) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Boundary Definition"));
-    EXPECT_FALSE(window->Command3->isEnabled());
+    EXPECT_FALSE(window->gridButton->isEnabled());
     EXPECT_FALSE(window->reading()->isVisible());
     // The header and the record at (0, 0) are not plotted.
     EXPECT_EQ(window->points().size(), 5u);
@@ -49,7 +49,7 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
     clickAt(Qt::LeftButton, {3, 3});
     moveTo({4, 4});
     EXPECT_EQ(window->vertices().clicks(), 0u);
-    EXPECT_EQ(window->Label1->text(), QString());
+    EXPECT_EQ(window->xReadout->text(), QString());
 
     clickAt(Qt::RightButton, {1, 1});
     EXPECT_TRUE(window->drawing());
@@ -61,18 +61,18 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
     EXPECT_FALSE(colourNear({5, 2.5}, dark, 1));
 
     // The rubber band runs from the last vertex to the pointer, with the read-outs.
-    EXPECT_FALSE(window->Picture1->band());
+    EXPECT_FALSE(window->picture->band());
     moveTo({6, 5.5});
-    ASSERT_TRUE(window->Picture1->band());
-    EXPECT_NEAR(window->Picture1->band()->p1().x(), 9, pixelSize());
-    EXPECT_NEAR(window->Picture1->band()->p2().x(), 6, pixelSize());
-    EXPECT_NEAR(window->Picture1->band()->p2().y(), 5.5, pixelSize());
+    ASSERT_TRUE(window->picture->band());
+    EXPECT_NEAR(window->picture->band()->p1().x(), 9, pixelSize());
+    EXPECT_NEAR(window->picture->band()->p2().x(), 6, pixelSize());
+    EXPECT_NEAR(window->picture->band()->p2().y(), 5.5, pixelSize());
     // "X = ", then the number text of a 32-bit value: 7 digits at most.
     const struct {
         QLabel* label;
         const char* start;
         double expected;
-    } readOuts[] = {{window->Label1, "X =  ", 6.0}, {window->Label2, "Y =  ", 5.5}};
+    } readOuts[] = {{window->xReadout, "X =  ", 6.0}, {window->yReadout, "Y =  ", 5.5}};
     for (const auto& [label, start, expected] : readOuts) {
         const QString text = label->text();
         ASSERT_TRUE(text.startsWith(QString::fromLatin1(start))) << text.toStdString();
@@ -80,9 +80,9 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
         EXPECT_LE(text.mid(5).remove(QLatin1Char('.')).trimmed().size(), 7) << text.toStdString();
     }
     // The band is drawn over the picture, not into it.
-    const QImage shown = window->Picture1->grab().toImage();
+    const QImage shown = window->picture->grab().toImage();
     const QPoint middle = pixelOf({7.5, 4.75});
-    EXPECT_FALSE(window->Picture1->image().pixel(middle) != qRgb(255, 255, 255));
+    EXPECT_FALSE(window->picture->image().pixel(middle) != qRgb(255, 255, 255));
     EXPECT_NE(shown.pixel(middle), qRgb(255, 255, 255));
 
     for (std::size_t i = 3; i < kPentagon.size(); ++i) clickAt(Qt::LeftButton, kPentagon[i]);
@@ -109,7 +109,7 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
         EXPECT_EQ(line[14], ' ');
         EXPECT_NE(line[15], ' ');
     }
-    EXPECT_TRUE(window->Command3->isEnabled());
+    EXPECT_TRUE(window->gridButton->isEnabled());
     ASSERT_NE(gridDialog(), nullptr);
     EXPECT_EQ(gridDialog()->bound_fle->text(), boundary);
     EXPECT_FALSE(gridDialog()->isVisible());
@@ -117,7 +117,7 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
     // Saved again: the same vertices, no further one dropped.
     const QString again = workFile(QStringLiteral("again.txt"));
     dialogs.files = {again};
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     EXPECT_EQ(read(again), read(boundary));
 }
 
@@ -142,7 +142,7 @@ TEST_F(DrawWindow, CancelledQuestionsAndDialogsSaveNothing) {
     digitise(kPentagon);
     EXPECT_EQ(window->vertices().clicks(), 0u);
     EXPECT_TRUE(colourNear({4.5, 1}, dark, 1));
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), (std::vector<std::string>{"? Save Boundary ?", "No boundary is specified yet"}));
 
     // The save dialog cancelled: nothing written, the grid stays out of reach.
@@ -150,14 +150,14 @@ TEST_F(DrawWindow, CancelledQuestionsAndDialogsSaveNothing) {
     dialogs.answers = {true};
     dialogs.files = {std::nullopt};
     digitise(kPentagon);
-    EXPECT_FALSE(window->Command3->isEnabled());
+    EXPECT_FALSE(window->gridButton->isEnabled());
     EXPECT_FALSE(QFile::exists(QDir(before).filePath(QStringLiteral("boundary"))));
     EXPECT_TRUE(QDir(work.path()).entryList({QStringLiteral("boundary*")}, QDir::Files).isEmpty());
     // The boundary is still there to save.
     dialogs.files = {workFile(QStringLiteral("later"))};
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     expectBoundary(workFile(QStringLiteral("later.txt")), kPentagon);
-    EXPECT_TRUE(window->Command3->isEnabled());
+    EXPECT_TRUE(window->gridButton->isEnabled());
 
     // A right click straight after starting: no vertex to save.
     dialogs.take();
@@ -197,13 +197,13 @@ TEST_F(DrawWindow, ANewBoundaryReplacesTheSavedOneAndResetStartsAgain) {
     digitise(square);
     expectBoundary(workFile(QStringLiteral("second.txt")), square);
 
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
-    EXPECT_FALSE(window->Command3->isEnabled());
+    QTest::mouseClick(window->resetButton, Qt::LeftButton);
+    EXPECT_FALSE(window->gridButton->isEnabled());
     EXPECT_FALSE(window->drawing());
     EXPECT_FALSE(colourNear({4, 2}, dark, 1));
     EXPECT_TRUE(colourNear(QPointF(10 + window->scale().markerRadius, 5), blue));
     dialogs.take();
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"No boundary is specified yet"});
 }
 
@@ -223,7 +223,7 @@ TEST_F(DrawWindow, ColumnsTheDigitiserCannotReadCloseIt) {
         click(c->gen_bound);
         EXPECT_EQ(dialogs.take(), std::vector<std::string>{k.message});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(draw(), nullptr);
+        EXPECT_EQ(digitiser(), nullptr);
     }
     setDataFile(workFile(QStringLiteral("missing.txt")));
     click(c->gen_bound);
@@ -238,7 +238,7 @@ TEST_F(DrawWindow, PrintingAndCopying) {
     BoundaryDigitiser* window = openDigitiser(writeField());
     ASSERT_NE(window, nullptr);
     dialogs.answers = {false};
-    QTest::mouseClick(window->Command4, Qt::LeftButton);
+    QTest::mouseClick(window->printButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? Print Graph ?"});
     EXPECT_EQ(dialogs.printDialogs, 0);
 
@@ -246,28 +246,28 @@ TEST_F(DrawWindow, PrintingAndCopying) {
     const QString pdf = workFile(QStringLiteral("boundary.pdf"));
     dialogs.answers = {true};
     dialogs.printers = {pdf};
-    QTest::mouseClick(window->Command4, Qt::LeftButton);
+    QTest::mouseClick(window->printButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? Print Graph ?"});
     EXPECT_TRUE(read(pdf).startsWith("%PDF"));
 
     // The print dialog cancelled: nothing.
     dialogs.answers = {true};
     dialogs.printers = {std::nullopt};
-    QTest::mouseClick(window->Command4, Qt::LeftButton);
+    QTest::mouseClick(window->printButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? Print Graph ?"});
 
     // No printer installed, as on a build machine: the printing fails.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         dialogs.answers = {true};
         dialogs.printers = {QString()};
-        QTest::mouseClick(window->Command4, Qt::LeftButton);
+        QTest::mouseClick(window->printButton, Qt::LeftButton);
         EXPECT_EQ(dialogs.take(), (std::vector<std::string>{"? Print Graph ?", "Error Printing"}));
     }
 
     QApplication::clipboard()->clear();
-    QTest::mouseClick(window->Copy, Qt::LeftButton);
+    QTest::mouseClick(window->copyButton, Qt::LeftButton);
     const QImage copied = QApplication::clipboard()->image();
-    EXPECT_EQ(copied.width(), std::min(window->Picture1->width(), window->Picture1->height()));
+    EXPECT_EQ(copied.width(), std::min(window->picture->width(), window->picture->height()));
     EXPECT_EQ(copied.height(), copied.width());
 }
 
@@ -284,7 +284,7 @@ TEST_F(DrawWindow, ClosingForgetsTheBoundary) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_FALSE(reopened->drawing());
     EXPECT_EQ(reopened->vertices().clicks(), 0u);
-    EXPECT_FALSE(reopened->Command3->isEnabled());
+    EXPECT_FALSE(reopened->gridButton->isEnabled());
 }
 
 }  // namespace

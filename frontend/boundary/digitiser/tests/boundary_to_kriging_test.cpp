@@ -10,7 +10,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-using BoundaryToKriging = test_support::DigitiserTest;
+using BoundaryToKriging = kestro::frontend::testing::DigitiserTest;
 
 using Points = std::vector<QPointF>;
 
@@ -55,17 +55,17 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     c->colx->clear();
     c->coly->clear();
     c->colz->clear();
-    state->procedures.scan_data_file(data);
+    state->procedures.scanAndChooseColumns(data);
     auto* chooser = qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     ASSERT_NE(chooser, nullptr);
-    QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser->okButton, Qt::LeftButton);
     ASSERT_EQ((std::vector<QString>{c->DatFile->text(), c->numcol->text(), c->colx->text(), c->coly->text(),
                                     c->colz->text()}),
               (std::vector<QString>{data, "3", "1", "2", "3"}));
 
     // The digitiser over the 400 points.
     click(c->gen_bound);
-    BoundaryDigitiser* window = draw();
+    BoundaryDigitiser* window = digitiser();
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(window->points().size(), 400u);
@@ -82,8 +82,8 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     const Points saved = readBoundary(boundary);
 
     // The grid dialog from the digitiser, the real gridfence.
-    ASSERT_TRUE(window->Command3->isEnabled());
-    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    ASSERT_TRUE(window->gridButton->isEnabled());
+    QTest::mouseClick(window->gridButton, Qt::LeftButton);
     GridDialog* dialog = gridDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
@@ -91,7 +91,7 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     dialog->Dist->setText(QStringLiteral("100"));
     const QString grid = workFile(QStringLiteral("field grid.txt"));
     dialogs.files = {grid};
-    QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     ASSERT_EQ(dialog->state->text(), QStringLiteral("grid generated")) << dialogs.shown.front();
     EXPECT_EQ((std::vector<QString>{c->numint->text(), c->gridfile->text()}), (std::vector<QString>{"100", grid}));
     EXPECT_TRUE(c->intergrid->isChecked());

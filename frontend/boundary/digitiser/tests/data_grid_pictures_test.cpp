@@ -12,7 +12,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-using DataGridPictures = test_support::DigitiserTest;
+using DataGridPictures = kestro::frontend::testing::DigitiserTest;
 
 TEST_F(DataGridPictures, SavedForLooking) {
     const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
@@ -22,27 +22,27 @@ TEST_F(DataGridPictures, SavedForLooking) {
     const QString data = workFile(QStringLiteral("soil_carbon.txt"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRO_SOURCE_DIR "/examples/soil_carbon.txt"), data));
 
-    state->procedures.scan_data_file(data);
+    state->procedures.scanAndChooseColumns(data);
     auto* chooser = qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     ASSERT_NE(chooser, nullptr);
     QTest::qWait(300);
     saveWindowPictures(chooser, folder);
-    QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser->okButton, Qt::LeftButton);
 
     click(c->gen_bound);
-    ASSERT_NE(draw(), nullptr);
+    ASSERT_NE(digitiser(), nullptr);
     QTest::qWait(300);
     clickAt(Qt::RightButton, {200, 200});
     for (QPointF vertex : {QPointF(200, 200), QPointF(800, 150), QPointF(850, 700)}) clickAt(Qt::LeftButton, vertex);
     moveTo({520, 860});
     QTest::qWait(100);
-    saveWindowPictures(draw(), folder);
+    saveWindowPictures(digitiser(), folder);
 
     dialogs.answers = {true};
     dialogs.files = {workFile(QStringLiteral("boundary.txt"))};
     clickAt(Qt::LeftButton, {150, 750});
     clickAt(Qt::RightButton, {150, 750});
-    QTest::mouseClick(draw()->Command3, Qt::LeftButton);
+    QTest::mouseClick(digitiser()->gridButton, Qt::LeftButton);
     ASSERT_NE(gridDialog(), nullptr);
     gridDialog()->Dist->setText(QStringLiteral("20"));
     gridDialog()->state->setText(QStringLiteral("grid generated"));

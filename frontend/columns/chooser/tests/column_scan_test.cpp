@@ -14,7 +14,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class ColumnScanTest : public test_support::MainWindowTest {
+class ColumnScanTest : public kestro::frontend::testing::MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -51,12 +51,12 @@ TEST_F(ColumnScanTest, TheDataFileChooserScansAndOkCopiesTheChoice) {
     const QString data = writeData(QStringLiteral("soil data.txt"), 4);
     setMainColumns("", "0", "9");
     dialogs.files = {data};
-    click(c->Command1);
+    click(c->browseDataButton);
     ASSERT_NE(chooser(), nullptr);
     EXPECT_TRUE(chooser()->isVisible());
     EXPECT_EQ(chooser()->windowTitle(), QStringLiteral("Data file"));
-    EXPECT_EQ(chooser()->Label2->text(), data);
-    EXPECT_EQ(chooser()->Picture1->toPlainText(),
+    EXPECT_EQ(chooser()->fileNameLabel->text(), data);
+    EXPECT_EQ(chooser()->firstLines->toPlainText(),
               QStringLiteral("easting northing carbon\n1 2 3 4 \n11 12 13 14 \n21 22 23 24 "));
     // The column count reaches the main window at once, the rest waits for OK.
     EXPECT_EQ(c->numcol->text(), QStringLiteral("4"));
@@ -70,7 +70,7 @@ TEST_F(ColumnScanTest, TheDataFileChooserScansAndOkCopiesTheChoice) {
     chooser()->coly->setText(QStringLiteral(" 3"));
     c->DatFile->clear();
     QPointer<ColumnChooser> shown = chooser();
-    QTest::mouseClick(shown->OKButton, Qt::LeftButton);
+    QTest::mouseClick(shown->okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(c->DatFile->text(), data);
     EXPECT_EQ(mainColumns(), (std::vector<QString>{"4", "1", " 3", "4"}));
@@ -94,7 +94,7 @@ TEST_F(ColumnScanTest, ProposalsFollowTheMainWindowsColumns) {
     };
     for (const auto& k : cases) {
         setMainColumns(k.x, k.y, k.z);
-        state->procedures.scan_data_file(data);
+        state->procedures.scanAndChooseColumns(data);
         ASSERT_NE(chooser(), nullptr);
         EXPECT_EQ((std::vector<QString>{chooser()->colx->text(), chooser()->coly->text(), chooser()->colz->text()}),
                   k.proposed);
@@ -102,8 +102,8 @@ TEST_F(ColumnScanTest, ProposalsFollowTheMainWindowsColumns) {
     // x 7 on a four-column file: OK reports it, copies nothing and stays open.
     setMainColumns("7", "2", "3");
     c->DatFile->setText(QStringLiteral("old.txt"));
-    state->procedures.scan_data_file(data);
-    QTest::mouseClick(chooser()->OKButton, Qt::LeftButton);
+    state->procedures.scanAndChooseColumns(data);
+    QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Column x, y, z > No. Column"});
     EXPECT_TRUE(chooser()->isVisible());
     EXPECT_EQ(c->DatFile->text(), QStringLiteral("old.txt"));
@@ -113,21 +113,21 @@ TEST_F(ColumnScanTest, ProposalsFollowTheMainWindowsColumns) {
 TEST_F(ColumnScanTest, ColumnLimits) {
     // Sixty columns: the chooser shows them, then the warning; OK accepts them.
     const QString wide = writeData(QStringLiteral("wide.txt"), 60);
-    state->procedures.scan_data_file(wide);
+    state->procedures.scanAndChooseColumns(wide);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Max No. Column = 50"});
     ASSERT_NE(chooser(), nullptr);
     EXPECT_TRUE(chooser()->isVisible());
     EXPECT_EQ(chooser()->numcol->text(), QStringLiteral("60"));
     EXPECT_EQ(c->numcol->text(), QStringLiteral("60"));
-    QTest::mouseClick(chooser()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(c->DatFile->text(), wide);
 
     // 301 typed into the chooser: copied, then reported.
-    state->procedures.scan_data_file(wide);
+    state->procedures.scanAndChooseColumns(wide);
     dialogs.take();
     chooser()->numcol->setText(QStringLiteral("301"));
-    QTest::mouseClick(chooser()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, No. columns > 300"});
     EXPECT_EQ(c->numcol->text(), QStringLiteral("301"));
 }
@@ -135,36 +135,36 @@ TEST_F(ColumnScanTest, ColumnLimits) {
 TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
     c->numcol->setText(QStringLiteral("3"));
     const QString missing = workFile(QStringLiteral("no such data.txt"));
-    state->procedures.scan_data_file(missing);
+    state->procedures.scanAndChooseColumns(missing);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{("File : " + missing + " not found").toStdString()});
     EXPECT_EQ(chooser(), nullptr);
 
     const QString short_ = writeFile(QStringLiteral("three lines.txt"), QStringLiteral("x y z\n1 2 3 4 5\n1 2 3 4 5\n"));
-    state->procedures.scan_data_file(short_);
+    state->procedures.scanAndChooseColumns(short_);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Bad File, Error occured # 62"});
     EXPECT_EQ(chooser(), nullptr);
     EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
 
     // A chooser already open stays with the file it shows.
     const QString good = writeData(QStringLiteral("good.txt"), 5);
-    state->procedures.scan_data_file(good);
+    state->procedures.scanAndChooseColumns(good);
     ColumnChooser* open = chooser();
-    state->procedures.scan_data_file(short_);
+    state->procedures.scanAndChooseColumns(short_);
     dialogs.take();
     EXPECT_EQ(chooser(), open);
-    EXPECT_EQ(open->Label2->text(), good);
+    EXPECT_EQ(open->fileNameLabel->text(), good);
     EXPECT_EQ(open->numcol->text(), QStringLiteral("5"));
 }
 
 TEST_F(ColumnScanTest, ARescanReusesTheOpenChooser) {
-    state->procedures.scan_data_file(writeData(QStringLiteral("a.txt"), 4));
+    state->procedures.scanAndChooseColumns(writeData(QStringLiteral("a.txt"), 4));
     ColumnChooser* first = chooser();
     const QString b = writeData(QStringLiteral("b.txt"), 6);
-    state->procedures.scan_data_file(b);
+    state->procedures.scanAndChooseColumns(b);
     EXPECT_EQ(chooser(), first);
-    EXPECT_EQ(first->Label2->text(), b);
+    EXPECT_EQ(first->fileNameLabel->text(), b);
     EXPECT_EQ(first->numcol->text(), QStringLiteral("6"));
-    EXPECT_TRUE(first->Picture1->toPlainText().startsWith(QStringLiteral("easting northing carbon\n1 2 3 4 5 6")));
+    EXPECT_TRUE(first->firstLines->toPlainText().startsWith(QStringLiteral("easting northing carbon\n1 2 3 4 5 6")));
 }
 
 // The main window's other ways in: "Select Data" and a double click in the file list.
@@ -172,20 +172,20 @@ TEST_F(ColumnScanTest, SelectDataAndTheFileList) {
     const QString data = writeData(QStringLiteral("listed.txt"), 3);
     c->DatFile->setText(data);
     c->numcol->clear();
-    click(c->Command4);
+    click(c->selectDataButton);
     ASSERT_NE(chooser(), nullptr);
     EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
     chooser()->close();
 
-    c->Dir1->setPath(work.path());
+    c->folderList->setPath(work.path());
     c->KrigTab->setCurrentIndex(0);
-    const QList<QListWidgetItem*> items = c->File1->findItems(QStringLiteral("listed.txt"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> items = c->fileList->findItems(QStringLiteral("listed.txt"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     c->numcol->clear();
-    c->File1->setCurrentItem(items[0]);
-    emit c->File1->itemDoubleClicked(items[0]);
+    c->fileList->setCurrentItem(items[0]);
+    emit c->fileList->itemDoubleClicked(items[0]);
     ASSERT_NE(chooser(), nullptr);
-    EXPECT_EQ(chooser()->Label2->text(), QDir(work.path()).filePath(QStringLiteral("listed.txt")));
+    EXPECT_EQ(chooser()->fileNameLabel->text(), QDir(work.path()).filePath(QStringLiteral("listed.txt")));
     EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
 }
 
@@ -195,14 +195,14 @@ TEST_F(ColumnScanTest, AnotherWindowCallsTheScan) {
     const QString data = writeData(QStringLiteral("for the workbench.txt"), 5);
     QWidget other;
     auto* selectData = new QPushButton(QStringLiteral("Select Data"), &other);
-    QObject::connect(selectData, &QPushButton::clicked, [&] { state->procedures.scan_data_file(data); });
+    QObject::connect(selectData, &QPushButton::clicked, [&] { state->procedures.scanAndChooseColumns(data); });
     other.show();
     setMainColumns("0", "0", "0");
     QTest::mouseClick(selectData, Qt::LeftButton);
     ASSERT_NE(chooser(), nullptr);
     EXPECT_EQ(c->numcol->text(), QStringLiteral("5"));
     EXPECT_EQ(c->DatFile->text(), QString());
-    QTest::mouseClick(chooser()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_EQ(c->DatFile->text(), data);
     EXPECT_EQ(mainColumns(), (std::vector<QString>{"5", "1", "2", "5"}));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using kestro::frontend::nice_scale;
+using kestro::frontend::niceScale;
 
 struct ScaleCase {
     double minimum, maximum;
@@ -22,7 +22,7 @@ struct ScaleCase {
 // The steps 1.2 and 1.6 are 32-bit mantissas, and the span is rounded to 32
 // bits, so results agree with the decimal values to about 1e-7.
 void expectScale(const ScaleCase& c) {
-    const auto scale = nice_scale(c.minimum, c.maximum, c.ticks);
+    const auto scale = niceScale(c.minimum, c.maximum, c.ticks);
     ASSERT_TRUE(scale.has_value()) << c.minimum << " to " << c.maximum;
     const double tolerance =
         1e-6 * std::max({std::fabs(c.roundedMinimum), std::fabs(c.roundedMaximum), c.step});
@@ -63,7 +63,7 @@ TEST(NiceScale, StepsAreTableMantissasAndTheSpanHoldsTheIntervals) {
     const std::vector<double> mantissas{1, 1.2, 1.6, 2, 2.5, 3, 4, 5, 6, 8, 10};
     for (double maximum : {0.37, 1.9, 7.77, 13.0, 251.0, 999.0, 4321.0, 9.9e7}) {
         for (int ticks : {2, 5, 11, 21}) {
-            const auto scale = nice_scale(0, maximum, ticks);
+            const auto scale = niceScale(0, maximum, ticks);
             ASSERT_TRUE(scale.has_value());
             const double power = std::pow(10.0, std::floor(std::log10(scale->step) + 1e-9));
             const double mantissa = scale->step / power;
@@ -79,21 +79,21 @@ TEST(NiceScale, StepsAreTableMantissasAndTheSpanHoldsTheIntervals) {
 }
 
 TEST(NiceScale, RejectedRequestsGiveNoScale) {
-    EXPECT_FALSE(nice_scale(5, 3, 11));
-    EXPECT_FALSE(nice_scale(0, 10, 1));
-    EXPECT_FALSE(nice_scale(0, 10, 0));
-    EXPECT_FALSE(nice_scale(0, 10, -4));
+    EXPECT_FALSE(niceScale(5, 3, 11));
+    EXPECT_FALSE(niceScale(0, 10, 1));
+    EXPECT_FALSE(niceScale(0, 10, 0));
+    EXPECT_FALSE(niceScale(0, 10, -4));
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(nice_scale(0, inf, 11));
-    EXPECT_FALSE(nice_scale(-inf, 0, 11));
-    EXPECT_FALSE(nice_scale(nan, 1, 11));
-    EXPECT_FALSE(nice_scale(0, nan, 11));
+    EXPECT_FALSE(niceScale(0, inf, 11));
+    EXPECT_FALSE(niceScale(-inf, 0, 11));
+    EXPECT_FALSE(niceScale(nan, 1, 11));
+    EXPECT_FALSE(niceScale(0, nan, 11));
     // A span beyond the doubles, or one too small to have a mantissa.
-    EXPECT_FALSE(nice_scale(-1.7e308, 1.7e308, 11));
-    EXPECT_FALSE(nice_scale(0, 5e-324, 11));
+    EXPECT_FALSE(niceScale(-1.7e308, 1.7e308, 11));
+    EXPECT_FALSE(niceScale(0, 5e-324, 11));
     // A span beyond 32-bit reals cannot be held.
-    EXPECT_FALSE(nice_scale(0, 1e39, 11));
+    EXPECT_FALSE(niceScale(0, 1e39, 11));
 }
 
 TEST(NiceScale, RangesFarFromZeroKeepTheirFirstTick) {

@@ -6,7 +6,7 @@
 
 #include "services/dialogs.hpp"
 
-namespace kestro::test_support {
+namespace kestro::frontend::testing {
 
 class PrintedDialogs final : public frontend::Dialogs {
 public:
@@ -22,4 +22,4 @@ public:
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 
-}  // namespace kestro::test_support
+}  // namespace kestro::frontend::testing

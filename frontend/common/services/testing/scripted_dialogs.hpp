@@ -13,7 +13,7 @@
 
 #include "services/dialogs.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 class ScriptedDialogs final : public Dialogs {
 public:
@@ -91,4 +91,4 @@ private:
     }
 };
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing

@@ -9,7 +9,7 @@
 
 #include "services/accessible_combo_box.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
@@ -31,4 +31,4 @@ inline ::testing::Environment* const kQtApplication =
 
 inline QApplication& testApplication() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing

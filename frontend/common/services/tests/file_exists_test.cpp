@@ -34,9 +34,9 @@ TEST(FileExists, OnlyOrdinaryVisibleFilesCount) {
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.name);
-        EXPECT_EQ(file_exists(name), c.exists) << c.name << " relative";
+        EXPECT_EQ(fileExists(name), c.exists) << c.name << " relative";
         if (!name.isEmpty()) {
-            EXPECT_EQ(file_exists(dir.filePath(name)), c.exists) << c.name << " with its folder";
+            EXPECT_EQ(fileExists(dir.filePath(name)), c.exists) << c.name << " with its folder";
         }
     }
     QDir::setCurrent(previous);

@@ -42,7 +42,7 @@ QString linkText(const QString& link) {
 class InstalledLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        kestro::frontend::test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(root.isValid());
         openToAll(root.path());
         prefix = root.filePath(QStringLiteral("prefix with blank"));

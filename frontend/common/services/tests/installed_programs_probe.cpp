@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     if (!writeText(QStringLiteral("square.txt"), "0,0\r\n10,0\r\n10,10\r\n0,10\r\n") ||
         !writeText(QStringLiteral("gengrid"), "5\r\ngrid.txt\r\nsquare.txt\r\n"))
         return 1;
-    kestro::test_support::PrintedDialogs dialogs;
-    const RunOutcome outcome = run_and_wait(QStringLiteral("gridfence.exe"), dialogs, directory, ProgramOutput::Captured);
+    kestro::frontend::testing::PrintedDialogs dialogs;
+    const RunOutcome outcome = runAndWait(QStringLiteral("gridfence.exe"), dialogs, directory, ProgramOutput::Captured);
     printLine("gridfence", outcome.succeeded() ? QStringLiteral("ended") : QStringLiteral("failed"));
     QFile grid(QStringLiteral("grid.txt"));
     printLine("grid lines", grid.open(QIODevice::ReadOnly) ? QString::number(grid.readAll().count('\n')) : QString());

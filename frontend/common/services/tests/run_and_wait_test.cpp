@@ -22,7 +22,7 @@ namespace {
 class RunAndWaitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(folder.isValid());
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
@@ -31,47 +31,47 @@ protected:
 
     QTemporaryDir folder;
     QString previous;
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     ProgramDirectory programs{QStringLiteral(KESTRO_BIN_DIR), QDir::tempPath()};
 };
 
 TEST_F(RunAndWaitTest, AMissingProgramShowsOneMessageAndGivesFalse) {
-    const RunOutcome outcome = run_and_wait(QStringLiteral("kestro_no_such_program --help"), dialogs, programs);
+    const RunOutcome outcome = runAndWait(QStringLiteral("kestro_no_such_program --help"), dialogs, programs);
     EXPECT_FALSE(outcome);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].find("kestro_no_such_program"), std::string::npos) << dialogs.shown[0];
 }
 
 TEST_F(RunAndWaitTest, AnEmptyCommandLineStartsNothing) {
-    EXPECT_FALSE(run_and_wait(QStringLiteral("   "), dialogs, programs));
+    EXPECT_FALSE(runAndWait(QStringLiteral("   "), dialogs, programs));
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(RunAndWaitTest, AProgramEndingWithAnErrorStillCountsAsRun) {
-    const RunOutcome outcome = run_and_wait(QStringLiteral("false"), dialogs, programs);
+    const RunOutcome outcome = runAndWait(QStringLiteral("false"), dialogs, programs);
     EXPECT_TRUE(outcome);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_FALSE(outcome.succeeded());
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(run_and_wait(QStringLiteral("true"), dialogs, programs).succeeded());
+    EXPECT_TRUE(runAndWait(QStringLiteral("true"), dialogs, programs).succeeded());
 }
 
 // Captured, both of the program's output channels are kept in the outcome.
 TEST_F(RunAndWaitTest, CapturedOutputIsKeptInTheOutcome) {
-    const RunOutcome outcome = run_and_wait(QStringLiteral("sh -c \"echo printed; echo complained >&2; exit 4\""),
+    const RunOutcome outcome = runAndWait(QStringLiteral("sh -c \"echo printed; echo complained >&2; exit 4\""),
                                             dialogs, programs, ProgramOutput::Captured);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_TRUE(outcome.output.contains("printed\n"));
     EXPECT_TRUE(outcome.output.contains("complained\n"));
-    EXPECT_TRUE(run_and_wait(QStringLiteral("echo forwarded"), dialogs, programs).output.isEmpty());
+    EXPECT_TRUE(runAndWait(QStringLiteral("echo forwarded"), dialogs, programs).output.isEmpty());
 }
 
 // A quoted argument with a blank and a semicolon reaches the program as one
 // argument: no shell splits it or runs the second half.
 TEST_F(RunAndWaitTest, NoShellInterpretsTheCommandLine) {
     const RunOutcome outcome =
-        run_and_wait(QStringLiteral("touch \"two words;touch injected\" $HOME_NOT_EXPANDED"), dialogs, programs);
+        runAndWait(QStringLiteral("touch \"two words;touch injected\" $HOME_NOT_EXPANDED"), dialogs, programs);
     ASSERT_TRUE(outcome.succeeded());
     const std::filesystem::path here = folder.path().toStdString();
     EXPECT_TRUE(std::filesystem::exists(here / "two words;touch injected"));
@@ -92,7 +92,7 @@ TEST_F(RunAndWaitTest, OurWindowsRefuseInputWhileTheProgramRuns) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     QTimer::singleShot(100, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
-    ASSERT_TRUE(run_and_wait(QStringLiteral("sleep 0.5"), dialogs, programs).succeeded());
+    ASSERT_TRUE(runAndWait(QStringLiteral("sleep 0.5"), dialogs, programs).succeeded());
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 0);
     EXPECT_GE(ticks, 5);
@@ -103,7 +103,7 @@ TEST_F(RunAndWaitTest, OurWindowsRefuseInputWhileTheProgramRuns) {
 // The engine's start name finds our engine in the programs' folder; with an
 // empty standard input its question for a control file ends at once.
 TEST_F(RunAndWaitTest, TheEngineIsFoundUnderItsStartName) {
-    const RunOutcome outcome = run_and_wait(QStringLiteral("KestroEngine.exe"), dialogs, programs);
+    const RunOutcome outcome = runAndWait(QStringLiteral("KestroEngine.exe"), dialogs, programs);
     EXPECT_TRUE(outcome);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -136,7 +136,7 @@ TEST_F(RunAndWaitTest, AProgramNamedByItsPathComesFromThatFolderOnly) {
     const QString converter = ours.inProgramsFolder(QStringLiteral("true"));
     EXPECT_EQ(converter, programsFolder + QStringLiteral("/true"));
 
-    EXPECT_FALSE(run_and_wait(converter, {}, dialogs));
+    EXPECT_FALSE(runAndWait(converter, {}, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].find(converter.toStdString()), std::string::npos) << dialogs.shown[0];
 
@@ -145,7 +145,7 @@ TEST_F(RunAndWaitTest, AProgramNamedByItsPathComesFromThatFolderOnly) {
     script.write("#!/bin/sh\necho \"$1\" > ran\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(run_and_wait(converter, {QStringLiteral("one argument")}, dialogs).succeeded());
+    ASSERT_TRUE(runAndWait(converter, {QStringLiteral("one argument")}, dialogs).succeeded());
     QFile ran(folder.filePath(QStringLiteral("ran")));
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     EXPECT_EQ(ran.readAll(), QByteArray("one argument\n"));

@@ -10,7 +10,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class GridderTest : public test_support::DigitiserTest {
+class GridderTest : public kestro::frontend::testing::DigitiserTest {
 protected:
     GridDialog* openFromMainWindow(const QString& boundary) {
         setDataFile(QStringLiteral("soil.txt"));
@@ -26,7 +26,7 @@ protected:
     // Runs GO, answering the grid file dialog with `grid`.
     void go(const QString& grid) {
         dialogs.files.push_back(grid);
-        QTest::mouseClick(gridDialog()->OKButton, Qt::LeftButton);
+        QTest::mouseClick(gridDialog()->okButton, Qt::LeftButton);
     }
     // The main window's grid settings.
     std::vector<QString> mainGrid() const {
@@ -50,18 +50,18 @@ TEST_F(GridderTest, OpenedFromTheMainWindowForABoundaryFile) {
     EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge.txt"));
     EXPECT_EQ(dialog->Dist->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog->grd_fle->text(), QString());
-    EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Cancel"));
 
     // GO asks for the grid file at every run, preset "grid"; cancelled, nothing runs.
     dialogs.files = {std::nullopt};
-    QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Save Grid File as ..."));
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("grid"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dialog->grd_fle->text(), QString());
-    EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Done"));
+    EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Done"));
     EXPECT_EQ(asStd(mainGrid()), untouched());
 
     // Opened again: the spacing and grid file start afresh.
@@ -80,8 +80,8 @@ TEST_F(GridderTest, TheRealGridfenceFillsTheSquareAndTheMainWindowTakesTheGrid) 
     go(grid);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
     EXPECT_EQ(dialog->state->text(), QStringLiteral("grid generated"));
-    EXPECT_EQ(dialog->ProgressBar1->value(), 0);
-    EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Done"));
+    EXPECT_EQ(dialog->progressBar->value(), 0);
+    EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Done"));
     EXPECT_EQ(dialog->grd_fle->text(), grid + ".txt");
     // The nine nodes, rows from the top, each row from the left.
     std::vector<std::pair<double, double>> nodes;
@@ -151,29 +151,29 @@ TEST_F(GridderTest, RefusedBeforeGridfenceStarts) {
 TEST_F(GridderTest, TheChoosersAndCancel) {
     GridDialog* dialog = openFromMainWindow(QStringLiteral("/data/edge.txt"));
     dialogs.files = {QStringLiteral("/data/fine grid")};
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseGridButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Save Grid File as ..."));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("grid.txt"));
     EXPECT_EQ(dialog->grd_fle->text(), QStringLiteral("/data/fine grid.txt"));
     dialogs.files = {std::nullopt};
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseGridButton, Qt::LeftButton);
     EXPECT_EQ(dialog->grd_fle->text(), QStringLiteral("/data/fine grid.txt"));
 
     dialogs.files = {QStringLiteral("/data/edge2.bnd")};
-    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseBoundaryButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Open Boundary File ..."));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("/data/edge.txt"));
     EXPECT_FALSE(dialogs.fileRequests.back().save);
     EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge2.bnd"));
     dialogs.files = {std::nullopt};
-    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseBoundaryButton, Qt::LeftButton);
     EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge2.bnd"));
 
     // Cancel hides it; opened from the digitiser it keeps the boundary the digitiser set.
     dialog->setBoundaryFile(QStringLiteral("/data/digitised.txt"));
-    QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    dialog->open_gridder_from_draw();
+    dialog->openFromDigitiser();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/digitised.txt"));
     EXPECT_EQ(gridDialog(), dialog);

@@ -29,7 +29,7 @@ const QByteArray kKriged =
 class OutputConvert : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(work.isValid() && programs.isValid() && results.isValid());
         startFolder = QDir::currentPath();
         state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(programs.path(), work.path()));
@@ -66,7 +66,7 @@ protected:
 
     QTemporaryDir work, programs, results;
     QString startFolder;
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     std::unique_ptr<ProgramState> state;
     OutputConverter* window = nullptr;
     OutputConverter::Controls* c = nullptr;
@@ -76,15 +76,15 @@ TEST_F(OutputConvert, OpensWithTheMainWindowsFileAndTheDefaults) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestro Output File Conversion"));
     EXPECT_EQ(c->Outdir->text(), results.path());
     EXPECT_EQ(c->krgfile->text(), QStringLiteral("run 1.txt"));
-    EXPECT_EQ(c->outfile->text(), QStringLiteral("kriged_output.txt"));
+    EXPECT_EQ(c->textFile->text(), QStringLiteral("kriged_output.txt"));
     EXPECT_EQ(c->kfile->text(), QStringLiteral("kriged.asc"));
     EXPECT_EQ(c->vfile->text(), QStringLiteral("sd_kriged.asc"));
     EXPECT_TRUE(c->koma->isChecked());
     EXPECT_TRUE(c->ihead->isChecked());
     EXPECT_FALSE(c->iron->isChecked());
     EXPECT_TRUE(c->misval->isChecked());
-    EXPECT_TRUE(c->Option2->isChecked());
-    EXPECT_EQ(c->Command6->toolTip(), QStringLiteral("Browse directory"));
+    EXPECT_TRUE(c->arcAsciiFormat->isChecked());
+    EXPECT_EQ(c->browseKrigedButton->toolTip(), QStringLiteral("Browse directory"));
     // For a look by hand: KESTRO_SCREENSHOTS names a folder for the picture.
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
     if (!shots.isEmpty()) {
@@ -95,7 +95,7 @@ TEST_F(OutputConvert, OpensWithTheMainWindowsFileAndTheDefaults) {
 }
 
 TEST_F(OutputConvert, TextConversionWritesTheChosenForm) {
-    click(c->Command1);
+    click(c->convertTextButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Finished Converting"});
     const QString converted = results.filePath(QStringLiteral("kriged_output.txt"));
     EXPECT_EQ(read(converted), QByteArray("X,Y,Predicted,SD\r\n10,20.5,1.5,.25\r\n123456.789,-.5,-9999,0\r\n"));
@@ -103,55 +103,55 @@ TEST_F(OutputConvert, TextConversionWritesTheChosenForm) {
     click(c->space);
     click(c->iron);
     click(c->misval);
-    c->outfile->setText(QStringLiteral("spaced.txt"));  // names are taken in the output directory
-    click(c->Command1);
+    c->textFile->setText(QStringLiteral("spaced.txt"));  // names are taken in the output directory
+    click(c->convertTextButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Finished Converting"});
     EXPECT_EQ(read(results.filePath(QStringLiteral("spaced.txt"))), QByteArray("No X Y Predicted SD\r\n 1  10  20.5  1.5  .25 \r\n"));
 
     click(c->tabs);
     click(c->ihead);
-    c->outfile->setText(work.filePath(QStringLiteral("tabbed.txt")));  // a name with a folder stands as it is
-    click(c->Command1);
+    c->textFile->setText(work.filePath(QStringLiteral("tabbed.txt")));  // a name with a folder stands as it is
+    click(c->convertTextButton);
     EXPECT_EQ(read(work.filePath(QStringLiteral("tabbed.txt"))), QByteArray(" 1 \t 10 \t 20.5 \t 1.5 \t .25 \r\n"));
 }
 
 // The failures of a text conversion name the file and never end in
 // "Finished Converting"; an earlier converted file stays as it was.
 TEST_F(OutputConvert, TextConversionFailuresNameTheFile) {
-    c->outfile->setText(QStringLiteral("run 1.txt"));
-    click(c->Command1);
+    c->textFile->setText(QStringLiteral("run 1.txt"));
+    click(c->convertTextButton);
     std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("is the kriged output file itself"), std::string::npos) << shown[0];
     EXPECT_EQ(read(results.filePath(QStringLiteral("run 1.txt"))), kKriged);
 
     write(results.filePath(QStringLiteral("kriged_output.txt")), "earlier");
-    c->outfile->setText(QStringLiteral("kriged_output.txt"));
+    c->textFile->setText(QStringLiteral("kriged_output.txt"));
     c->krgfile->setText(QStringLiteral("missing.txt"));
-    click(c->Command1);
+    click(c->convertTextButton);
     shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(results.filePath(QStringLiteral("missing.txt")).toStdString()), std::string::npos)
         << shown[0];
     EXPECT_EQ(read(results.filePath(QStringLiteral("kriged_output.txt"))), QByteArray("earlier"));
 
-    c->outfile->setText(QStringLiteral("  "));
-    click(c->Command1);
+    c->textFile->setText(QStringLiteral("  "));
+    click(c->convertTextButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Enter a name for the converted file."});
 }
 
 TEST_F(OutputConvert, BrowseSplitsThePickedFile) {
     dialogs.files = {QStringLiteral("/data/runs/kriged.txt"), std::nullopt, QStringLiteral("no folder.txt"),
                      QStringLiteral("/top.txt")};
-    click(c->Command6);
+    click(c->browseKrigedButton);
     EXPECT_EQ(c->Outdir->text(), QStringLiteral("/data/runs"));
     EXPECT_EQ(c->krgfile->text(), QStringLiteral("kriged.txt"));
-    EXPECT_EQ(state->picked_file, QStringLiteral("/data/runs/kriged.txt"));
-    click(c->Command6);  // cancelled
-    click(c->Command6);  // no folder
+    EXPECT_EQ(state->pickedFile, QStringLiteral("/data/runs/kriged.txt"));
+    click(c->browseKrigedButton);  // cancelled
+    click(c->browseKrigedButton);  // no folder
     EXPECT_EQ(c->Outdir->text(), QStringLiteral("/data/runs"));
     EXPECT_EQ(c->krgfile->text(), QStringLiteral("kriged.txt"));
-    click(c->Command6);
+    click(c->browseKrigedButton);
     EXPECT_EQ(c->Outdir->text(), QStringLiteral("/"));
     EXPECT_EQ(c->krgfile->text(), QStringLiteral("top.txt"));
     ASSERT_EQ(dialogs.fileRequests.size(), 4u);
@@ -166,8 +166,8 @@ TEST_F(OutputConvert, BrowseSplitsThePickedFile) {
 TEST_F(OutputConvert, GridConversionTellsTheConverterAndWaitsForIt) {
     makeConverter("#!/bin/sh\ncp congrd.kpx seen.kpx\n");
     c->kfile->setText(QStringLiteral("surface.grd"));
-    click(c->Option1);
-    click(c->Command2);
+    click(c->surferFormat);
+    click(c->convertGridButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Finished Converting"});
     const QByteArray expected = results.path().toUtf8() + "\r\nrun 1.txt\r\nsurface.grd\r\nsd_kriged.asc\r\n 1 \r\n";
     EXPECT_EQ(read(work.filePath(QStringLiteral("congrd.kpx"))), expected);
@@ -181,7 +181,7 @@ TEST_F(OutputConvert, AMissingOrFailingConverterIsReported) {
     write(QDir(onPath.path()).filePath(QStringLiteral("convert")), "#!/bin/sh\ntouch \"$0.ran\"\n", true);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", onPath.path().toUtf8() + ":" + path);
-    click(c->Command2);
+    click(c->convertGridButton);
     qputenv("PATH", path);
     // Not there: said in words, and nothing is left for a converter to read.
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"The grid converter program \"convert\" is not installed in "
@@ -191,7 +191,7 @@ TEST_F(OutputConvert, AMissingOrFailingConverterIsReported) {
     EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("congrd.kpx"))));
     // A folder of that name is no converter either.
     ASSERT_TRUE(QDir(programs.path()).mkdir(QStringLiteral("convert")));
-    click(c->Command2);
+    click(c->convertGridButton);
     EXPECT_EQ(dialogs.take().size(), 1u);
     EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("congrd.kpx"))));
     ASSERT_TRUE(QDir(programs.path()).rmdir(QStringLiteral("convert")));
@@ -199,7 +199,7 @@ TEST_F(OutputConvert, AMissingOrFailingConverterIsReported) {
     const std::string converter = QDir(programs.path()).filePath(QStringLiteral("convert")).toStdString();
 
     makeConverter("#!/bin/sh\nexit 3\n");
-    click(c->Command2);
+    click(c->convertGridButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"The grid converter " + converter +
                                                         " ended with exit code 3; its grid files may be missing or "
                                                         "incomplete."});

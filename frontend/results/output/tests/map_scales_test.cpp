@@ -57,7 +57,7 @@ TEST(CellSize, FewerPointsGetLargerSquares) {
     EXPECT_DOUBLE_EQ(cellSide(*window, 20000), 0.5);
 }
 
-// Ranges chosen so that the narrowed ranges are nice_scale's own examples:
+// Ranges chosen so that the narrowed ranges are niceScale's own examples:
 // 12.5..87.3 gives 16..96, and 0..97 gives 0..100.
 TEST(DrawingLimits, RangesAreNarrowedByATenthAndRounded) {
     MapRanges ranges;
@@ -139,7 +139,7 @@ TEST(LegendNumber, EachMagnitudeHasItsMask) {
         {12.5, "13"},       {-12.5, "-13"},     {99999, "99999"},   {150000, "2.E05"},  {2.5e12, "3.E12"},
         {960000, "1.E06"},
     };
-    for (const Case& c : cases) EXPECT_EQ(format_legend_number(c.value), c.text) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(formatLegendNumber(c.value), c.text) << c.value;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(ResultReaders, AFileThatCannotBeReadOnSaysWhereAndWhy) {
 // Missing predictions are neither counted nor widen a range; a failed
 // point's -99 is a value like any other, but not an estimate.
 TEST_F(ResultReaders, TheScanSkipsMissingPredictions) {
-    const auto ranges = scan_kriged_file(write("kriged.txt", krigedText(kThreeRecords)));
+    const auto ranges = scanKrigedFile(write("kriged.txt", krigedText(kThreeRecords)));
     ASSERT_TRUE(std::holds_alternative<MapRanges>(ranges));
     const MapRanges& r = std::get<MapRanges>(ranges);
     EXPECT_EQ(r.pointCount, 2);
@@ -95,19 +95,19 @@ TEST_F(ResultReaders, TheScanSkipsMissingPredictions) {
     EXPECT_EQ(r.error.minimum, 0.2);
     EXPECT_EQ(r.error.maximum, 0.7);
 
-    const auto failed = scan_kriged_file(write("failed.txt", krigedText("1 0 0 -99 -99\n2 1 1 -99 -99\n3 2 2 -9999 0\n")));
+    const auto failed = scanKrigedFile(write("failed.txt", krigedText("1 0 0 -99 -99\n2 1 1 -99 -99\n3 2 2 -9999 0\n")));
     const MapRanges& f = std::get<MapRanges>(failed);
     EXPECT_EQ(f.pointCount, 2);
     EXPECT_FALSE(f.anyEstimate);
     EXPECT_EQ(f.prediction.minimum, -99);
 
-    const auto empty = scan_kriged_file(write("header only.txt", krigedText("")));
+    const auto empty = scanKrigedFile(write("header only.txt", krigedText("")));
     EXPECT_EQ(std::get<MapRanges>(empty).pointCount, 0);
     EXPECT_TRUE(std::get<MapRanges>(empty).x.empty());
 }
 
 TEST_F(ResultReaders, TheSummaryFileGivesRangesCountAndName) {
-    const auto summary = read_summary_file(write("out.kov", summaryText("kriged.txt")));
+    const auto summary = readSummaryFile(write("out.kov", summaryText("kriged.txt")));
     ASSERT_TRUE(std::holds_alternative<SummaryRecord>(summary));
     const SummaryRecord& s = std::get<SummaryRecord>(summary);
     EXPECT_EQ(s.fileName, "kriged.txt");
@@ -117,10 +117,10 @@ TEST_F(ResultReaders, TheSummaryFileGivesRangesCountAndName) {
     EXPECT_EQ(s.ranges.error.minimum, 0.2);
     EXPECT_EQ(s.ranges.pointCount, 3);
 
-    const auto shortFile = read_summary_file(write("short.kov", " 0. 100.\n 10. 50.\n"));
+    const auto shortFile = readSummaryFile(write("short.kov", " 0. 100.\n 10. 50.\n"));
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(shortFile));
     EXPECT_EQ(std::get<ReadFailure>(shortFile).fault, ReadFault::EndOfFile);
-    const auto garbled = read_summary_file(write("garbled.kov", " 0. 100.\n ten 50.\n"));
+    const auto garbled = readSummaryFile(write("garbled.kov", " 0. 100.\n ten 50.\n"));
     EXPECT_EQ(std::get<ReadFailure>(garbled).fault, ReadFault::NotANumber);
     EXPECT_EQ(std::get<ReadFailure>(garbled).line, 2u);
 }

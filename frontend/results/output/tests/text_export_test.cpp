@@ -64,7 +64,7 @@ class TextExport : public ::testing::Test, protected kestro::test::TempFolder {}
 TEST_F(TextExport, EachSeparatorAndOptionByteForByte) {
     const auto input = write("kriged.txt", kKriged);
     for (const ExportCase& c : kExports) {
-        EXPECT_EQ(convert_kriged_file(input, path() / "kriged_output.txt", c.options), std::nullopt) << c.name;
+        EXPECT_EQ(convertKrigedFile(input, path() / "kriged_output.txt", c.options), std::nullopt) << c.name;
         EXPECT_EQ(read("kriged_output.txt"), c.text) << c.name;
     }
     // The input and the converted file, no partial file beside them.
@@ -73,7 +73,7 @@ TEST_F(TextExport, EachSeparatorAndOptionByteForByte) {
 
 TEST_F(TextExport, AHeaderOnlyFileGivesTheHeaderOnly) {
     const auto input = write("kriged.txt", kKriged.substr(0, kKriged.find('\n') + 1));
-    EXPECT_EQ(convert_kriged_file(input, path() / "out.txt", TextExportOptions{}), std::nullopt);
+    EXPECT_EQ(convertKrigedFile(input, path() / "out.txt", TextExportOptions{}), std::nullopt);
     EXPECT_EQ(read("out.txt"), "X,Y,Predicted,SD\r\n");
 }
 
@@ -81,24 +81,24 @@ TEST_F(TextExport, AHeaderOnlyFileGivesTheHeaderOnly) {
 // conversion leaves an earlier converted file as it was.
 TEST_F(TextExport, FailuresNameTheFileAndKeepEarlierFiles) {
     const auto input = write("kriged.txt", kKriged);
-    auto message = convert_kriged_file(input, path() / "." / "kriged.txt", TextExportOptions{});
+    auto message = convertKrigedFile(input, path() / "." / "kriged.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("is the kriged output file itself"), std::string::npos) << *message;
     EXPECT_EQ(read("kriged.txt"), kKriged);
 
     write("earlier.txt", "earlier\r\n");
-    message = convert_kriged_file(path() / "missing.txt", path() / "earlier.txt", TextExportOptions{});
+    message = convertKrigedFile(path() / "missing.txt", path() / "earlier.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find((path() / "missing.txt").string() + " does not exist"), std::string::npos) << *message;
     EXPECT_EQ(read("earlier.txt"), "earlier\r\n");
 
     const auto broken = write("broken.txt", kKriged + "5 1 2 abc 4\n");
-    message = convert_kriged_file(broken, path() / "earlier.txt", TextExportOptions{});
+    message = convertKrigedFile(broken, path() / "earlier.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("not a number at line 6"), std::string::npos) << *message;
     EXPECT_EQ(read("earlier.txt"), "earlier\r\n");
 
-    message = convert_kriged_file(input, path() / "no folder" / "out.txt", TextExportOptions{});
+    message = convertKrigedFile(input, path() / "no folder" / "out.txt", TextExportOptions{});
     ASSERT_TRUE(message);
     EXPECT_NE(message->find((path() / "no folder" / "out.txt").string()), std::string::npos) << *message;
 }

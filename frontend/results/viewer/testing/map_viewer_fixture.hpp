@@ -21,7 +21,7 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 // A pixel's colour as a colour-table entry.
 inline Rgb pixelColour(QRgb pixel) {
@@ -58,9 +58,9 @@ protected:
     MapRangeDialog& dialog() { return *state->form<MapRangeDialog>(form_name::mapRangeDialog); }
     void draw(const QString& file, const QString& folder = QString()) {
         view();
-        state->procedures.draw_result_maps(folder.isEmpty() ? work.path() : folder, file, false);
+        state->procedures.drawResultMaps(folder.isEmpty() ? work.path() : folder, file, false);
     }
-    void redraw() { state->procedures.draw_result_maps(QString(), QString(), true); }
+    void redraw() { state->procedures.drawResultMaps(QString(), QString(), true); }
 
     QString write(const QString& name, const QByteArray& text) const {
         const QString path = QDir(work.path()).filePath(name);
@@ -86,7 +86,7 @@ inline const Rgb kRed{255, 4, 0};      // colour 1
 inline const Rgb kGreen{0, 255, 2};    // colour 128
 inline const Rgb kBlue{0, 0, 255};     // colour 255
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing
 
 namespace kestro::frontend {
 

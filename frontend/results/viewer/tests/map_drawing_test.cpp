@@ -38,7 +38,7 @@ const QByteArray kScattered =
     "         4             3.000            10.000            50.00000             0.50000\n"
     "         5            17.000            20.000            50.00000             0.50000\n";
 
-class MapDrawing : public test_support::MapViewerTest {
+class MapDrawing : public kestro::frontend::testing::MapViewerTest {
 protected:
     template <class Control>
     static std::vector<std::string> textsOf(std::initializer_list<Control*> controls) {
@@ -58,13 +58,13 @@ protected:
     std::vector<std::string> legendTexts() { return textsOf({c().Labelmin1, c().Labelmax1, c().Labelmin2, c().Labelmax2}); }
     // Both maps at (x, y): prediction, then standard error.
     std::pair<Rgb, Rgb> coloursAt(double x, double y) {
-        return {colourAt(c().Picture1, x, y, kSide), colourAt(c().Picture2, x, y, kSide)};
+        return {colourAt(c().predictionMap, x, y, kSide), colourAt(c().errorMap, x, y, kSide)};
     }
 };
 
 TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     write(QStringLiteral("kriged.txt"), kGrid);
-    EXPECT_FALSE(c().schange->isVisible());
+    EXPECT_FALSE(c().rescaleButton->isVisible());
     draw(QStringLiteral("kriged.txt"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 
@@ -72,51 +72,51 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"16", "96", ".16", ".96", "0", "20", "0", "20"}));
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"16", "96", "0.16", "1.0"}));
     EXPECT_FALSE(dialog().isVisible());  // loaded hidden
-    EXPECT_TRUE(c().schange->isVisible());
+    EXPECT_TRUE(c().rescaleButton->isVisible());
     ReadingProgress* reading = state->form<ReadingProgress>(form_name::readingProgress);
     EXPECT_FALSE(reading->isVisible());
     // 8 points counted; 9 records read, the bar full.
-    EXPECT_EQ(reading->ProgressBar1()->maximum(), 8);
-    EXPECT_EQ(reading->ProgressBar1()->value(), 8);
+    EXPECT_EQ(reading->progressBar()->maximum(), 8);
+    EXPECT_EQ(reading->progressBar()->value(), 8);
 
     const ColourTable colours = ColourTable::computed();
-    EXPECT_EQ(coloursAt(0, 0), std::make_pair(test_support::kRed, test_support::kRed));
-    EXPECT_EQ(coloursAt(10, 0), std::make_pair(test_support::kBlue, test_support::kBlue));
+    EXPECT_EQ(coloursAt(0, 0), std::make_pair(kestro::frontend::testing::kRed, kestro::frontend::testing::kRed));
+    EXPECT_EQ(coloursAt(10, 0), std::make_pair(kestro::frontend::testing::kBlue, kestro::frontend::testing::kBlue));
     // 56.2 on 16..96 is colour 128; .5 on .16..96 colour 108.
-    EXPECT_EQ(coloursAt(20, 0), std::make_pair(test_support::kGreen, colours[108]));
+    EXPECT_EQ(coloursAt(20, 0), std::make_pair(kestro::frontend::testing::kGreen, colours[108]));
     // No estimate: nothing painted. The points lie on a lattice: between them
     // the square of the point below and to the left.
-    EXPECT_EQ(coloursAt(10, 20), std::make_pair(test_support::kWhite, test_support::kWhite));
-    EXPECT_EQ(coloursAt(5, 5), std::make_pair(test_support::kRed, test_support::kRed));
+    EXPECT_EQ(coloursAt(10, 20), std::make_pair(kestro::frontend::testing::kWhite, kestro::frontend::testing::kWhite));
+    EXPECT_EQ(coloursAt(5, 5), std::make_pair(kestro::frontend::testing::kRed, kestro::frontend::testing::kRed));
 
     // y grows upward: down the picture's column through x = 0 the first
     // square met is the point (0, 20) (50: colour 108), the last one (0, 0).
-    const QImage& image = c().Picture1->image();
-    const int column = qRound(c().Picture1->canvas().transform().map(QPointF(0.75, 0)).x());
+    const QImage& image = c().predictionMap->image();
+    const int column = qRound(c().predictionMap->canvas().transform().map(QPointF(0.75, 0)).x());
     std::vector<Rgb> down;
     for (int row = 0; row < image.height(); ++row) {
-        const Rgb colour = test_support::pixelColour(image.pixel(column, row));
-        if (colour != test_support::kWhite && (down.empty() || down.back() != colour)) down.push_back(colour);
+        const Rgb colour = kestro::frontend::testing::pixelColour(image.pixel(column, row));
+        if (colour != kestro::frontend::testing::kWhite && (down.empty() || down.back() != colour)) down.push_back(colour);
     }
-    EXPECT_EQ(down, (std::vector<Rgb>{colours[108], test_support::kRed}));
+    EXPECT_EQ(down, (std::vector<Rgb>{colours[108], kestro::frontend::testing::kRed}));
 
     // Each square fills its cell of the lattice, 10 units wide, its lower
     // left corner at the point: (0, 0) reaches (10, 10), where (10, 10) begins.
-    MapPicture* map = c().Picture1;
-    EXPECT_EQ(colourAt(map, 0, 0, 0.2), test_support::kRed);
-    EXPECT_EQ(colourAt(map, 0, 0, 19.4), test_support::kRed);
+    MapPicture* map = c().predictionMap;
+    EXPECT_EQ(colourAt(map, 0, 0, 0.2), kestro::frontend::testing::kRed);
+    EXPECT_EQ(colourAt(map, 0, 0, 19.4), kestro::frontend::testing::kRed);
     EXPECT_EQ(colourAt(map, 0, 0, 20.6), colours[108]);
-    EXPECT_EQ(colourAt(map, -0.4, 0, 0.0), test_support::kWhite);
-    EXPECT_EQ(colourAt(map, 0, -0.4, 0.0), test_support::kWhite);
+    EXPECT_EQ(colourAt(map, -0.4, 0, 0.0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(map, 0, -0.4, 0.0), kestro::frontend::testing::kWhite);
     // The last column's squares reach on beyond it, here into the margin.
-    EXPECT_EQ(colourAt(map, 21.5, 0.5, 0.0), test_support::kGreen);
+    EXPECT_EQ(colourAt(map, 21.5, 0.5, 0.0), kestro::frontend::testing::kGreen);
 
     // The legend strips run red to blue, left to right; colour 255 lies just
     // beyond the right end.
     for (LegendStrip* strip : {c().pic_legend1, c().pic_legend2}) {
         const QImage legend = strip->image();
-        EXPECT_EQ(test_support::pixelColour(legend.pixel(0, legend.height() / 2)), colours[1]);
-        EXPECT_EQ(test_support::pixelColour(legend.pixel(legend.width() - 1, legend.height() / 2)), colours[254]);
+        EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(0, legend.height() / 2)), colours[1]);
+        EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(legend.width() - 1, legend.height() / 2)), colours[254]);
     }
 }
 
@@ -133,11 +133,11 @@ TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
     EXPECT_EQ(boxTexts()[1], "192");
     // 250 points: squares of 5 units, a unit a 120th of the 40-unit side.
     const double side = 5 * 40.0 / 120;
-    EXPECT_EQ(colourAt(c().Picture1, side * 0.9, side * 0.9, 0), test_support::kRed);
-    EXPECT_EQ(colourAt(c().Picture1, side * 1.1, side * 0.5, 0), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, side * 0.9, side * 0.9, 0), kestro::frontend::testing::kRed);
+    EXPECT_EQ(colourAt(c().predictionMap, side * 1.1, side * 0.5, 0), kestro::frontend::testing::kWhite);
     // 100 on 32..192: colour 108.
-    EXPECT_EQ(colourAt(c().Picture1, 10 + side * 0.9, side * 0.9, 0), ColourTable::computed()[108]);
-    EXPECT_EQ(colourAt(c().Picture1, 10 + side * 1.1, side * 0.9, 0), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 10 + side * 0.9, side * 0.9, 0), ColourTable::computed()[108]);
+    EXPECT_EQ(colourAt(c().predictionMap, 10 + side * 1.1, side * 0.9, 0), kestro::frontend::testing::kWhite);
 
     write(QStringLiteral("other.txt"), kGrid);
     draw(QStringLiteral("other.txt"));
@@ -150,40 +150,40 @@ TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
 TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     write(QStringLiteral("kriged.txt"), kGrid);
     draw(QStringLiteral("kriged.txt"));
-    QTest::mouseClick(c().schange, Qt::LeftButton);
+    QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     MapRangeDialog& m = dialog();
     ASSERT_TRUE(m.isVisible());
     m.controls().blue->setChecked(true);
-    QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
+    QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_EQ(coloursAt(0, 0).first, test_support::kRed);
+    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kRed);
 
     m.controls().dat_min->setText(QStringLiteral("0"));
     m.controls().dat_max->setText(QStringLiteral("100abc"));  // the leading number counts
     m.controls().xmintxt->setText(QStringLiteral("-20"));
-    QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
+    QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"0", "100", "0.16", "1.0"}));
     // Blue-red: low predictions blue, high ones red, 50 in the middle colour.
-    EXPECT_EQ(coloursAt(0, 0).first, test_support::kBlue);
-    EXPECT_EQ(coloursAt(10, 0).first, test_support::kRed);
+    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kBlue);
+    EXPECT_EQ(coloursAt(10, 0).first, kestro::frontend::testing::kRed);
     EXPECT_EQ(coloursAt(0, 10).first, ColourTable::painting(true)[127]);
     const QImage legend = c().pic_legend1->image();
-    EXPECT_EQ(test_support::pixelColour(legend.pixel(0, legend.height() / 2)), test_support::kBlue);
+    EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(0, legend.height() / 2)), kestro::frontend::testing::kBlue);
     EXPECT_EQ(state->form<ReadingProgress>(form_name::readingProgress)->label()->text(), QStringLiteral("kriged.txt"));
 }
 
 TEST_F(MapDrawing, TypedLimitsMustRunUpward) {
     write(QStringLiteral("kriged.txt"), kGrid);
     draw(QStringLiteral("kriged.txt"));
-    QTest::mouseClick(c().schange, Qt::LeftButton);
+    QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     MapRangeDialog& m = dialog();
     m.controls().ymaxtxt->setText(QStringLiteral("0"));
-    QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
+    QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Min must be < Max"});
     EXPECT_TRUE(m.isVisible());
     m.controls().ymaxtxt->setText(QStringLiteral("1e400"));
-    QTest::mouseClick(m.controls().Command1, Qt::LeftButton);
+    QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, a limit is too large to draw with"});
     EXPECT_EQ(legendTexts()[1], "96");
 }
@@ -197,7 +197,7 @@ TEST_F(MapDrawing, ClosingTheViewerKeepsTheDialog) {
     view().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(state->existingWindow(form_name::resultMapViewer), nullptr);
-    EXPECT_FALSE(c().schange->isVisible());
+    EXPECT_FALSE(c().rescaleButton->isVisible());
     EXPECT_EQ(boxTexts()[0], "16");
     EXPECT_TRUE(dialog().controls().blue->isChecked());
     dialog().close();
@@ -213,7 +213,7 @@ TEST_F(MapDrawing, AFileWithoutEstimatesGetsAMessageNotAMap) {
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"The kriged output file " + path +
                                                         " holds no estimate: every point is missing or could not be "
                                                         "kriged. The run's report file tells why."});
-    EXPECT_FALSE(c().schange->isVisible());
+    EXPECT_FALSE(c().rescaleButton->isVisible());
     EXPECT_FALSE(state->form<ReadingProgress>(form_name::readingProgress)->isVisible());
     write(QStringLiteral("header only.txt"), "header\n");
     draw(QStringLiteral("header only.txt"));
@@ -226,7 +226,7 @@ TEST_F(MapDrawing, FailuresNameTheFileAndStopTheDrawing) {
     draw(QStringLiteral("missing.txt"));
     const std::string missing = QDir(work.path()).filePath(QStringLiteral("missing.txt")).toStdString();
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error occured # 53\nThe file " + missing + " does not exist."});
-    EXPECT_FALSE(c().schange->isVisible());
+    EXPECT_FALSE(c().rescaleButton->isVisible());
     EXPECT_FALSE(state->form<ReadingProgress>(form_name::readingProgress)->isVisible());
 
     write(QStringLiteral("kriged.txt"), kGrid + "        10            30.000            30.000               ******\n");
@@ -235,8 +235,8 @@ TEST_F(MapDrawing, FailuresNameTheFileAndStopTheDrawing) {
     const std::string file = QDir(work.path()).filePath(QStringLiteral("kriged.txt")).toStdString();
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error occured # 13\nThe file " + file +
                                                         " holds something that is not a number at line 11."});
-    EXPECT_EQ(coloursAt(0, 0).first, test_support::kRed);
-    EXPECT_FALSE(c().schange->isVisible());
+    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kRed);
+    EXPECT_FALSE(c().rescaleButton->isVisible());
 
     write(QStringLiteral("out.kov"), " 0. 20.\n");
     draw(QStringLiteral("kriged.txt"));
@@ -248,8 +248,8 @@ TEST_F(MapDrawing, PointsOnOneSpotStillDraw) {
     write(QStringLiteral("spot.txt"), "header\n1 5 5 1 0.1\n2 5 5 2 0.2\n");
     draw(QStringLiteral("spot.txt"));
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(c().schange->isVisible());
-    EXPECT_NE(colourAt(c().Picture1, 5, 5, 0.1), test_support::kWhite);
+    EXPECT_TRUE(c().rescaleButton->isVisible());
+    EXPECT_NE(colourAt(c().predictionMap, 5, 5, 0.1), kestro::frontend::testing::kWhite);
 }
 
 TEST_F(MapDrawing, RescaleBeforeAnyDrawingSaysSo) {
@@ -298,7 +298,7 @@ TEST(MapCanvasPixels, SquaresMeetOnWholePixelsAndGapsShowWhereTheyCoverAPixelCen
                 }
                 // Squares that meet leave no white column, also where they meet on half a pixel.
                 if (onEdge && side < 1) continue;
-                const bool white = test_support::pixelColour(image.pixel(column, row)) == test_support::kWhite;
+                const bool white = kestro::frontend::testing::pixelColour(image.pixel(column, row)) == kestro::frontend::testing::kWhite;
                 ASSERT_EQ(white, inGap) << "side " << side << ", " << size << " pixels, column " << column;
             }
         }

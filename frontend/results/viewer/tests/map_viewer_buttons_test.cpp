@@ -1,4 +1,4 @@
-// The viewer's buttons: Open File, the two Copy buttons, Print and Rescale.
+// The viewer's buttons: Open File, the two copyButtons buttons, Print and Rescale.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -14,18 +14,18 @@ namespace {
 // error falls.
 const QByteArray kTwoPoints = "header\n1 0 0 1 0.2\n2 10 10 2 0.1\n";
 
-class ViewerButtons : public test_support::MapViewerTest {};
+class ViewerButtons : public kestro::frontend::testing::MapViewerTest {};
 
 // The dialog opens on the name it returned last; cancelled, it hands that
 // name back, so the earlier file is drawn again.
 TEST_F(ViewerButtons, OpenFileDrawsThePickedFile) {
     const QString path = write(QStringLiteral("run one.txt"), kTwoPoints);
     std::vector<QString> drawn;
-    state->procedures.draw_result_maps = [&](const QString& folder, const QString& file, bool rescale) {
+    state->procedures.drawResultMaps = [&](const QString& folder, const QString& file, bool rescale) {
         drawn.push_back(folder + "|" + file + "|" + (rescale ? "rescale" : "file"));
     };
     dialogs.files = {path, std::nullopt, QStringLiteral("no folder.txt"), QString()};
-    for (int click = 0; click < 4; ++click) QTest::mouseClick(c().Command1, Qt::LeftButton);
+    for (int click = 0; click < 4; ++click) QTest::mouseClick(c().openFileButton, Qt::LeftButton);
     const QString folder = work.path() + "/";
     EXPECT_EQ(drawn, (std::vector<QString>{folder + "|run one.txt|file", folder + "|run one.txt|file"}));
     ASSERT_EQ(dialogs.fileRequests.size(), 4u);
@@ -34,15 +34,15 @@ TEST_F(ViewerButtons, OpenFileDrawsThePickedFile) {
     EXPECT_EQ(dialogs.fileRequests[1].initialName, path);
     EXPECT_FALSE(dialogs.fileRequests[1].save);
     EXPECT_EQ(dialogs.fileRequests[1].filter, QString());
-    EXPECT_EQ(state->picked_file, QStringLiteral("run one.txt"));
+    EXPECT_EQ(state->pickedFile, QStringLiteral("run one.txt"));
 }
 
 TEST_F(ViewerButtons, OpenFileDrawsForReal) {
     const QString path = write(QStringLiteral("kriged.txt"), kTwoPoints);
     dialogs.files = {path};
-    QTest::mouseClick(c().Command1, Qt::LeftButton);
+    QTest::mouseClick(c().openFileButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(c().schange->isVisible());
+    EXPECT_TRUE(c().rescaleButton->isVisible());
     // 1..2 narrowed to 1.1..1.9, rounded to 1.12..1.92.
     EXPECT_EQ(c().Labelmax1->text(), QStringLiteral("1.9"));
 }
@@ -51,13 +51,13 @@ TEST_F(ViewerButtons, CopyPutsEachMapOnTheClipboard) {
     write(QStringLiteral("kriged.txt"), kTwoPoints);
     draw(QStringLiteral("kriged.txt"));
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QTest::mouseClick(c().Copy[0], Qt::LeftButton);
-    EXPECT_EQ(clipboard->image(), c().Picture1->image());
-    QTest::mouseClick(c().Copy[1], Qt::LeftButton);
-    EXPECT_EQ(clipboard->image(), c().Picture2->image());
-    EXPECT_NE(c().Picture1->image(), c().Picture2->image());
-    EXPECT_EQ(c().Copy[1]->toolTip(), QStringLiteral("Copy graph of variance"));
-    EXPECT_EQ(c().Copy[1]->accessibleName(), QStringLiteral("Copy graph of variance"));
+    QTest::mouseClick(c().copyButtons[0], Qt::LeftButton);
+    EXPECT_EQ(clipboard->image(), c().predictionMap->image());
+    QTest::mouseClick(c().copyButtons[1], Qt::LeftButton);
+    EXPECT_EQ(clipboard->image(), c().errorMap->image());
+    EXPECT_NE(c().predictionMap->image(), c().errorMap->image());
+    EXPECT_EQ(c().copyButtons[1]->toolTip(), QStringLiteral("Copy graph of variance"));
+    EXPECT_EQ(c().copyButtons[1]->accessibleName(), QStringLiteral("Copy graph of variance"));
 }
 
 // Print asks first, then shows the print dialog, where printing to a PDF
@@ -83,7 +83,7 @@ TEST_F(ViewerButtons, PrintAsksFirstThenShowsThePrintDialog) {
         dialogs.answers = {k.print};
         if (k.print) dialogs.printers = {k.printer};
         dialogs.printDialogs = 0;
-        QTest::mouseClick(c().Command4, Qt::LeftButton);
+        QTest::mouseClick(c().printButton, Qt::LeftButton);
         EXPECT_EQ(dialogs.take(), k.shown) << k.printer.value_or(QStringLiteral("cancelled")).toStdString();
         EXPECT_EQ(dialogs.printDialogs, k.printDialogs);
     }
@@ -96,17 +96,17 @@ TEST_F(ViewerButtons, PrintAsksFirstThenShowsThePrintDialog) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         dialogs.answers = {true};
         dialogs.printers = {QString()};
-        QTest::mouseClick(c().Command4, Qt::LeftButton);
+        QTest::mouseClick(c().printButton, Qt::LeftButton);
         EXPECT_EQ(dialogs.take(), (std::vector<std::string>{"? Print Graph ?", "Error Printing"}));
     }
 }
 
 TEST_F(ViewerButtons, RescaleShowsTheColourRangeDialogOnceADrawingHasEnded) {
-    EXPECT_TRUE(c().schange->isHidden());
+    EXPECT_TRUE(c().rescaleButton->isHidden());
     write(QStringLiteral("kriged.txt"), kTwoPoints);
     draw(QStringLiteral("kriged.txt"));
-    ASSERT_TRUE(c().schange->isVisible());
-    QTest::mouseClick(c().schange, Qt::LeftButton);
+    ASSERT_TRUE(c().rescaleButton->isVisible());
+    QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Min Max"));
     EXPECT_EQ(view().windowTitle(), QStringLiteral("Kestro Map"));

@@ -15,7 +15,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class EngineMaps : public test_support::MapViewerTest {
+class EngineMaps : public kestro::frontend::testing::MapViewerTest {
 protected:
     void SetUp() override {
         MapViewerTest::SetUp();
@@ -107,7 +107,7 @@ protected:
             view().resize(size);
             QApplication::sendPostedEvents();
             QApplication::processEvents();
-            for (MapPicture* map : {c().Picture1, c().Picture2}) {
+            for (MapPicture* map : {c().predictionMap, c().errorMap}) {
                 const QImage& image = map->image();
                 const QTransform toData = map->canvas().transform().inverted();
                 long checked = 0;
@@ -119,7 +119,7 @@ protected:
                         if (std::fabs(i - std::round(i)) < kOnAnEdge || std::fabs(j - std::round(j)) < kOnAnEdge) continue;
                         if (painted.count({std::lround(std::floor(i)), std::lround(std::floor(j))}) == 0) continue;
                         ++checked;
-                        ASSERT_NE(test_support::pixelColour(image.pixel(column, row)), test_support::kWhite)
+                        ASSERT_NE(kestro::frontend::testing::pixelColour(image.pixel(column, row)), kestro::frontend::testing::kWhite)
                             << map->objectName().toStdString() << " at " << size.width() << " x " << size.height()
                             << ": pixel " << column << ", " << row << " (" << at.x() << ", " << at.y() << ")";
                     }
@@ -135,10 +135,10 @@ protected:
         const auto byPrediction = [](const auto& a, const auto& b) { return a[2] < b[2]; };
         const auto low = *std::min_element(records.begin(), records.end(), byPrediction);
         const auto high = *std::max_element(records.begin(), records.end(), byPrediction);
-        EXPECT_EQ(colourAt(c().Picture1, low[0], low[1], side), test_support::kRed);
-        EXPECT_EQ(colourAt(c().Picture1, high[0], high[1], side), test_support::kBlue);
+        EXPECT_EQ(colourAt(c().predictionMap, low[0], low[1], side), kestro::frontend::testing::kRed);
+        EXPECT_EQ(colourAt(c().predictionMap, high[0], high[1], side), kestro::frontend::testing::kBlue);
         QSet<QRgb> colours;
-        const QImage& map = c().Picture1->image();
+        const QImage& map = c().predictionMap->image();
         for (int y = 0; y < map.height(); y += 3)
             for (int x = 0; x < map.width(); x += 3) colours.insert(map.pixel(x, y));
         EXPECT_GT(colours.size(), 50);
@@ -150,7 +150,7 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     runEngine();
     draw(QStringLiteral("kriged.txt"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
-    EXPECT_TRUE(c().schange->isVisible());
+    EXPECT_TRUE(c().rescaleButton->isVisible());
     // The ranges are "out.kov"'s: the interpolation rectangle 0..1000.
     MapRangeDialog::Controls& m = dialog().controls();
     EXPECT_EQ(m.xmin->text(), QStringLiteral("0"));
@@ -160,8 +160,8 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     expectColoursSpread(10);
     expectCellsTile(20);
     // In the margins the maps stay white.
-    EXPECT_EQ(colourAt(c().Picture1, 500, -40, 0), test_support::kWhite);
-    EXPECT_EQ(colourAt(c().Picture2, -40, 500, 0), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 500, -40, 0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().errorMap, -40, 500, 0), kestro::frontend::testing::kWhite);
     saveScreenshot(QStringLiteral("View_regular_grid"));
 }
 
@@ -184,9 +184,9 @@ TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
     expectColoursSpread(side);
     expectCellsTile(20);
     // Outside the boundary nothing is painted.
-    EXPECT_EQ(colourAt(c().Picture1, 120, 160, 0), test_support::kWhite);
-    EXPECT_EQ(colourAt(c().Picture2, 880, 840, 0), test_support::kWhite);
-    EXPECT_NE(colourAt(c().Picture2, 500, 500, side), test_support::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 120, 160, 0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().errorMap, 880, 840, 0), kestro::frontend::testing::kWhite);
+    EXPECT_NE(colourAt(c().errorMap, 500, 500, side), kestro::frontend::testing::kWhite);
     saveScreenshot(QStringLiteral("View_gridfence_grid"));
 }
 

@@ -21,7 +21,7 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -81,4 +81,4 @@ protected:
     int endings = 0;
 };
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing

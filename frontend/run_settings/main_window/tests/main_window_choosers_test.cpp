@@ -8,11 +8,11 @@ using namespace kestro::frontend;
 
 namespace {
 
-using MainWindowChoosers = test_support::MainWindowTest;
+using MainWindowChoosers = kestro::frontend::testing::MainWindowTest;
 
 TEST_F(MainWindowChoosers, TheGridFileChooser) {
     dialogs.files = {QStringLiteral("/data/grid.txt")};
-    click(c->Command2);
+    click(c->browseGridButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Grid File ..."));
     EXPECT_FALSE(dialogs.fileRequests.back().save);
     EXPECT_EQ(c->gridfile->text(), QStringLiteral("/data/grid.txt"));
@@ -20,7 +20,7 @@ TEST_F(MainWindowChoosers, TheGridFileChooser) {
     EXPECT_FALSE(c->intermaxmin->isChecked());
     // Cancelled: the box is emptied, the choice stays.
     dialogs.files = {std::nullopt};
-    click(c->Command2);
+    click(c->browseGridButton);
     EXPECT_EQ(c->gridfile->text(), QString());
     EXPECT_TRUE(c->intergrid->isChecked());
 }
@@ -39,7 +39,7 @@ TEST_F(MainWindowChoosers, TheOutputChooserSplitsFolderAndName) {
     };
     for (const Case& k : cases) {
         dialogs.files = {k.chosen};
-        click(c->Command6);
+        click(c->browseOutputButton);
         EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral(" Save output as .. "));
         EXPECT_TRUE(dialogs.fileRequests.back().save);
         EXPECT_EQ(c->krgfile->text().toStdString(), k.krgfile);
@@ -48,7 +48,7 @@ TEST_F(MainWindowChoosers, TheOutputChooserSplitsFolderAndName) {
     // A cancelled dialog hands back a name that holds a path, which is split too.
     c->krgfile->setText(QStringLiteral("/srv/out/k.txt"));
     dialogs.files = {std::nullopt};
-    click(c->Command6);
+    click(c->browseOutputButton);
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("/srv/out/k.txt"));
     EXPECT_EQ(c->krgfile->text(), QStringLiteral("k.txt"));
     EXPECT_EQ(c->Outdir->text(), QStringLiteral("/srv/out"));
@@ -56,22 +56,22 @@ TEST_F(MainWindowChoosers, TheOutputChooserSplitsFolderAndName) {
 
 TEST_F(MainWindowChoosers, TheDataFileChooserScansBeforeSettingTheName) {
     std::vector<std::pair<QString, QString>> scans;  // the name scanned, DatFile at that moment
-    state->procedures.scan_data_file = [&](const QString& name) { scans.emplace_back(name, c->DatFile->text()); };
+    state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.emplace_back(name, c->DatFile->text()); };
     dialogs.files = {std::nullopt};
-    form->Command1_Click();
+    form->browseDataFile();
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Data File ..."));
     EXPECT_TRUE(scans.empty());
     EXPECT_EQ(c->DatFile->text(), QString());
     dialogs.files = {QStringLiteral("/data/soil.txt")};
-    click(c->Command1);
+    click(c->browseDataButton);
     ASSERT_EQ(scans.size(), 1u);
     EXPECT_EQ(scans[0].first, QStringLiteral("/data/soil.txt"));
     EXPECT_EQ(scans[0].second, QString());
     EXPECT_EQ(c->DatFile->text(), QStringLiteral("/data/soil.txt"));
-    click(c->Command4);
+    click(c->selectDataButton);
     EXPECT_EQ(scans.size(), 2u);
     c->DatFile->clear();
-    click(c->Command4);
+    click(c->selectDataButton);
     EXPECT_EQ(scans.size(), 2u);
 }
 
@@ -84,36 +84,36 @@ TEST_F(MainWindowChoosers, TheFolderAndFileLists) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const QString outdir = c->Outdir->text();
-    ASSERT_TRUE(c->Dir1->setPath(work.path()));
-    EXPECT_EQ(c->Dir1->item(0)->text(), QStringLiteral(".."));
-    EXPECT_TRUE(c->Dir1->findItems(QStringLiteral(".cache"), Qt::MatchExactly).isEmpty());
-    c->Dir1->setCurrentItem(c->Dir1->findItems(QStringLiteral("field"), Qt::MatchExactly).front());
-    emit c->Dir1->itemActivated(c->Dir1->currentItem());
-    EXPECT_EQ(c->File1->count(), 2);
-    EXPECT_EQ(c->File1->item(0)->text(), QStringLiteral("a.txt"));
+    ASSERT_TRUE(c->folderList->setPath(work.path()));
+    EXPECT_EQ(c->folderList->item(0)->text(), QStringLiteral(".."));
+    EXPECT_TRUE(c->folderList->findItems(QStringLiteral(".cache"), Qt::MatchExactly).isEmpty());
+    c->folderList->setCurrentItem(c->folderList->findItems(QStringLiteral("field"), Qt::MatchExactly).front());
+    emit c->folderList->itemActivated(c->folderList->currentItem());
+    EXPECT_EQ(c->fileList->count(), 2);
+    EXPECT_EQ(c->fileList->item(0)->text(), QStringLiteral("a.txt"));
     EXPECT_EQ(c->Outdir->text(), outdir);  // moving in the list leaves the output folder
 
     std::vector<QString> scans;
-    state->procedures.scan_data_file = [&](const QString& name) { scans.push_back(name); };
-    c->File1->setCurrentRow(1);
-    emit c->File1->itemClicked(c->File1->item(1));
+    state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.push_back(name); };
+    c->fileList->setCurrentRow(1);
+    emit c->fileList->itemClicked(c->fileList->item(1));
     EXPECT_EQ(c->DatFile->text(), dir.filePath(QStringLiteral("field/b.txt")));
     EXPECT_TRUE(scans.empty());
-    emit c->File1->itemDoubleClicked(c->File1->item(1));
+    emit c->fileList->itemDoubleClicked(c->fileList->item(1));
     EXPECT_EQ(scans, std::vector<QString>{dir.filePath(QStringLiteral("field/b.txt"))});
 
     // In the root a file's path has one slash.
-    ASSERT_TRUE(c->Dir1->setPath(QStringLiteral("/")));
-    EXPECT_NE(c->Dir1->item(0)->text(), QStringLiteral(".."));
-    c->File1->clear();
-    c->File1->addItem(QStringLiteral("x.txt"));
-    c->File1->setCurrentRow(0);
-    emit c->File1->itemClicked(c->File1->item(0));
+    ASSERT_TRUE(c->folderList->setPath(QStringLiteral("/")));
+    EXPECT_NE(c->folderList->item(0)->text(), QStringLiteral(".."));
+    c->fileList->clear();
+    c->fileList->addItem(QStringLiteral("x.txt"));
+    c->fileList->setCurrentRow(0);
+    emit c->fileList->itemClicked(c->fileList->item(0));
     EXPECT_EQ(c->DatFile->text(), QStringLiteral("/x.txt"));
 
     // A folder that cannot be read keeps the list where it was, and says so.
-    EXPECT_FALSE(c->Dir1->setPath(dir.filePath(QStringLiteral("missing"))));
-    EXPECT_EQ(c->Dir1->path(), QStringLiteral("/"));
+    EXPECT_FALSE(c->folderList->setPath(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(c->folderList->path(), QStringLiteral("/"));
     EXPECT_EQ(dialogs.take().size(), 1u);
 }
 
@@ -125,30 +125,30 @@ TEST_F(MainWindowChoosers, TheFileListByKeyboard) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(c->Dir1->setPath(work.path()));
-    ASSERT_EQ(c->File1->count(), 2);
+    ASSERT_TRUE(c->folderList->setPath(work.path()));
+    ASSERT_EQ(c->fileList->count(), 2);
     std::vector<QString> scans;
-    state->procedures.scan_data_file = [&](const QString& name) { scans.push_back(name); };
+    state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.push_back(name); };
     QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(c->File1, &tabbedIn);
+    QCoreApplication::sendEvent(c->fileList, &tabbedIn);
     EXPECT_EQ(c->DatFile->text(), QString());
-    QTest::keyClick(c->File1, Qt::Key_Down);
-    QTest::keyClick(c->File1, Qt::Key_Down);
+    QTest::keyClick(c->fileList, Qt::Key_Down);
+    QTest::keyClick(c->fileList, Qt::Key_Down);
     EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("b.txt")).toStdString());
-    QTest::keyClick(c->File1, Qt::Key_Up);
+    QTest::keyClick(c->fileList, Qt::Key_Up);
     EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("a.txt")).toStdString());
     EXPECT_TRUE(scans.empty());
     // A new folder empties the list without picking anything.
     c->DatFile->setText(QStringLiteral("kept.txt"));
-    ASSERT_TRUE(c->Dir1->setPath(QStringLiteral("/")));
+    ASSERT_TRUE(c->folderList->setPath(QStringLiteral("/")));
     EXPECT_EQ(c->DatFile->text(), QStringLiteral("kept.txt"));
 }
 
 TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
     // Until a window is hooked in, its button opens nothing.
-    click(c->Command3);
-    click(c->Command5);
-    click(c->Command7);
+    click(c->fitVariogramButton);
+    click(c->outputConversionButton);
+    click(c->viewOutputButton);
     std::map<QString, int> created;
     for (const char* name : {form_name::variogramWorkbench, form_name::outputConverter, form_name::resultMapViewer}) {
         state->registerWindow(name, [&created, name](ProgramState&) {
@@ -159,7 +159,7 @@ TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
         });
     }
     for (int round = 0; round < 2; ++round)
-        for (QPushButton* button : {c->Command3, c->Command5, c->Command7}) click(button);
+        for (QPushButton* button : {c->fitVariogramButton, c->outputConversionButton, c->viewOutputButton}) click(button);
     for (const char* name : {form_name::variogramWorkbench, form_name::outputConverter, form_name::resultMapViewer}) {
         EXPECT_EQ(created[QString::fromLatin1(name)], 1) << name;
         EXPECT_TRUE(state->existingWindow(name)->isVisible()) << name;

@@ -8,7 +8,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class MainWindowRules : public test_support::MainWindowTest {
+class MainWindowRules : public kestro::frontend::testing::MainWindowTest {
 protected:
     std::vector<QWidget*> parameterBoxes() const { return {c->C0, c->C1, c->A1, c->C2, c->A2, c->alfa}; }
     static std::string enabledOnes(const std::vector<QWidget*>& controls) {
@@ -43,8 +43,8 @@ TEST_F(MainWindowRules, AFreshStart) {
                                             c->maxxint, c->minyint, c->maxyint, c->trend,    c->define_par};
     EXPECT_EQ(enabledOnes(disabled), "");
     EXPECT_EQ(c->Outdir->text(), QDir::currentPath());
-    EXPECT_EQ(c->Dir1->path(), QDir::currentPath());
-    EXPECT_EQ(state->shared.model_no, 0);
+    EXPECT_EQ(c->folderList->path(), QDir::currentPath());
+    EXPECT_EQ(state->shared.modelNumber, 0);
     EXPECT_EQ(c->trend->toolTip(), QStringLiteral("Sorry this feature is not available yet"));
     EXPECT_EQ(c->Run->toolTip(), QStringLiteral("Click me to Krige"));
 }
@@ -90,8 +90,8 @@ TEST_F(MainWindowRules, AtItsSmallestEveryBoxShowsANumber) {
                 << box->objectName().toStdString();
         }
     }
-    for (QPushButton* browse : {c->Command1, c->Command2, c->Command6})
-        EXPECT_LT(browse->width(), c->Command4->width()) << browse->objectName().toStdString();
+    for (QPushButton* browse : {c->browseDataButton, c->browseGridButton, c->browseOutputButton})
+        EXPECT_LT(browse->width(), c->selectDataButton->width()) << browse->objectName().toStdString();
 }
 
 TEST_F(MainWindowRules, LocalAndGlobalVariogram) {
@@ -101,7 +101,7 @@ TEST_F(MainWindowRules, LocalAndGlobalVariogram) {
     EXPECT_EQ(enabledOnes(parameterBoxes()), "");
     click(c->define_par);
     EXPECT_FALSE(c->compute_var->isChecked());
-    EXPECT_EQ(state->shared.model_no, 2);
+    EXPECT_EQ(state->shared.modelNumber, 2);
     EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 ");
     click(c->locvar);
     EXPECT_FALSE(c->define_par->isEnabled());
@@ -113,10 +113,10 @@ TEST_F(MainWindowRules, LocalAndGlobalVariogram) {
 TEST_F(MainWindowRules, TheModelListRulesOnlyWithDefinedParameters) {
     click(c->glovar);
     form->selectModel(7);  // "Double spherical" while computing: nothing at all
-    EXPECT_EQ(state->shared.model_no, 0);
+    EXPECT_EQ(state->shared.modelNumber, 0);
     EXPECT_EQ(enabledOnes(parameterBoxes()), "");
     click(c->define_par);
-    EXPECT_EQ(state->shared.model_no, 8);
+    EXPECT_EQ(state->shared.modelNumber, 8);
     EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 C2 A2 ");
     struct Case {
         int position;
@@ -126,20 +126,20 @@ TEST_F(MainWindowRules, TheModelListRulesOnlyWithDefinedParameters) {
     for (const Case& m : {Case{0, 1, "C0 C1 A1 "}, Case{4, 5, "C0 C1 A1 alfa "}, Case{6, 7, "C0 C1 A1 alfa "},
                           Case{8, 9, "C0 C1 A1 C2 A2 "}, Case{3, 4, "C0 C1 A1 "}}) {
         form->selectModel(m.position);
-        EXPECT_EQ(state->shared.model_no, m.model);
+        EXPECT_EQ(state->shared.modelNumber, m.model);
         EXPECT_EQ(enabledOnes(parameterBoxes()), m.enabled) << m.position;
     }
     // Typing a name runs no rule.
     c->varmodel->setFocus();
     c->varmodel->lineEdit()->selectAll();
     QTest::keyClicks(c->varmodel->lineEdit(), QStringLiteral("Double exponential"));
-    EXPECT_EQ(state->shared.model_no, 4);
+    EXPECT_EQ(state->shared.modelNumber, 4);
     // A name not in the list gives no selection, model 0 by the rule.
     c->varmodel->setEditText(QStringLiteral("Banana"));
     click(c->define_par);  // already selected: clicking keeps it selected
     EXPECT_TRUE(c->define_par->isChecked());
     form->select(c->define_par);
-    EXPECT_EQ(state->shared.model_no, 0);
+    EXPECT_EQ(state->shared.modelNumber, 0);
     EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 ");
 }
 
@@ -150,7 +150,7 @@ TEST_F(MainWindowRules, EnterOrLeavingOnTypedTextRunsNoModelRule) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->selectModel(0);  // Spherical: C0, C1, A1
-    ASSERT_EQ(state->shared.model_no, 1);
+    ASSERT_EQ(state->shared.modelNumber, 1);
     // Whole names (also as the list's completion finishes them, and in
     // another case), a beginning, and a name not in the list; each ended by
     // Enter or by leaving the list, with the keys where a person's go: to
@@ -168,7 +168,7 @@ TEST_F(MainWindowRules, EnterOrLeavingOnTypedTextRunsNoModelRule) {
             if (key == Qt::Key_Tab) {
                 EXPECT_NE(QApplication::focusWidget(), c->varmodel);
             }
-            EXPECT_EQ(state->shared.model_no, 1);
+            EXPECT_EQ(state->shared.modelNumber, 1);
             EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 ");
             form->selectModel(0);
         }
@@ -176,9 +176,9 @@ TEST_F(MainWindowRules, EnterOrLeavingOnTypedTextRunsNoModelRule) {
     // A choice by the arrow keys is a choice from the list: the rule runs.
     c->varmodel->setFocus();
     QTest::keyClick(c->varmodel, Qt::Key_Down);
-    EXPECT_EQ(state->shared.model_no, 2);
+    EXPECT_EQ(state->shared.modelNumber, 2);
     for (int down = 0; down < 7; ++down) QTest::keyClick(c->varmodel, Qt::Key_Down);
-    EXPECT_EQ(state->shared.model_no, 9);
+    EXPECT_EQ(state->shared.modelNumber, 9);
     EXPECT_EQ(enabledOnes(parameterBoxes()), "C0 C1 A1 C2 A2 ");
 }
 
@@ -237,7 +237,7 @@ TEST_F(MainWindowRules, TheBoundaryChoice) {
     EXPECT_FALSE(c->minxint->isEnabled());
 
     std::vector<std::pair<QString, QString>> gridders;
-    state->procedures.open_gridder_with_boundary = [&](const QString& boundary, const QString& data) {
+    state->procedures.openGridDialogWithBoundary = [&](const QString& boundary, const QString& data) {
         gridders.emplace_back(boundary, data);
     };
     dialogs.files = {QStringLiteral("/fields/north.bnd")};
@@ -255,7 +255,7 @@ TEST_F(MainWindowRules, TheBoundaryChoice) {
 
 TEST_F(MainWindowRules, GenerateBoundaryChecksTheColumnsAndTheDataFile) {
     std::vector<QString> digitised;
-    state->procedures.digitise_boundary = [&](const QString& data) { digitised.push_back(data); };
+    state->procedures.digitiseBoundary = [&](const QString& data) { digitised.push_back(data); };
     struct Case {
         const char *numcol, *colx, *coly, *colz, *datfile, *message;
     };

@@ -12,7 +12,7 @@ using namespace kestro::frontend;
 
 namespace {
 
-class MainWindowRun : public test_support::MainWindowTest {
+class MainWindowRun : public kestro::frontend::testing::MainWindowTest {
 protected:
     // A small field: 7 x 7 points, a smooth surface in the third column.
     QString writeDataFile() {
@@ -40,9 +40,9 @@ TEST_F(MainWindowRun, SaveWritesTheDefaultControlFileInTheProgramFolder) {
     EXPECT_TRUE(control.endsWith("\r\nigrids= 0 \r\ngridfile=''\r\n$end\r\n"));
     EXPECT_EQ(control.count("\r\n"), 56);
     EXPECT_EQ(read(workFile(QStringLiteral("kestro.ini"))), QByteArray("control.txt\r\n"));
-    EXPECT_EQ(state->shared.weight_type, 1);
-    EXPECT_EQ(state->shared.model_no, 2);
-    EXPECT_EQ(state->shared.lag_count, 30);
+    EXPECT_EQ(state->shared.weightType, 1);
+    EXPECT_EQ(state->shared.modelNumber, 2);
+    EXPECT_EQ(state->shared.lagCount, 30);
 }
 
 TEST_F(MainWindowRun, AStoppedSaveShowsItsMessageAndWritesNothing) {
@@ -54,8 +54,8 @@ TEST_F(MainWindowRun, AStoppedSaveShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data Column > No. column"});
     EXPECT_TRUE(workFiles().isEmpty());
     // Stopped late, it has still stored the model and the lags for the workbench.
-    EXPECT_EQ(state->shared.model_no, 6);
-    EXPECT_EQ(state->shared.lag_count, 12);
+    EXPECT_EQ(state->shared.modelNumber, 6);
+    EXPECT_EQ(state->shared.lagCount, 12);
 
     c->colz->setText(QStringLiteral("3"));
     c->min_int->setText(QStringLiteral("19"));
@@ -128,7 +128,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     c->title->setText(QStringLiteral("Bodenkohlenstoff, Müller's Feld"));
     std::vector<QString> drawn;
     state->registerWindow(form_name::resultMapViewer, [](ProgramState&) { return new QWidget; });
-    state->procedures.draw_result_maps = [&](const QString& folder, const QString& file, bool rescale) {
+    state->procedures.drawResultMaps = [&](const QString& folder, const QString& file, bool rescale) {
         drawn.push_back(folder + "|" + file + "|" + (rescale ? "rescale" : "keep"));
     };
     dialogs.answers = {true};
@@ -200,7 +200,7 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
     const QString results = workFile(QStringLiteral("results"));
     QTemporaryDir elsewhere;
     struct Case {
-        QString Outdir, outfile, report;
+        QString Outdir, reportFile, report;
     };
     const Case cases[] = {
         {results, QStringLiteral("report.txt"), results + QStringLiteral("/report.txt")},
@@ -211,7 +211,7 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
     };
     for (const Case& r : cases) {
         c->Outdir->setText(r.Outdir);
-        c->outfile->setText(r.outfile);
+        c->reportFile->setText(r.reportFile);
         // A stand-in that writes the report, then one that leaves the earlier one alone.
         makeEngine("#!/bin/sh\necho this run > '" + r.report.toUtf8() + "'\nexit 3\n");
         click(c->Run);

@@ -3,7 +3,7 @@
 // and its columns set, written out by hand for the tests.
 #include "rules/kriging_settings.hpp"
 
-namespace kestro::frontend::test_support {
+namespace kestro::frontend::testing {
 
 inline KrigingSettings freshSettings() {
     KrigingSettings s;
@@ -12,7 +12,7 @@ inline KrigingSettings freshSettings() {
     s.Outdir = "/start";
     s.Infile = "control.txt";
     s.krgfile = "kriged.txt";
-    s.outfile = "report.txt";
+    s.reportFile = "report.txt";
     s.parfile = "parameter.txt";
     s.numcol = "3";
     s.colx = "1";
@@ -39,4 +39,4 @@ inline KrigingSettings freshSettings() {
     return s;
 }
 
-}  // namespace kestro::frontend::test_support
+}  // namespace kestro::frontend::testing

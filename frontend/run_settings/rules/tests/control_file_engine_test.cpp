@@ -19,7 +19,7 @@ TEST(ControlFileForTheEngine, EveryKeyReadsBackAsIntended) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kestro_control_engine_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    KrigingSettings s = test_support::freshSettings();
+    KrigingSettings s = kestro::frontend::testing::freshSettings();
     s.title = "North field, Ann's plot";
     s.DatFile = "data/field 7.txt";
     s.gridfile = "grid 2.txt";

@@ -13,7 +13,7 @@
 #include "rules/testing/fresh_settings.hpp"
 
 using namespace kestro::frontend;
-using test_support::freshSettings;
+using kestro::frontend::testing::freshSettings;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "text/number_text.hpp"
 
 using namespace kestro::frontend;
-using test_support::freshSettings;
+using kestro::frontend::testing::freshSettings;
 
 namespace {
 
@@ -37,10 +37,10 @@ struct Questions {
 // Shared values no step has touched yet.
 SharedValues untouched() {
     SharedValues shared;
-    shared.model_no = -7;
-    shared.lag_count = -7;
-    shared.weight_type = -7;
-    shared.max_lag_dist = -7;
+    shared.modelNumber = -7;
+    shared.lagCount = -7;
+    shared.weightType = -7;
+    shared.maxLagDistance = -7;
     return shared;
 }
 
@@ -86,10 +86,10 @@ TEST(SettingsCheck, EachCheckInItsOrderWithItsMessage) {
         const SettingsCheck check = checkSettings(settings, shared, questions.ask());
         EXPECT_FALSE(check.passed) << c.what;
         EXPECT_EQ(check.message, c.message) << c.what;
-        EXPECT_EQ(shared.max_lag_dist, c.maxLagDistSet ? 250 : -7) << c.what;
-        EXPECT_EQ(shared.model_no, c.modelSet ? 2 : -7) << c.what;
-        EXPECT_EQ(shared.lag_count, c.lagsSet ? numberOfText(settings.lags) : -7) << c.what;
-        EXPECT_EQ(shared.weight_type, -7) << c.what;
+        EXPECT_EQ(shared.maxLagDistance, c.maxLagDistSet ? 250 : -7) << c.what;
+        EXPECT_EQ(shared.modelNumber, c.modelSet ? 2 : -7) << c.what;
+        EXPECT_EQ(shared.lagCount, c.lagsSet ? numberOfText(settings.lags) : -7) << c.what;
+        EXPECT_EQ(shared.weightType, -7) << c.what;
     }
 }
 
@@ -127,8 +127,8 @@ TEST(SettingsCheck, TooFewPointsForALocalVariogramAsks) {
         // Yes means: go back and increase them.
         EXPECT_EQ(check.passed, !yes);
         EXPECT_TRUE(check.message.empty());
-        EXPECT_EQ(shared.model_no, yes ? -7 : 2);
-        EXPECT_EQ(shared.max_lag_dist, 0);
+        EXPECT_EQ(shared.modelNumber, yes ? -7 : 2);
+        EXPECT_EQ(shared.maxLagDistance, 0);
         if (!yes) {
             EXPECT_EQ(check.values.minPoints, 19);
         }
@@ -156,10 +156,10 @@ TEST(SettingsCheck, ADoubleModelForALocalVariogramAsks) {
             const SettingsCheck check = checkSettings(settings, shared, questions.ask());
             EXPECT_EQ(questions.asked, std::vector<std::string>{std::string(check_text::doubleModelLocal)});
             EXPECT_EQ(check.passed, yes);
-            EXPECT_EQ(shared.model_no, position + 1);
-            EXPECT_EQ(shared.lag_count, yes ? 12 : -7);
+            EXPECT_EQ(shared.modelNumber, position + 1);
+            EXPECT_EQ(shared.lagCount, yes ? 12 : -7);
             if (yes) {
-                EXPECT_EQ(check.values.model_no, position + 1);
+                EXPECT_EQ(check.values.modelNumber, position + 1);
             }
         }
     }
@@ -196,16 +196,16 @@ TEST(SettingsCheck, APassStoresEverySharedValue) {
     Questions questions;
     const SettingsCheck check = checkSettings(settings, shared, questions.ask());
     ASSERT_TRUE(check.passed);
-    EXPECT_EQ(shared.model_no, 5);
-    EXPECT_EQ(shared.lag_count, 12.5);  // a fraction is kept
-    EXPECT_EQ(shared.max_lag_dist, 300);
-    EXPECT_EQ(shared.weight_type, 3);
-    EXPECT_EQ(check.values.model_no, 5);
-    EXPECT_EQ(check.values.lag_count, 12.5);
+    EXPECT_EQ(shared.modelNumber, 5);
+    EXPECT_EQ(shared.lagCount, 12.5);  // a fraction is kept
+    EXPECT_EQ(shared.maxLagDistance, 300);
+    EXPECT_EQ(shared.weightType, 3);
+    EXPECT_EQ(check.values.modelNumber, 5);
+    EXPECT_EQ(check.values.lagCount, 12.5);
     // A distance without its tick counts as none.
     settings.maxdis = false;
     EXPECT_TRUE(checkSettings(settings, shared, questions.ask()).passed);
-    EXPECT_EQ(shared.max_lag_dist, 0);
+    EXPECT_EQ(shared.maxLagDistance, 0);
 }
 
 TEST(SettingsCheck, ListsWithoutASelectionAreRefusedBeforeTheirQuestion) {
@@ -221,8 +221,8 @@ TEST(SettingsCheck, ListsWithoutASelectionAreRefusedBeforeTheirQuestion) {
     EXPECT_FALSE(check.passed);
     EXPECT_EQ(check.message, check_text::modelNotInList);
     EXPECT_TRUE(questions.asked.empty());
-    EXPECT_EQ(shared.model_no, -7);
-    EXPECT_EQ(shared.weight_type, -7);
+    EXPECT_EQ(shared.modelNumber, -7);
+    EXPECT_EQ(shared.weightType, -7);
 }
 
 TEST(SettingsCheck, SwitchesFollowTheChoices) {
@@ -259,7 +259,7 @@ TEST(SettingsCheck, NamesTheEngineCannotReadAreRefused) {
     const std::vector<std::pair<std::function<void(KrigingSettings&)>, std::string>> cases = {
         {[](auto& s) { s.title = std::string(101, 't'); },
          "Error, Analysis Title is longer than 100 characters, the most the kriging program reads; shorten it"},
-        {[](auto& s) { s.outfile = std::string(101, 'r'); },
+        {[](auto& s) { s.reportFile = std::string(101, 'r'); },
          "Error, Report File is longer than 100 characters, the most the kriging program reads; shorten it"},
         {[](auto& s) { s.DatFile = std::string(201, 'd'); },
          "Error, Data File is longer than 200 characters, the most the kriging program reads; shorten it"},
@@ -277,7 +277,7 @@ TEST(SettingsCheck, NamesTheEngineCannotReadAreRefused) {
         const SettingsCheck check = checkSettings(settings, shared, questions.ask());
         EXPECT_FALSE(check.passed);
         EXPECT_EQ(check.message, message);
-        EXPECT_EQ(shared.weight_type, -7);
+        EXPECT_EQ(shared.weightType, -7);
     }
     // The longest names the engine reads pass; an apostrophe counts once.
     KrigingSettings settings = freshSettings();

@@ -16,13 +16,13 @@ namespace {
 class ProgramStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         state.registerWindow(QStringLiteral("View"), [this](ProgramState&) {
             ++created;
             return new QWidget;
         });
     }
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     ProgramState state{dialogs, ProgramDirectory(QString(), QString())};
     int created = 0;
 };
@@ -56,10 +56,10 @@ TEST_F(ProgramStateTest, ADestroyedWindowIsCreatedAfresh) {
 }
 
 TEST_F(ProgramStateTest, SharedValuesStartUnset) {
-    EXPECT_EQ(state.shared.model_no, 0);
-    EXPECT_EQ(state.shared.param_count, 3);
-    EXPECT_TRUE(state.picked_file.isEmpty());
-    EXPECT_FALSE(state.procedures.scan_data_file);
+    EXPECT_EQ(state.shared.modelNumber, 0);
+    EXPECT_EQ(state.shared.parameterCount, 3);
+    EXPECT_TRUE(state.pickedFile.isEmpty());
+    EXPECT_FALSE(state.procedures.scanAndChooseColumns);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace kestro::workbench::test_support {
+namespace kestro::workbench::testing {
 
 // Four classes; the second has a variance of 0 and the third one just
 // below it, as pairstat may write them.
@@ -39,4 +39,4 @@ inline std::string nineFittedBlocks() {
     return text;
 }
 
-}  // namespace kestro::workbench::test_support
+}  // namespace kestro::workbench::testing

@@ -12,19 +12,19 @@
 #include "window/register_variogram_workbench.hpp"
 #include "window/variogram_plot.hpp"
 
-namespace kestro::workbench::test_support {
+namespace kestro::workbench::testing {
 
-class WorkbenchWindowTest : public frontend::test_support::MainWindowTest {
+class WorkbenchWindowTest : public frontend::testing::MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         registerVariogramWorkbench(*state);
-        state->procedures.scan_data_file = [this](const QString& file) { scanned.push_back(file); };
+        state->procedures.scanAndChooseColumns = [this](const QString& file) { scanned.push_back(file); };
     }
 
     // "Fit Variogram" in the main window, as a person clicks it.
     VariogramWorkbench* openWorkbench() {
-        click(c->Command3);
+        click(c->fitVariogramButton);
         auto* window = qobject_cast<VariogramWorkbench*>(state->existingWindow(frontend::form_name::variogramWorkbench));
         EXPECT_NE(window, nullptr);
         if (window != nullptr) {
@@ -79,4 +79,4 @@ protected:
     std::vector<QString> scanned;
 };
 
-}  // namespace kestro::workbench::test_support
+}  // namespace kestro::workbench::testing

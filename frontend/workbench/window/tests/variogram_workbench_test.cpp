@@ -21,7 +21,7 @@ namespace {
 using namespace kestro::workbench;
 using kestro::frontend::OptionButton;
 
-class FitVarWindow : public test_support::WorkbenchWindowTest {
+class FitVarWindow : public kestro::workbench::testing::WorkbenchWindowTest {
 protected:
     // The pointer moved over a widget without a button down. (QTest's own
     // move goes to whichever offscreen window lies under the cursor first.)
@@ -32,7 +32,7 @@ protected:
     }
     void writeFittedModels() {
         std::ofstream(workFile(QStringLiteral("variofitted")).toStdString(), std::ios::binary)
-            << test_support::nineFittedBlocks();
+            << kestro::workbench::testing::nineFittedBlocks();
     }
     // Names row by row: caption, value, fixed, slider, minimum, maximum.
     std::vector<bool> rowShown(VariogramWorkbench* window, int row) {
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST(FitVarInTheProgram, TheProgramHooksTheWorkbenchIn) {
-    kestro::frontend::test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     kestro::frontend::ProgramState state(dialogs, kestro::frontend::ProgramDirectory(QDir::tempPath(), QDir::tempPath()));
     kestro::frontend::registerWindows(state);
     EXPECT_TRUE(state.isRegistered(kestro::frontend::form_name::variogramWorkbench));
@@ -64,7 +64,7 @@ TEST_F(FitVarWindow, OpeningCopiesTheMainWindowAndLeavesTheFittingControlsOff) {
     // Exponential and "No. of pairs", as the main window starts; no block loaded.
     EXPECT_EQ(find<QComboBox>(window, "varmodel")->currentText(), QStringLiteral("Exponential"));
     EXPECT_EQ(find<QComboBox>(window, "Weighting")->currentText(), QStringLiteral("No of pairs"));
-    EXPECT_EQ(state->shared.model_no, 2);
+    EXPECT_EQ(state->shared.modelNumber, 2);
     EXPECT_TRUE(dialogs.shown.empty());
     const std::vector<bool> shown = {true, true, true, true, true, true}, hidden(6, false);
     for (int row = 0; row < 3; ++row) EXPECT_EQ(rowShown(window, row), shown) << row;
@@ -131,7 +131,7 @@ TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
         form->selectModel(t.position);
         VariogramWorkbench* window = openWorkbench();
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(state->shared.model_no, t.position + 1);
+        EXPECT_EQ(state->shared.modelNumber, t.position + 1);
         const int rows = static_cast<int>(t.captions.size());
         for (int row = 0; row < kParameterRows; ++row) {
             EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, row < rows)) << row;
@@ -144,7 +144,7 @@ TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
 
         QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
         ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
-        const auto block = read_fitted_block(workFile(QStringLiteral("variofitted")).toStdString(), t.position + 1);
+        const auto block = readFittedBlock(workFile(QStringLiteral("variofitted")).toStdString(), t.position + 1);
         ASSERT_TRUE(block.value) << block.error;
         ASSERT_EQ(block.value->parameterCount, rows);
         QStringList values;
@@ -152,7 +152,7 @@ TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
             EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, row < rows)) << row;
             if (row >= rows) continue;
             const QString value = rowControl<QLineEdit>(window, "Text1", row)->text();
-            EXPECT_EQ(value.toStdString(), format_num(block.value->p[static_cast<std::size_t>(row)])) << row;
+            EXPECT_EQ(value.toStdString(), formatNumber(block.value->p[static_cast<std::size_t>(row)])) << row;
             EXPECT_TRUE(rowControl<QSlider>(window, "Slider1", row)->isEnabled()) << row;
             EXPECT_FALSE(rowControl<QLineEdit>(window, "Text3", row)->text().isEmpty()) << row;
             values << value;
@@ -191,7 +191,7 @@ TEST_F(FitVarWindow, EachModelShowsItsRowsWithItsCaptionsAndLoadsItsBlock) {
         SCOPED_TRACE(t.position);
         rowControl<QLabel>(window, "Label3", 0)->setText(QStringLiteral("Max"));
         choose(varmodel, t.position);
-        EXPECT_EQ(state->shared.model_no, t.position + 1);
+        EXPECT_EQ(state->shared.modelNumber, t.position + 1);
         EXPECT_EQ(rowControl<QLabel>(window, "Label3", 0)->text(), QString());
         for (int row = 0; row < 5; ++row) {
             EXPECT_EQ(rowShown(window, row), std::vector<bool>(6, row < t.rows)) << row;
@@ -203,7 +203,7 @@ TEST_F(FitVarWindow, EachModelShowsItsRowsWithItsCaptionsAndLoadsItsBlock) {
         // Its block: C1 of every block is 1.9; the RMSE of the table 0.1118.
         EXPECT_EQ(rowControl<QLineEdit>(window, "Text1", 1)->text(), QStringLiteral("1.900"));
         EXPECT_EQ(find<QLineEdit>(window, "sse_text")->text(), QStringLiteral("0.1118"));
-        EXPECT_EQ(state->shared.param_count, t.rows);
+        EXPECT_EQ(state->shared.parameterCount, t.rows);
     }
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -249,7 +249,7 @@ TEST_F(FitVarWindow, BrowseAndSelectOfferTheColumnChooser) {
     EXPECT_TRUE(scanned.empty());
     QTest::mouseClick(find<QPushButton>(window, "browse"), Qt::LeftButton);
     EXPECT_EQ(find<QLineEdit>(window, "datfil_text")->text(), QStringLiteral("/data/new.txt"));
-    EXPECT_EQ(state->picked_file, QStringLiteral("/data/new.txt"));
+    EXPECT_EQ(state->pickedFile, QStringLiteral("/data/new.txt"));
     QTest::mouseClick(find<QPushButton>(window, "select"), Qt::LeftButton);
     EXPECT_EQ(scanned, (std::vector<QString>{QStringLiteral("/data/new.txt"), QStringLiteral("/data/new.txt")}));
 }
@@ -346,7 +346,7 @@ TEST_F(FitVarWindow, ClosingAtOnceHandsBackTheMainWindowsOwnSettingsAndNoParamet
     EXPECT_TRUE(c->define_par->isEnabled());
     EXPECT_TRUE(c->alfa->isEnabled());
     EXPECT_FALSE(c->C2->isEnabled());
-    EXPECT_EQ(state->shared.model_no, 7);
+    EXPECT_EQ(state->shared.modelNumber, 7);
 }
 
 TEST_F(FitVarWindow, TheHandBackWritesTheParametersOfTheModelAndItsSettings) {
@@ -391,7 +391,7 @@ TEST_F(FitVarWindow, SaveHandsBackBeforeItsDialogAndACancelWritesNothing) {
     choose(find<QComboBox>(window, "varmodel"), 0);
     // The save button waits for a calculation; the report is offered to other code too.
     dialogs.files = {std::nullopt};
-    window->fitvar_save_report();
+    window->saveReport();
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("variogram.txt"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
@@ -404,7 +404,7 @@ TEST_F(FitVarWindow, SaveHandsBackBeforeItsDialogAndACancelWritesNothing) {
     // A name without an extension gets ".txt". Without a computed table
     // there are no pair counts to weight by: unity.
     dialogs.files = {workFile(QStringLiteral("my fit"))};
-    window->fitvar_save_report();
+    window->saveReport();
     const QByteArray report = read(workFile(QStringLiteral("my fit.txt")));
     EXPECT_TRUE(report.startsWith("\r\nType of weighting     : unity\r\n")) << report.left(200).toStdString();
 }
@@ -416,7 +416,7 @@ TEST_F(FitVarWindow, AMainWindowSaveWhileTheWorkbenchIsOpenGivesItsModelCodeToTh
     setDataFile(QStringLiteral("soil.txt"));
     form->selectModel(0);  // the main window shows Spherical
     click(c->Save_Command);
-    EXPECT_EQ(state->shared.model_no, 1);
+    EXPECT_EQ(state->shared.modelNumber, 1);
     window->close();
     EXPECT_EQ(c->varmodel->currentText(), QStringLiteral("Spherical"));
     EXPECT_EQ(c->C1->text(), QStringLiteral("1.900"));
