@@ -70,18 +70,20 @@ BoundaryDigitiser::BoundaryDigitiser(ProgramState& state) : m_state(state) {
 void BoundaryDigitiser::buildWindow() {
     QStyle* look = style();
     saveButton = pictureButton("Command1", QStringLiteral("Save"), QStringLiteral("Save boundary"),
-                             look->standardIcon(QStyle::SP_DialogSaveButton));
+                               look->standardIcon(QStyle::SP_DialogSaveButton));
     resetButton = pictureButton("Command2", QStringLiteral("Reset"), QStringLiteral("Reset/redraw boundary"),
-                             look->standardIcon(QStyle::SP_BrowserReload));
-    gridButton = pictureButton("Command3", QStringLiteral("Grid"), QStringLiteral("Generate grid using current boundary"),
-                             look->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                look->standardIcon(QStyle::SP_BrowserReload));
+    gridButton =
+        pictureButton("Command3", QStringLiteral("Grid"), QStringLiteral("Generate grid using current boundary"),
+                      look->standardIcon(QStyle::SP_FileDialogDetailedView));
     copyButton = pictureButton("Copy", QStringLiteral("Copy"), QStringLiteral("Copy graph"),
-                         QIcon::fromTheme(QStringLiteral("edit-copy")));
+                               QIcon::fromTheme(QStringLiteral("edit-copy")));
     printButton = pictureButton("Command4", QStringLiteral("Print"), QStringLiteral("Print graph"),
-                             QIcon::fromTheme(QStringLiteral("document-print")));
+                                QIcon::fromTheme(QStringLiteral("document-print")));
     toolbar = new QToolBar;
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    for (QToolButton* button : {saveButton, resetButton, gridButton, copyButton, printButton}) toolbar->addWidget(button);
+    for (QToolButton* button : {saveButton, resetButton, gridButton, copyButton, printButton})
+        toolbar->addWidget(button);
     // The toolbar's own button for the buttons a narrow window has no room for.
     if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More buttons"));
@@ -240,6 +242,8 @@ void registerBoundary(ProgramState& state) {
     state.procedures.digitiseBoundary = [&state](const QString& name) { digitiseBoundary(state, name); };
 }
 
-ReadingProgress* BoundaryDigitiser::reading() const { return m_state.form<ReadingProgress>(form_name::readingProgress); }
+ReadingProgress* BoundaryDigitiser::reading() const {
+    return m_state.form<ReadingProgress>(form_name::readingProgress);
+}
 
 }  // namespace kestro::frontend

@@ -44,7 +44,8 @@ public:
     QToolBar* toolbar = nullptr;
     UserScalePicture* picture = nullptr;
     QLabel *xReadout = nullptr, *yReadout = nullptr, *instructions = nullptr;
-    QToolButton *saveButton = nullptr, *resetButton = nullptr, *gridButton = nullptr, *copyButton = nullptr, *printButton = nullptr;
+    QToolButton *saveButton = nullptr, *resetButton = nullptr, *gridButton = nullptr, *copyButton = nullptr,
+                *printButton = nullptr;
     // The progress window, shared with the map viewer.
     ReadingProgress* reading() const;
 

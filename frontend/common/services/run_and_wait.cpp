@@ -53,14 +53,13 @@ protected:
 }  // namespace
 
 RunOutcome runAndWait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
-                        ProgramOutput output) {
+                      ProgramOutput output) {
     QStringList words = QProcess::splitCommand(commandLine);
     const QString program = words.isEmpty() ? QString() : programs.resolveProgram(words.takeFirst());
     return runAndWait(program, words, dialogs, output);
 }
 
-RunOutcome runAndWait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
-                        ProgramOutput output) {
+RunOutcome runAndWait(const QString& program, const QStringList& arguments, Dialogs& dialogs, ProgramOutput output) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);

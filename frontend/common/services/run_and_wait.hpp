@@ -37,11 +37,11 @@ struct RunOutcome {
 // error is kept.
 enum class ProgramOutput { Forwarded, Captured, ErrorsCaptured };
 RunOutcome runAndWait(const QString& commandLine, Dialogs& dialogs, const ProgramDirectory& programs,
-                        ProgramOutput output = ProgramOutput::Forwarded);
+                      ProgramOutput output = ProgramOutput::Forwarded);
 
 // The same for a program named by its path, with its arguments as they are:
 // nothing is split and the program is looked up nowhere else.
 RunOutcome runAndWait(const QString& program, const QStringList& arguments, Dialogs& dialogs,
-                        ProgramOutput output = ProgramOutput::Forwarded);
+                      ProgramOutput output = ProgramOutput::Forwarded);
 
 }  // namespace kestro::frontend

@@ -45,7 +45,8 @@ void GridDialog::buildWindow() {
     bound_fle->setMinimumWidth(fontMetrics().averageCharWidth() * kNameCharacters);
     browseBoundaryButton = button("Command2", QStringLiteral(">"), QStringLiteral("Open Boundary File ..."));
     browseGridButton = button("Command1", QStringLiteral(">"), QStringLiteral("Save Grid File as ..."));
-    for (QPushButton* browse : {browseGridButton, browseBoundaryButton}) browse->setMaximumWidth(fontMetrics().height() * 2);
+    for (QPushButton* browse : {browseGridButton, browseBoundaryButton})
+        browse->setMaximumWidth(fontMetrics().height() * 2);
     // Both read ">": the names say which file each chooses.
     browseBoundaryButton->setAccessibleName(QStringLiteral("Browse boundary file"));
     browseGridButton->setAccessibleName(QStringLiteral("Browse grid file"));

@@ -32,7 +32,8 @@ public:
     void generateGrid();
 
     QLineEdit *bound_fle = nullptr, *Dist = nullptr, *grd_fle = nullptr;
-    QPushButton *browseGridButton = nullptr, *browseBoundaryButton = nullptr, *okButton = nullptr, *cancelButton = nullptr;
+    QPushButton *browseGridButton = nullptr, *browseBoundaryButton = nullptr, *okButton = nullptr,
+                *cancelButton = nullptr;
     QLabel* state = nullptr;
     QProgressBar* progressBar = nullptr;
 

@@ -27,7 +27,8 @@ public:
     struct Controls {
         QLineEdit *Outdir = nullptr, *krgfile = nullptr, *textFile = nullptr, *kfile = nullptr, *vfile = nullptr;
         QPushButton *browseKrigedButton = nullptr, *convertTextButton = nullptr, *convertGridButton = nullptr;
-        QRadioButton *koma = nullptr, *tabs = nullptr, *space = nullptr, *surferFormat = nullptr, *arcAsciiFormat = nullptr;
+        QRadioButton *koma = nullptr, *tabs = nullptr, *space = nullptr, *surferFormat = nullptr,
+                     *arcAsciiFormat = nullptr;
         QCheckBox *ihead = nullptr, *iron = nullptr, *misval = nullptr;
     };
     Controls& controls() { return c; }

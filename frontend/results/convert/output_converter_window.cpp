@@ -45,7 +45,8 @@ OutputConverter::OutputConverter(ProgramState& state) : m_state(state) {
 void OutputConverter::buildWindow() {
     c.Outdir = textBox(this, "Outdir", QStringLiteral("Output directory"));
     c.krgfile = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
-    c.browseKrigedButton = named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
+    c.browseKrigedButton =
+        named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
     c.browseKrigedButton->setToolTip(QStringLiteral("Browse directory"));
     // Room for a folder of some depth; the boxes grow with the window.
     c.Outdir->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
@@ -73,8 +74,8 @@ void OutputConverter::buildWindow() {
                      QStringLiteral("Include missing values"));
     c.ihead->setChecked(true);
     c.misval->setChecked(true);
-    c.convertTextButton = named(new QPushButton(QStringLiteral("Convert"), text), "Command1",
-                       QStringLiteral("Convert to text file"));
+    c.convertTextButton =
+        named(new QPushButton(QStringLiteral("Convert"), text), "Command1", QStringLiteral("Convert to text file"));
     auto* outfileRow = new QFormLayout;
     outfileRow->addRow(QStringLiteral("Converted file"), c.textFile);
     auto* checks = new QVBoxLayout;
@@ -97,13 +98,13 @@ void OutputConverter::buildWindow() {
                             grid);
     c.kfile = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
     c.vfile = textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
-    c.surferFormat = named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1",
-                      QStringLiteral("Surfer GRD file"));
+    c.surferFormat =
+        named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1", QStringLiteral("Surfer GRD file"));
     c.arcAsciiFormat = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
-                      QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
+                             QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
     c.arcAsciiFormat->setChecked(true);
-    c.convertGridButton = named(new QPushButton(QStringLiteral("Convert"), grid), "Command2",
-                       QStringLiteral("Convert to grid files"));
+    c.convertGridButton =
+        named(new QPushButton(QStringLiteral("Convert"), grid), "Command2", QStringLiteral("Convert to grid files"));
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
     names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);

@@ -54,9 +54,8 @@ std::optional<std::string> exportLine(const KrigedRecord& record, const TextExpo
     return line;
 }
 
-std::optional<std::string> convertKrigedFile(const std::filesystem::path& input,
-                                               const std::filesystem::path& output,
-                                               const TextExportOptions& options) {
+std::optional<std::string> convertKrigedFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                                             const TextExportOptions& options) {
     if (files::sameFile(input, output))
         return "The converted file " + output.string() +
                " is the kriged output file itself; give the converted file another name.";

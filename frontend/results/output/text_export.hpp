@@ -33,8 +33,7 @@ std::optional<std::string> exportLine(const KrigedRecord& record, const TextExpo
 // file beside it and renamed at the end, so a failure leaves an earlier
 // converted file as it was. Refuses to write onto the input itself.
 // Returns the message naming the file at fault, or nothing when done.
-std::optional<std::string> convertKrigedFile(const std::filesystem::path& input,
-                                               const std::filesystem::path& output,
-                                               const TextExportOptions& options);
+std::optional<std::string> convertKrigedFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                                             const TextExportOptions& options);
 
 }  // namespace kestro::frontend

@@ -67,7 +67,8 @@ void ResultMapViewer::buildWindow() {
     c.rescaleButton = pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
     for (int index = 0; index < 2; ++index) c.copyButtons[index]->setProperty("index", index);
     c.rescaleButton->hide();
-    for (QToolButton* button : {c.openFileButton, c.printButton, c.copyButtons[0], c.copyButtons[1], c.rescaleButton}) buttons->addWidget(button);
+    for (QToolButton* button : {c.openFileButton, c.printButton, c.copyButtons[0], c.copyButtons[1], c.rescaleButton})
+        buttons->addWidget(button);
     buttons->addStretch();
 
     // One grid for both maps, so that their pictures, strips and end labels
@@ -100,8 +101,8 @@ void ResultMapViewer::buildWindow() {
     };
     addMap(0, c.predictionMap, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
            "Labelmax1", QStringLiteral("Predicted"));
-    addMap(2, c.errorMap, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2",
-           "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
+    addMap(2, c.errorMap, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2", "Labelmax2",
+           QStringLiteral("Std Deviation of Prediction"));
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 

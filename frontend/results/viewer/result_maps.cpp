@@ -66,8 +66,8 @@ void ResultMaps::drawResultMaps(const QString& directory, const QString& file, b
     if (finished && !view.isNull()) view->controls().rescaleButton->show();
 }
 
-bool ResultMaps::drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory,
-                              const QString& file) {
+bool ResultMaps::drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading,
+                              const QString& directory, const QString& file) {
     m_directory = QDir(directory).absolutePath().toStdString();
     m_file = file.toStdString();
     m_haveFile = true;

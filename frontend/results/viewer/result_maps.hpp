@@ -31,7 +31,8 @@ public:
     const DrawingLimits& lastPainted() const { return m_lastPainted; }
 
 private:
-    bool drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory, const QString& file);
+    bool drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading, const QString& directory,
+                      const QString& file);
     bool drawWithTypedLimits(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading);
     bool paint(ResultMapViewer& view, ReadingProgress& reading, const DrawingLimits& limits);
 

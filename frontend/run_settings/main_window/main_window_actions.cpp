@@ -39,9 +39,12 @@ void MainWindow::connectActions() {
     connect(c.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
     connect(c.gen_bound, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
     // The windows these open are hooked into the program state by name.
-    connect(c.fitVariogramButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::variogramWorkbench); });
-    connect(c.outputConversionButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::outputConverter); });
-    connect(c.viewOutputButton, &QPushButton::clicked, this, [this] { m_state.showWindow(form_name::resultMapViewer); });
+    connect(c.fitVariogramButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::variogramWorkbench); });
+    connect(c.outputConversionButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::outputConverter); });
+    connect(c.viewOutputButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::resultMapViewer); });
     // A file picked by keyboard counts as clicked, as in any list; a click on
     // the file already picked picks it again.
     connect(c.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);

@@ -27,8 +27,8 @@ struct MainWindowControls {
     QLineEdit *DatFile = nullptr, *numcol = nullptr, *colx = nullptr, *coly = nullptr, *colz = nullptr,
               *valmis = nullptr;
     QLineEdit *Outdir = nullptr, *Infile = nullptr, *krgfile = nullptr, *reportFile = nullptr, *parfile = nullptr;
-    QPushButton *browseDataButton = nullptr, *selectDataButton = nullptr, *browseOutputButton = nullptr, *viewOutputButton = nullptr,
-                *outputConversionButton = nullptr;
+    QPushButton *browseDataButton = nullptr, *selectDataButton = nullptr, *browseOutputButton = nullptr,
+                *viewOutputButton = nullptr, *outputConversionButton = nullptr;
 
     // Tab "Kriging".
     OptionButton *punctual = nullptr, *block = nullptr, *calc_rad = nullptr, *set_rad = nullptr;

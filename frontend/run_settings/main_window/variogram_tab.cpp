@@ -39,7 +39,8 @@ QVBoxLayout* modelAndChoices(MainWindowControls& c) {
     c.plot_var->setChecked(true);
     c.plot_map = checkBox("plot_map", QStringLiteral("Plot map of interpolation "));
     c.plot_map->setChecked(true);
-    c.fitVariogramButton = button("Command3", QStringLiteral("Fit Variogram"), QStringLiteral("Calculate and fit variogram"));
+    c.fitVariogramButton =
+        button("Command3", QStringLiteral("Fit Variogram"), QStringLiteral("Calculate and fit variogram"));
 
     auto* lists = new QGridLayout;
     addLabelled(lists, 0, 0, QStringLiteral("Variogram model"), c.varmodel);

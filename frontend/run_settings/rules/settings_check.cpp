@@ -34,10 +34,10 @@ struct NamedText {
 // Names the engine would cut or misread, found before anything is written.
 std::optional<std::string> unreadableName(const KrigingSettings& s) {
     const std::vector<NamedText> names = {
-        {"Analysis Title", s.title, kTitleLength},         {"Data File", s.DatFile, kLongNameLength},
-        {"Output directory", s.Outdir, kLongNameLength},   {"Control File", s.Infile, kLongNameLength},
+        {"Analysis Title", s.title, kTitleLength},           {"Data File", s.DatFile, kLongNameLength},
+        {"Output directory", s.Outdir, kLongNameLength},     {"Control File", s.Infile, kLongNameLength},
         {"Kriged Output File", s.krgfile, kShortNameLength}, {"Report File", s.reportFile, kShortNameLength},
-        {"Parameter File", s.parfile, kLongNameLength},    {"Grid file", s.gridfile, kLongNameLength},
+        {"Parameter File", s.parfile, kLongNameLength},      {"Grid file", s.gridfile, kLongNameLength},
     };
     for (const NamedText& name : names) {
         if (name.text.find_first_of("\r\n") != std::string::npos)

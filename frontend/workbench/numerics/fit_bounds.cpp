@@ -19,7 +19,7 @@ constexpr double kHighestShape = 2.0;
 }  // namespace
 
 FitBounds initialBounds(int parameterCount, int modelNumber, const TableExtremes& extremes,
-                      ParameterVector& sliderMaximum) {
+                        ParameterVector& sliderMaximum) {
     FitBounds bounds;
     const auto count = static_cast<std::size_t>(std::clamp(parameterCount, 0, static_cast<int>(kMaxParameters)));
     for (std::size_t i = 0; i < count; ++i) {

@@ -18,6 +18,6 @@ struct FitBounds {
 // the slider maxima of C0 (g2), A1 (h2), and of ALFA (2) or C2 (1.5 x g2) and
 // A2 (3 x h2); C1's slider maximum is left as it is.
 FitBounds initialBounds(int parameterCount, int modelNumber, const TableExtremes& extremes,
-                      ParameterVector& sliderMaximum);
+                        ParameterVector& sliderMaximum);
 
 }  // namespace kestro::workbench

@@ -42,10 +42,14 @@ double rootMeanSquare(double sumOfSquares, std::size_t rows) {
 class FitRun {
 public:
     FitRun(LagTable& table, const FitSettings& settings, BoundHandling bounds, const FitObserver& observer)
-        : m_table(table), m_settings(settings), m_observer(observer), m_bounds(bounds),
+        : m_table(table),
+          m_settings(settings),
+          m_observer(observer),
+          m_bounds(bounds),
           m_rows(static_cast<std::size_t>(std::clamp(settings.rows, 0, kLagTableCapacity))),
           m_count(static_cast<std::size_t>(std::clamp(settings.parameterCount, 0, static_cast<int>(kMaxParameters)))),
-          m_residual(m_rows), m_jacobian(m_rows * kMaxParameters) {
+          m_residual(m_rows),
+          m_jacobian(m_rows * kMaxParameters) {
         for (std::size_t i = 0; i < m_count; ++i)
             if (!settings.fixed[i]) m_free.push_back(i);
     }
@@ -296,7 +300,8 @@ void FitRun::publish(ParameterVector& p, const ParameterVector& b, double sumOfS
 
 // Whether a free parameter ended on one of its bounds.
 bool endsOnABound(const ParameterVector& p, const FitSettings& settings) {
-    const auto count = static_cast<std::size_t>(std::clamp(settings.parameterCount, 0, static_cast<int>(kMaxParameters)));
+    const auto count =
+        static_cast<std::size_t>(std::clamp(settings.parameterCount, 0, static_cast<int>(kMaxParameters)));
     for (std::size_t i = 0; i < count; ++i) {
         if (settings.fixed[i]) continue;
         if (p[i] <= settings.bounds.lower[i] || p[i] >= settings.bounds.upper[i]) return true;
@@ -307,12 +312,11 @@ bool endsOnABound(const ParameterVector& p, const FitSettings& settings) {
 }  // namespace
 
 FitResult marquardtRun(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
-                        const FitObserver& observer) {
+                       const FitObserver& observer) {
     return FitRun(table, settings, bounds, observer).run(p);
 }
 
-FitResult marquardtFit(LagTable& table, ParameterVector& p, const FitSettings& settings,
-                        const FitObserver& observer) {
+FitResult marquardtFit(LagTable& table, ParameterVector& p, const FitSettings& settings, const FitObserver& observer) {
     const ParameterVector start = p;
     FitResult result = marquardtRun(table, p, settings, BoundHandling::InTheSystem, observer);
     if (!endsOnABound(p, settings)) return result;

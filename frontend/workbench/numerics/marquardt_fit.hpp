@@ -17,11 +17,11 @@ namespace kestro::workbench {
 inline constexpr int kIterationLimit = 200;
 
 struct FitSettings {
-    int rows = 0;         // rows of the table in use (rowsInUse of `lagCount`)
+    int rows = 0;            // rows of the table in use (rowsInUse of `lagCount`)
     int modelNumber = 0;     // 1-9
     int parameterCount = 0;  // 3-5 (modelParameterCount of the model)
-    FixedFlags fixed{};   // held parameters keep their value, inside or outside the bounds
-    FitBounds bounds;     // initialBounds
+    FixedFlags fixed{};      // held parameters keep their value, inside or outside the bounds
+    FitBounds bounds;        // initialBounds
 };
 
 // One moment the window shows while the fit runs: the start evaluation
@@ -31,7 +31,7 @@ struct FitStep {
     double rmse = 0;                          // unweighted, over the rows in use
     ParameterVector parameters{};             // the start values, then each accepted step's
     std::string iterationText;                // for `iter_text`
-    std::string rmseText;                     // for `sse_text`: the program's number text at the start, formatNumber after
+    std::string rmseText;  // for `sse_text`: the program's number text at the start, formatNumber after
     std::vector<std::string> parameterTexts;  // for the rows' value boxes; empty at the start
 };
 
@@ -47,12 +47,12 @@ struct FitObserver {
 
 struct FitResult {
     FitStatus status = FitStatus::Converged;
-    std::string warning;  // fitStatusText(status): the `warning` label after the fit
-    int iterations = 0;   // count of the last accepted iteration (`iter_text` keeps it)
-    double sse = 0;       // unweighted sum of squares of the published parameters
+    std::string warning;     // fitStatusText(status): the `warning` label after the fit
+    int iterations = 0;      // count of the last accepted iteration (`iter_text` keeps it)
+    double sse = 0;          // unweighted sum of squares of the published parameters
     double weightedSse = 0;  // the sum the fit minimises, at the published parameters
     double rmse = 0;
-    double aic = 0;       // n ln(SSE) + 2 parameterCount; 0 when the fit is exact
+    double aic = 0;        // n ln(SSE) + 2 parameterCount; 0 when the fit is exact
     std::string rmseText;  // formatNumber, for `sse_text`
     std::string aicText;   // formatNumber, for `AIC_text`
     // Row statuses (`statusLabel`) of parameters 0..parameterCount-1: "Fixed", "Max", "Min" or empty.
@@ -75,7 +75,7 @@ enum class BoundHandling {
 // keeps the last accepted parameters, so `p`, `fitted` and the statistics
 // always belong to one accepted set.
 FitResult marquardtRun(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
-                        const FitObserver& observer = {});
+                       const FitObserver& observer = {});
 
 // The workbench's fit: the run with BoundHandling::InTheSystem, whose result
 // it is whenever no free parameter ends on a bound. When one does (where that
@@ -84,6 +84,6 @@ FitResult marquardtRun(LagTable& table, ParameterVector& p, const FitSettings& s
 // weighted sum of squares is kept: its parameters, fitted column, status,
 // iteration count and row statuses. The observer sees both runs' steps.
 FitResult marquardtFit(LagTable& table, ParameterVector& p, const FitSettings& settings,
-                        const FitObserver& observer = {});
+                       const FitObserver& observer = {});
 
 }  // namespace kestro::workbench

@@ -36,7 +36,7 @@ void note(std::vector<std::string>& warnings, double value) {
 }  // namespace
 
 FitReport evaluateFitReport(LagTable& table, int rows, const ParameterVector& p, int modelNumber, int parameterCount,
-                              int weightType, std::vector<std::string>& warnings) {
+                            int weightType, std::vector<std::string>& warnings) {
     FitReport report{weightType, rows, parameterCount, modelNumber, p, 0, 0, 0, 0, &table};
     for (int i = 0; i < rows; ++i) {
         const auto row = static_cast<std::size_t>(i);
@@ -73,7 +73,8 @@ std::vector<std::string> fitReportLines(const FitReport& r) {
     lines.push_back(PrintLine().text("Parameters").nextZone().text("Value").str());
     for (int i = 0; i < r.parameterCount && i < static_cast<int>(kMaxParameters); ++i) {
         const auto index = static_cast<std::size_t>(i);
-        lines.push_back(PrintLine().text(parameterName(index, r.modelNumber)).nextZone().text(formatNumber(r.p[index])).str());
+        lines.push_back(
+            PrintLine().text(parameterName(index, r.modelNumber)).nextZone().text(formatNumber(r.p[index])).str());
     }
     lines.emplace_back("Unweighted");
     lines.push_back(std::string(kIndent) + "SSE  = " + formatNumber(r.sse));

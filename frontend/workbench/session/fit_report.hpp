@@ -28,7 +28,7 @@ struct FitReport {
 // Values that fail (an overflow, or no rows at all) are named in
 // `warnings` as the workbench's status line words them.
 FitReport evaluateFitReport(LagTable& table, int rows, const ParameterVector& p, int modelNumber, int parameterCount,
-                              int weightType, std::vector<std::string>& warnings);
+                            int weightType, std::vector<std::string>& warnings);
 
 // The report's lines, without line ends.
 std::vector<std::string> fitReportLines(const FitReport& report);

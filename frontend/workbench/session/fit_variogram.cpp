@@ -24,7 +24,8 @@ void FitModule::fitVariogram() {
     settings.modelNumber = m_shared.modelNumber;
     settings.parameterCount = m_shared.parameterCount;
     settings.fixed = m_data.fixed;
-    settings.bounds = initialBounds(m_shared.parameterCount, m_shared.modelNumber, m_data.extremes, m_data.sliderMaximum);
+    settings.bounds =
+        initialBounds(m_shared.parameterCount, m_shared.modelNumber, m_data.extremes, m_data.sliderMaximum);
 
     FitObserver observer;
     observer.step = [this](const FitStep& step) {
@@ -61,7 +62,7 @@ void FitModule::saveReport() {
     recomputeWeights(m_data.table, m_data.rows, code, m_shared.weightType);
     std::vector<std::string> warnings;
     const FitReport report = evaluateFitReport(m_data.table, m_data.rows, m_data.p, m_shared.modelNumber,
-                                                 m_shared.parameterCount, m_shared.weightType, warnings);
+                                               m_shared.parameterCount, m_shared.weightType, warnings);
     for (const std::string& warning : warnings) m_controls.setWarning(warning);
     if (const auto problem = frontend::writeLineFile(*name, fitReportLines(report))) m_host.message(*problem);
 }

@@ -104,7 +104,7 @@ void shuffleIndex(std::vector<std::int32_t>& index, std::int32_t n, const std::f
 }
 
 int readVariogramData(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
-                    const VarioDataCallbacks& callbacks) {
+                      const VarioDataCallbacks& callbacks) {
     const double ncol = columns.columnCount;
     if (ncol > kMostReaderColumns) {
         callbacks.message("Error, Max No. Column = 50");

@@ -41,7 +41,7 @@ struct VarioDataCallbacks {
 // Reads `file` into `store`; 0 on success, 1 on a failure (after its
 // message) or when the user declines to read a large file.
 int readVariogramData(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
-                    const VarioDataCallbacks& callbacks);
+                      const VarioDataCallbacks& callbacks);
 
 // Permutes index[0..n-1] in place, from the top down: each entry swaps with
 // one drawn uniformly from those not yet placed.

@@ -33,15 +33,16 @@ class VariogramWorkbenchHost;
 class PairLegend;
 class VariogramPlot;
 
-// One parameter row's controls, by their control-array names.
+// One parameter row's controls (their objectNames keep the form's control
+// array names, "Text1_0" and so on).
 struct ParameterRow {
-    QLabel* caption = nullptr;      // the parameter's caption
+    QLabel* caption = nullptr;        // the parameter's caption
     QLineEdit* valueBox = nullptr;    // value
-    QCheckBox* fixedBox = nullptr;   // held fixed in the fit
-    QSlider* slider = nullptr;    // 0..1000 across the row's range
-    QLineEdit* minimumBox = nullptr;    // slider minimum
-    QLineEdit* maximumBox = nullptr;    // slider maximum
-    QLabel* statusLabel = nullptr;      // "Fixed", "Max", "Min" or empty after a fit
+    QCheckBox* fixedBox = nullptr;    // held fixed in the fit
+    QSlider* slider = nullptr;        // 0..1000 across the row's range
+    QLineEdit* minimumBox = nullptr;  // slider minimum
+    QLineEdit* maximumBox = nullptr;  // slider maximum
+    QLabel* statusLabel = nullptr;    // "Fixed", "Max", "Min" or empty after a fit
 };
 
 // A main window, so that a screen reader meets it as a frame.

@@ -31,13 +31,27 @@ std::string VariogramWorkbench::maxDistanceText() const { return max_dis->text()
 std::string VariogramWorkbench::lagCountText() const { return num_lag->text().toStdString(); }
 std::string VariogramWorkbench::lagToleranceText() const { return lagtol->text().toStdString(); }
 
-std::string VariogramWorkbench::valueText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString(); }
-void VariogramWorkbench::setValueText(int row, const std::string& text) { showAtOnce(m_rows.at(static_cast<std::size_t>(row)).valueBox, text); }
-std::string VariogramWorkbench::minimumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).minimumBox->text().toStdString(); }
-void VariogramWorkbench::setMinimumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).minimumBox->setText(qtext(text)); }
-std::string VariogramWorkbench::maximumText(int row) const { return m_rows.at(static_cast<std::size_t>(row)).maximumBox->text().toStdString(); }
-void VariogramWorkbench::setMaximumText(int row, const std::string& text) { m_rows.at(static_cast<std::size_t>(row)).maximumBox->setText(qtext(text)); }
-bool VariogramWorkbench::fixedTicked(int row) const { return m_rows.at(static_cast<std::size_t>(row)).fixedBox->isChecked(); }
+std::string VariogramWorkbench::valueText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString();
+}
+void VariogramWorkbench::setValueText(int row, const std::string& text) {
+    showAtOnce(m_rows.at(static_cast<std::size_t>(row)).valueBox, text);
+}
+std::string VariogramWorkbench::minimumText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).minimumBox->text().toStdString();
+}
+void VariogramWorkbench::setMinimumText(int row, const std::string& text) {
+    m_rows.at(static_cast<std::size_t>(row)).minimumBox->setText(qtext(text));
+}
+std::string VariogramWorkbench::maximumText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).maximumBox->text().toStdString();
+}
+void VariogramWorkbench::setMaximumText(int row, const std::string& text) {
+    m_rows.at(static_cast<std::size_t>(row)).maximumBox->setText(qtext(text));
+}
+bool VariogramWorkbench::fixedTicked(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).fixedBox->isChecked();
+}
 
 // A position set here moves the slider only; it never changes a parameter.
 void VariogramWorkbench::setSliderPosition(int row, int position) {

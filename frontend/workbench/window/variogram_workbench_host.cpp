@@ -20,11 +20,14 @@ const QString kReportExtension = QStringLiteral("txt");
 
 }  // namespace
 
-VariogramWorkbenchHost::VariogramWorkbenchHost(frontend::ProgramState& state, VariogramWorkbench& window) : m_state(state), m_window(window) {}
+VariogramWorkbenchHost::VariogramWorkbenchHost(frontend::ProgramState& state, VariogramWorkbench& window)
+    : m_state(state), m_window(window) {}
 
 void VariogramWorkbenchHost::message(const std::string& text) { m_state.dialogs().message(&m_window, qtext(text)); }
 
-bool VariogramWorkbenchHost::askYesNo(const std::string& text) { return m_state.dialogs().askYesNo(&m_window, qtext(text)); }
+bool VariogramWorkbenchHost::askYesNo(const std::string& text) {
+    return m_state.dialogs().askYesNo(&m_window, qtext(text));
+}
 
 MainWindowData VariogramWorkbenchHost::mainWindowData() const {
     auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);

@@ -63,7 +63,8 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    dataFileLabel = named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
+    dataFileLabel =
+        named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
     datfil_text = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
     dataFileLabel->setBuddy(datfil_text);
     browse = named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
@@ -80,13 +81,14 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     layout->addWidget(select);
 
     calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
-                   QStringLiteral("Variogram Calculation"));
+                             QStringLiteral("Variogram Calculation"));
     auto* lagGrid = new QGridLayout(calculationGroup);
-    lagCountLabel = named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
+    lagCountLabel =
+        named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
     num_lag = numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
     num_lag->setText(QStringLiteral("30"));
     lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
-                   QStringLiteral("Lag tolerance (% of lags)"));
+                              QStringLiteral("Lag tolerance (% of lags)"));
     lagtol = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"), kNumberBoxCharacters,
                        Qt::AlignCenter);
     lagtol->setText(QStringLiteral("0"));
@@ -115,7 +117,8 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     auto* modelLayout = new QVBoxLayout(modelGroup);
     varmodel = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
     varmodel->setToolTip(QStringLiteral("Variogram model"));
-    weightingLabel = named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
+    weightingLabel =
+        named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
     Weighting = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
     Weighting->setToolTip(QStringLiteral("weighting"));
     Weighting->setEnabled(false);  // until a variogram has been calculated
@@ -130,7 +133,7 @@ QWidget* VariogramWorkbench::buildDataColumn() {
 
 QGroupBox* VariogramWorkbench::buildFittingPanel() {
     fittingPanel = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
-                   QStringLiteral("Fitting Control Panel"));
+                         QStringLiteral("Fitting Control Panel"));
     auto* panel = new QVBoxLayout(fittingPanel);
     auto* grid = new QGridLayout;
     const QStringList headings = {QString(), QStringLiteral("Value"), QStringLiteral("Fix"), QString(),
@@ -151,7 +154,8 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
         r.minimumBox = numberBox(QStringLiteral("Text2_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
         r.maximumBox = numberBox(QStringLiteral("Text3_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
         r.statusLabel = named(new QLabel, QStringLiteral("Label3_") + index, QStringLiteral("Status"));
-        r.statusLabel->setMinimumWidth(r.statusLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * kStatusCharacters);
+        r.statusLabel->setMinimumWidth(r.statusLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
+                                       kStatusCharacters);
         setRowCaption(row, captions[row]);
         const int line = row + 1;
         grid->addWidget(r.caption, line, 0);
@@ -264,7 +268,8 @@ void VariogramWorkbench::setRowCaption(int row, const QString& caption) {
 
 void VariogramWorkbench::showRow(int row, bool shown) {
     const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
-    for (QWidget* control : std::initializer_list<QWidget*>{r.caption, r.valueBox, r.fixedBox, r.slider, r.minimumBox, r.maximumBox})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{r.caption, r.valueBox, r.fixedBox, r.slider, r.minimumBox, r.maximumBox})
         control->setVisible(shown);
     // The row's status goes with it (a hidden row's status is empty), so a
     // hidden row takes no height in the panel.

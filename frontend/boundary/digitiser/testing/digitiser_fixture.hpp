@@ -45,7 +45,9 @@ protected:
         if (opened != nullptr) QApplication::processEvents();
         return opened;
     }
-    BoundaryDigitiser* digitiser() const { return qobject_cast<BoundaryDigitiser*>(state->existingWindow(form_name::boundaryDigitiser)); }
+    BoundaryDigitiser* digitiser() const {
+        return qobject_cast<BoundaryDigitiser*>(state->existingWindow(form_name::boundaryDigitiser));
+    }
     GridDialog* gridDialog() const { return qobject_cast<GridDialog*>(state->existingWindow(form_name::gridDialog)); }
 
     // The pixel of a data point: the picture's largest square holds the

@@ -36,7 +36,9 @@ protected:
         }
         return writeFile(name, text);
     }
-    ColumnChooser* chooser() const { return qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser)); }
+    ColumnChooser* chooser() const {
+        return qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
+    }
     void setMainColumns(const char* x, const char* y, const char* z) {
         c->colx->setText(QString::fromLatin1(x));
         c->coly->setText(QString::fromLatin1(y));

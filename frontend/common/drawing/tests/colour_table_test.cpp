@@ -17,7 +17,7 @@ TEST(ColourTable, RunsFromRedThroughGreenToBlue) {
         Rgb colour;
     };
     const std::vector<Row> rows = {
-        {1, {255, 4, 0}},    {32, {255, 128, 0}},  {64, {255, 255, 0}},  {96, {126, 255, 0}},  {128, {0, 255, 2}},
+        {1, {255, 4, 0}},     {32, {255, 128, 0}},  {64, {255, 255, 0}},  {96, {126, 255, 0}}, {128, {0, 255, 2}},
         {160, {0, 255, 130}}, {191, {0, 255, 255}}, {224, {0, 124, 255}}, {255, {0, 0, 255}},
     };
     const ColourTable table = ColourTable::computed();
@@ -39,8 +39,8 @@ TEST(ColourIndex, LowValuesTakeTheFirstEntriesAndTheEndsClamp) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases = {
-        {0, 1},      {-5, 1},    {0.5, 127},  {1, 255},  {2, 255}, {0.999, 254},
-        {0.004, 1},  {0.0079, 2}, {nan, 1},    {inf, 255}, {-inf, 1},
+        {0, 1},     {-5, 1},     {0.5, 127}, {1, 255},   {2, 255},  {0.999, 254},
+        {0.004, 1}, {0.0079, 2}, {nan, 1},   {inf, 255}, {-inf, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(colourIndex(c.value, 0, 1), c.index) << c.value;
     // A scale without extent never divides by zero into an integer.

@@ -59,7 +59,7 @@ TEST_F(RunAndWaitTest, AProgramEndingWithAnErrorStillCountsAsRun) {
 // Captured, both of the program's output channels are kept in the outcome.
 TEST_F(RunAndWaitTest, CapturedOutputIsKeptInTheOutcome) {
     const RunOutcome outcome = runAndWait(QStringLiteral("sh -c \"echo printed; echo complained >&2; exit 4\""),
-                                            dialogs, programs, ProgramOutput::Captured);
+                                          dialogs, programs, ProgramOutput::Captured);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_TRUE(outcome.output.contains("printed\n"));

@@ -95,7 +95,8 @@ TEST_F(ResultReaders, TheScanSkipsMissingPredictions) {
     EXPECT_EQ(r.error.minimum, 0.2);
     EXPECT_EQ(r.error.maximum, 0.7);
 
-    const auto failed = scanKrigedFile(write("failed.txt", krigedText("1 0 0 -99 -99\n2 1 1 -99 -99\n3 2 2 -9999 0\n")));
+    const auto failed =
+        scanKrigedFile(write("failed.txt", krigedText("1 0 0 -99 -99\n2 1 1 -99 -99\n3 2 2 -9999 0\n")));
     const MapRanges& f = std::get<MapRanges>(failed);
     EXPECT_EQ(f.pointCount, 2);
     EXPECT_FALSE(f.anyEstimate);

@@ -8,6 +8,12 @@
 #include "viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
+using kestro::frontend::testing::MapViewerTest;
+using kestro::frontend::testing::kBlue;
+using kestro::frontend::testing::kGreen;
+using kestro::frontend::testing::kRed;
+using kestro::frontend::testing::kWhite;
+using kestro::frontend::testing::pixelColour;
 
 namespace {
 
@@ -38,7 +44,7 @@ const QByteArray kScattered =
     "         4             3.000            10.000            50.00000             0.50000\n"
     "         5            17.000            20.000            50.00000             0.50000\n";
 
-class MapDrawing : public kestro::frontend::testing::MapViewerTest {
+class MapDrawing : public MapViewerTest {
 protected:
     template <class Control>
     static std::vector<std::string> textsOf(std::initializer_list<Control*> controls) {
@@ -80,14 +86,14 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     EXPECT_EQ(reading->progressBar()->value(), 8);
 
     const ColourTable colours = ColourTable::computed();
-    EXPECT_EQ(coloursAt(0, 0), std::make_pair(kestro::frontend::testing::kRed, kestro::frontend::testing::kRed));
-    EXPECT_EQ(coloursAt(10, 0), std::make_pair(kestro::frontend::testing::kBlue, kestro::frontend::testing::kBlue));
+    EXPECT_EQ(coloursAt(0, 0), std::make_pair(kRed, kRed));
+    EXPECT_EQ(coloursAt(10, 0), std::make_pair(kBlue, kBlue));
     // 56.2 on 16..96 is colour 128; .5 on .16..96 colour 108.
-    EXPECT_EQ(coloursAt(20, 0), std::make_pair(kestro::frontend::testing::kGreen, colours[108]));
+    EXPECT_EQ(coloursAt(20, 0), std::make_pair(kGreen, colours[108]));
     // No estimate: nothing painted. The points lie on a lattice: between them
     // the square of the point below and to the left.
-    EXPECT_EQ(coloursAt(10, 20), std::make_pair(kestro::frontend::testing::kWhite, kestro::frontend::testing::kWhite));
-    EXPECT_EQ(coloursAt(5, 5), std::make_pair(kestro::frontend::testing::kRed, kestro::frontend::testing::kRed));
+    EXPECT_EQ(coloursAt(10, 20), std::make_pair(kWhite, kWhite));
+    EXPECT_EQ(coloursAt(5, 5), std::make_pair(kRed, kRed));
 
     // y grows upward: down the picture's column through x = 0 the first
     // square met is the point (0, 20) (50: colour 108), the last one (0, 0).
@@ -95,28 +101,28 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
     const int column = qRound(c().predictionMap->canvas().transform().map(QPointF(0.75, 0)).x());
     std::vector<Rgb> down;
     for (int row = 0; row < image.height(); ++row) {
-        const Rgb colour = kestro::frontend::testing::pixelColour(image.pixel(column, row));
-        if (colour != kestro::frontend::testing::kWhite && (down.empty() || down.back() != colour)) down.push_back(colour);
+        const Rgb colour = pixelColour(image.pixel(column, row));
+        if (colour != kWhite && (down.empty() || down.back() != colour)) down.push_back(colour);
     }
-    EXPECT_EQ(down, (std::vector<Rgb>{colours[108], kestro::frontend::testing::kRed}));
+    EXPECT_EQ(down, (std::vector<Rgb>{colours[108], kRed}));
 
     // Each square fills its cell of the lattice, 10 units wide, its lower
     // left corner at the point: (0, 0) reaches (10, 10), where (10, 10) begins.
     MapPicture* map = c().predictionMap;
-    EXPECT_EQ(colourAt(map, 0, 0, 0.2), kestro::frontend::testing::kRed);
-    EXPECT_EQ(colourAt(map, 0, 0, 19.4), kestro::frontend::testing::kRed);
+    EXPECT_EQ(colourAt(map, 0, 0, 0.2), kRed);
+    EXPECT_EQ(colourAt(map, 0, 0, 19.4), kRed);
     EXPECT_EQ(colourAt(map, 0, 0, 20.6), colours[108]);
-    EXPECT_EQ(colourAt(map, -0.4, 0, 0.0), kestro::frontend::testing::kWhite);
-    EXPECT_EQ(colourAt(map, 0, -0.4, 0.0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(map, -0.4, 0, 0.0), kWhite);
+    EXPECT_EQ(colourAt(map, 0, -0.4, 0.0), kWhite);
     // The last column's squares reach on beyond it, here into the margin.
-    EXPECT_EQ(colourAt(map, 21.5, 0.5, 0.0), kestro::frontend::testing::kGreen);
+    EXPECT_EQ(colourAt(map, 21.5, 0.5, 0.0), kGreen);
 
     // The legend strips run red to blue, left to right; colour 255 lies just
     // beyond the right end.
     for (LegendStrip* strip : {c().pic_legend1, c().pic_legend2}) {
         const QImage legend = strip->image();
-        EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(0, legend.height() / 2)), colours[1]);
-        EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(legend.width() - 1, legend.height() / 2)), colours[254]);
+        EXPECT_EQ(pixelColour(legend.pixel(0, legend.height() / 2)), colours[1]);
+        EXPECT_EQ(pixelColour(legend.pixel(legend.width() - 1, legend.height() / 2)), colours[254]);
     }
 }
 
@@ -133,11 +139,11 @@ TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
     EXPECT_EQ(boxTexts()[1], "192");
     // 250 points: squares of 5 units, a unit a 120th of the 40-unit side.
     const double side = 5 * 40.0 / 120;
-    EXPECT_EQ(colourAt(c().predictionMap, side * 0.9, side * 0.9, 0), kestro::frontend::testing::kRed);
-    EXPECT_EQ(colourAt(c().predictionMap, side * 1.1, side * 0.5, 0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, side * 0.9, side * 0.9, 0), kRed);
+    EXPECT_EQ(colourAt(c().predictionMap, side * 1.1, side * 0.5, 0), kWhite);
     // 100 on 32..192: colour 108.
     EXPECT_EQ(colourAt(c().predictionMap, 10 + side * 0.9, side * 0.9, 0), ColourTable::computed()[108]);
-    EXPECT_EQ(colourAt(c().predictionMap, 10 + side * 1.1, side * 0.9, 0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 10 + side * 1.1, side * 0.9, 0), kWhite);
 
     write(QStringLiteral("other.txt"), kGrid);
     draw(QStringLiteral("other.txt"));
@@ -156,7 +162,7 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     m.controls().blue->setChecked(true);
     QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kRed);
+    EXPECT_EQ(coloursAt(0, 0).first, kRed);
 
     m.controls().dat_min->setText(QStringLiteral("0"));
     m.controls().dat_max->setText(QStringLiteral("100abc"));  // the leading number counts
@@ -165,11 +171,11 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"0", "100", "0.16", "1.0"}));
     // Blue-red: low predictions blue, high ones red, 50 in the middle colour.
-    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kBlue);
-    EXPECT_EQ(coloursAt(10, 0).first, kestro::frontend::testing::kRed);
+    EXPECT_EQ(coloursAt(0, 0).first, kBlue);
+    EXPECT_EQ(coloursAt(10, 0).first, kRed);
     EXPECT_EQ(coloursAt(0, 10).first, ColourTable::painting(true)[127]);
     const QImage legend = c().pic_legend1->image();
-    EXPECT_EQ(kestro::frontend::testing::pixelColour(legend.pixel(0, legend.height() / 2)), kestro::frontend::testing::kBlue);
+    EXPECT_EQ(pixelColour(legend.pixel(0, legend.height() / 2)), kBlue);
     EXPECT_EQ(state->form<ReadingProgress>(form_name::readingProgress)->label()->text(), QStringLiteral("kriged.txt"));
 }
 
@@ -235,7 +241,7 @@ TEST_F(MapDrawing, FailuresNameTheFileAndStopTheDrawing) {
     const std::string file = QDir(work.path()).filePath(QStringLiteral("kriged.txt")).toStdString();
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error occured # 13\nThe file " + file +
                                                         " holds something that is not a number at line 11."});
-    EXPECT_EQ(coloursAt(0, 0).first, kestro::frontend::testing::kRed);
+    EXPECT_EQ(coloursAt(0, 0).first, kRed);
     EXPECT_FALSE(c().rescaleButton->isVisible());
 
     write(QStringLiteral("out.kov"), " 0. 20.\n");
@@ -249,7 +255,7 @@ TEST_F(MapDrawing, PointsOnOneSpotStillDraw) {
     draw(QStringLiteral("spot.txt"));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(c().rescaleButton->isVisible());
-    EXPECT_NE(colourAt(c().predictionMap, 5, 5, 0.1), kestro::frontend::testing::kWhite);
+    EXPECT_NE(colourAt(c().predictionMap, 5, 5, 0.1), kWhite);
 }
 
 TEST_F(MapDrawing, RescaleBeforeAnyDrawingSaysSo) {
@@ -298,7 +304,7 @@ TEST(MapCanvasPixels, SquaresMeetOnWholePixelsAndGapsShowWhereTheyCoverAPixelCen
                 }
                 // Squares that meet leave no white column, also where they meet on half a pixel.
                 if (onEdge && side < 1) continue;
-                const bool white = kestro::frontend::testing::pixelColour(image.pixel(column, row)) == kestro::frontend::testing::kWhite;
+                const bool white = pixelColour(image.pixel(column, row)) == kWhite;
                 ASSERT_EQ(white, inGap) << "side " << side << ", " << size << " pixels, column " << column;
             }
         }

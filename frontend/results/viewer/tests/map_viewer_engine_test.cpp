@@ -12,10 +12,15 @@
 #include "viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
+using kestro::frontend::testing::MapViewerTest;
+using kestro::frontend::testing::kBlue;
+using kestro::frontend::testing::kRed;
+using kestro::frontend::testing::kWhite;
+using kestro::frontend::testing::pixelColour;
 
 namespace {
 
-class EngineMaps : public kestro::frontend::testing::MapViewerTest {
+class EngineMaps : public MapViewerTest {
 protected:
     void SetUp() override {
         MapViewerTest::SetUp();
@@ -119,7 +124,7 @@ protected:
                         if (std::fabs(i - std::round(i)) < kOnAnEdge || std::fabs(j - std::round(j)) < kOnAnEdge) continue;
                         if (painted.count({std::lround(std::floor(i)), std::lround(std::floor(j))}) == 0) continue;
                         ++checked;
-                        ASSERT_NE(kestro::frontend::testing::pixelColour(image.pixel(column, row)), kestro::frontend::testing::kWhite)
+                        ASSERT_NE(pixelColour(image.pixel(column, row)), kWhite)
                             << map->objectName().toStdString() << " at " << size.width() << " x " << size.height()
                             << ": pixel " << column << ", " << row << " (" << at.x() << ", " << at.y() << ")";
                     }
@@ -135,8 +140,8 @@ protected:
         const auto byPrediction = [](const auto& a, const auto& b) { return a[2] < b[2]; };
         const auto low = *std::min_element(records.begin(), records.end(), byPrediction);
         const auto high = *std::max_element(records.begin(), records.end(), byPrediction);
-        EXPECT_EQ(colourAt(c().predictionMap, low[0], low[1], side), kestro::frontend::testing::kRed);
-        EXPECT_EQ(colourAt(c().predictionMap, high[0], high[1], side), kestro::frontend::testing::kBlue);
+        EXPECT_EQ(colourAt(c().predictionMap, low[0], low[1], side), kRed);
+        EXPECT_EQ(colourAt(c().predictionMap, high[0], high[1], side), kBlue);
         QSet<QRgb> colours;
         const QImage& map = c().predictionMap->image();
         for (int y = 0; y < map.height(); y += 3)
@@ -160,8 +165,8 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     expectColoursSpread(10);
     expectCellsTile(20);
     // In the margins the maps stay white.
-    EXPECT_EQ(colourAt(c().predictionMap, 500, -40, 0), kestro::frontend::testing::kWhite);
-    EXPECT_EQ(colourAt(c().errorMap, -40, 500, 0), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 500, -40, 0), kWhite);
+    EXPECT_EQ(colourAt(c().errorMap, -40, 500, 0), kWhite);
     saveScreenshot(QStringLiteral("View_regular_grid"));
 }
 
@@ -184,9 +189,9 @@ TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
     expectColoursSpread(side);
     expectCellsTile(20);
     // Outside the boundary nothing is painted.
-    EXPECT_EQ(colourAt(c().predictionMap, 120, 160, 0), kestro::frontend::testing::kWhite);
-    EXPECT_EQ(colourAt(c().errorMap, 880, 840, 0), kestro::frontend::testing::kWhite);
-    EXPECT_NE(colourAt(c().errorMap, 500, 500, side), kestro::frontend::testing::kWhite);
+    EXPECT_EQ(colourAt(c().predictionMap, 120, 160, 0), kWhite);
+    EXPECT_EQ(colourAt(c().errorMap, 880, 840, 0), kWhite);
+    EXPECT_NE(colourAt(c().errorMap, 500, 500, side), kWhite);
     saveScreenshot(QStringLiteral("View_gridfence_grid"));
 }
 

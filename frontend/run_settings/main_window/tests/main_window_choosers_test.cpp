@@ -159,7 +159,8 @@ TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
         });
     }
     for (int round = 0; round < 2; ++round)
-        for (QPushButton* button : {c->fitVariogramButton, c->outputConversionButton, c->viewOutputButton}) click(button);
+        for (QPushButton* button : {c->fitVariogramButton, c->outputConversionButton, c->viewOutputButton})
+            click(button);
     for (const char* name : {form_name::variogramWorkbench, form_name::outputConverter, form_name::resultMapViewer}) {
         EXPECT_EQ(created[QString::fromLatin1(name)], 1) << name;
         EXPECT_TRUE(state->existingWindow(name)->isVisible()) << name;

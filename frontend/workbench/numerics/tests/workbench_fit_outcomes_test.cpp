@@ -48,8 +48,8 @@ TEST(FitOutcome, EveryParameterFixedRunsOneIteration) {
     const ParameterVector start{-0.2, 1.7, 80, 0, 0};
     ParameterVector p = start;
     Recorder recorder;
-    const FitResult r = marquardtFit(table, p, settingsFor(table, 25, kExponential, {true, true, true}),
-                                      recorder.observer());
+    const FitResult r =
+        marquardtFit(table, p, settingsFor(table, 25, kExponential, {true, true, true}), recorder.observer());
     EXPECT_EQ(p, start);
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_EQ(r.warning, "Solution converged");

@@ -31,8 +31,8 @@ TEST(VarioModel, SingleStructureModelsAgainstClosedForms) {
         for (double alfa : {0.4, 1.0, 1.7}) {
             const ParameterVector shaped{C0, C1, A1, alfa, 0};
             EXPECT_DOUBLE_EQ(variogramModel(shaped, h, kStable), C0 + C1 * (1 - std::exp(-std::pow(t, alfa)))) << h;
-            EXPECT_DOUBLE_EQ(variogramModel(shaped, h, kGeneralisedCauchy),
-                             C0 + C1 * (1 - std::pow(1 + t * t, -alfa))) << h;
+            EXPECT_DOUBLE_EQ(variogramModel(shaped, h, kGeneralisedCauchy), C0 + C1 * (1 - std::pow(1 + t * t, -alfa)))
+                << h;
         }
     }
     // The spherical and linear models reach the sill exactly at the range.
@@ -94,8 +94,9 @@ TEST(VarioModel, DoubleSphericalWhicheverStructureComesFirst) {
     for (const auto& [A1, A2] : {std::pair{1200.0, 300.0}, std::pair{300.0, 1200.0}}) {
         const ParameterVector p{C0, C1, A1, C2, A2};
         for (double range : {A1, A2})
-            EXPECT_NEAR(variogramModel(p, range * (1 - 1e-9), kDoubleSpherical), variogramModel(p, range, kDoubleSpherical),
-                        1e-8) << A1 << " at " << range;
+            EXPECT_NEAR(variogramModel(p, range * (1 - 1e-9), kDoubleSpherical),
+                        variogramModel(p, range, kDoubleSpherical), 1e-8)
+                << A1 << " at " << range;
     }
 }
 
@@ -133,7 +134,8 @@ TEST(VarioModel, ValuesOutsideTheDoublesAreNamedAsFaults) {
 
 TEST(ParameterCount, ByModel) {
     const std::vector<int> expected{3, 3, 3, 3, 3, 4, 4, 4, 5, 5, 3};
-    for (int model = 0; model <= 10; ++model) EXPECT_EQ(modelParameterCount(model), expected[static_cast<std::size_t>(model)]) << model;
+    for (int model = 0; model <= 10; ++model)
+        EXPECT_EQ(modelParameterCount(model), expected[static_cast<std::size_t>(model)]) << model;
 }
 
 }  // namespace

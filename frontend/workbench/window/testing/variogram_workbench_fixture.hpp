@@ -25,7 +25,8 @@ protected:
     // "Fit Variogram" in the main window, as a person clicks it.
     VariogramWorkbench* openWorkbench() {
         click(c->fitVariogramButton);
-        auto* window = qobject_cast<VariogramWorkbench*>(state->existingWindow(frontend::form_name::variogramWorkbench));
+        auto* window =
+            qobject_cast<VariogramWorkbench*>(state->existingWindow(frontend::form_name::variogramWorkbench));
         EXPECT_NE(window, nullptr);
         if (window != nullptr) {
             EXPECT_TRUE(window->isVisible());

@@ -27,6 +27,9 @@
 #include "window/plot_painter.hpp"
 #include "window/variogram_plot.hpp"
 
+using kestro::frontend::testing::ScriptedDialogs;
+using kestro::frontend::testing::testApplication;
+
 namespace {
 
 using namespace kestro::workbench;
@@ -56,7 +59,7 @@ struct KnownPlot {
 };
 
 TEST(PlotPainter, DiscsCurveAndAxesLandWhereTheMappingPutsThem) {
-    kestro::frontend::testing::testApplication();
+    testApplication();
     const KnownPlot known;
     const QSize size(615, 420);
     const QImage image = paintPlot(known.scene, size, QFont());
@@ -92,7 +95,7 @@ TEST(PlotPainter, DiscsCurveAndAxesLandWhereTheMappingPutsThem) {
 TEST(PlotPainter, LabelsOfAShortPictureShrinkUntilTheyFitUnderTheAxis) {
     // The distance labels start half a semivariance step under the axis, and
     // the picture ends a whole step under it: 11.5 steps from top to foot.
-    kestro::frontend::testing::testApplication();
+    testApplication();
     const KnownPlot known;
     QFont large;
     large.setPixelSize(20);
@@ -126,7 +129,7 @@ TEST(PlotPainter, TheLegendRunsFromRedToBlue) {
 }
 
 TEST(VariogramPlotWidget, TheCrossHairReportsThePointerInPlotCoordinates) {
-    kestro::frontend::testing::testApplication();
+    testApplication();
     const KnownPlot known;
     VariogramPlot plot;
     plot.resize(615, 420);
@@ -155,7 +158,7 @@ TEST(VariogramPlotWidget, TheCrossHairReportsThePointerInPlotCoordinates) {
 TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "set KESTRO_SCREENSHOTS to a folder to save the picture";
-    kestro::frontend::testing::testApplication();
+    testApplication();
     kestro::test::TempFolder folder;
     std::ostringstream data;
     for (int row = 0; row < 20; ++row)
@@ -167,7 +170,7 @@ TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     kestro::frontend::SharedValues shared;
     kestro::workbench::testing::FakeControls controls;
     kestro::workbench::testing::FakeHost host(folder.path());
-    kestro::frontend::testing::ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     const kestro::frontend::ProgramDirectory programs(QStringLiteral(KESTRO_BIN_DIR),
                                                       QString::fromStdString(folder.path().string()));
     host.pairstat = [&] {
