@@ -18,14 +18,14 @@
 #include <QTemporaryDir>
 
 #include "forms/program_state.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "viewer/map_canvas.hpp"
-#include "viewer/result_maps.hpp"
 #include "output/drawing_limits.hpp"
 #include "output/kriged_output.hpp"
 #include "output/map_ranges.hpp"
 #include "services/dialogs.hpp"
 #include "services/testing/printed_dialogs.hpp"
+#include "viewer/map_canvas.hpp"
+#include "viewer/result_map_viewer.hpp"
+#include "viewer/result_maps.hpp"
 
 namespace {
 

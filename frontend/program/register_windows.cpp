@@ -1,13 +1,13 @@
 #include "program/register_windows.hpp"
 
-#include "splash/splash.hpp"
-#include "forms/program_state.hpp"
-#include "digitiser/boundary_digitiser.hpp"
 #include "chooser/column_chooser.hpp"
-#include "dialog/grid_dialog.hpp"
-#include "main_window/main_window.hpp"
-#include "viewer/result_maps.hpp"
 #include "convert/output_converter.hpp"
+#include "dialog/grid_dialog.hpp"
+#include "digitiser/boundary_digitiser.hpp"
+#include "forms/program_state.hpp"
+#include "main_window/main_window.hpp"
+#include "splash/splash.hpp"
+#include "viewer/result_maps.hpp"
 #include "window/register_variogram_workbench.hpp"
 
 namespace kestro::frontend {

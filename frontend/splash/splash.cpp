@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "splash/clickable_label.hpp"
 #include "forms/program_state.hpp"
+#include "splash/clickable_label.hpp"
 #include "splash/splash_artwork.hpp"
 
 namespace kestro::frontend {

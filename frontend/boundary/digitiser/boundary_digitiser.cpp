@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "forms/program_state.hpp"
-#include "widgets/reading_progress.hpp"
 #include "main_window/main_window.hpp"
-#include "widgets/user_scale_picture.hpp"
 #include "text/number_text.hpp"
+#include "widgets/reading_progress.hpp"
+#include "widgets/user_scale_picture.hpp"
 
 namespace kestro::frontend {
 

@@ -6,12 +6,12 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "forms/program_state.hpp"
-#include "digitiser/boundary_digitiser.hpp"
 #include "data/boundary_file.hpp"
 #include "dialog/grid_dialog.hpp"
-#include "widgets/user_scale_picture.hpp"
+#include "digitiser/boundary_digitiser.hpp"
+#include "forms/program_state.hpp"
 #include "services/print_window.hpp"
+#include "widgets/user_scale_picture.hpp"
 
 namespace kestro::frontend {
 

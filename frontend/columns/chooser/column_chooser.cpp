@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
 #include "count/column_count.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/control_factory.hpp"
 #include "main_window/main_window.hpp"
 #include "text/number_text.hpp"

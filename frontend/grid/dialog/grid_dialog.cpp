@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
 #include "data/boundary_file.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/control_factory.hpp"
 #include "main_window/main_window.hpp"
 

@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "forms/program_state.hpp"
 #include "data/boundary_file.hpp"
-#include "request/grid_request.hpp"
 #include "dialog/grid_dialog.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/main_window.hpp"
 #include "main_window/option_button.hpp"
+#include "request/grid_request.hpp"
 #include "text/line_file.hpp"
 
 namespace kestro::frontend {

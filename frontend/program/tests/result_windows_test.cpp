@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "convert/output_converter.hpp"
 #include "forms/program_state.hpp"
 #include "main_window/main_window.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "convert/output_converter.hpp"
 #include "program/register_windows.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
+#include "viewer/result_map_viewer.hpp"
 
 using namespace kestro::frontend;
 

@@ -9,10 +9,10 @@
 #include <QRadioButton>
 
 #include "forms/program_state.hpp"
-#include "rules/output_paths.hpp"
 #include "main_window/main_window.hpp"
 #include "output/congrd_file.hpp"
 #include "output/text_export.hpp"
+#include "rules/output_paths.hpp"
 
 namespace kestro::frontend {
 

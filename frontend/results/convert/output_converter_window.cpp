@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
 #include "convert/output_converter.hpp"
+#include "forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "forms/program_state.hpp"
+#include "services/print_window.hpp"
 #include "viewer/map_pictures.hpp"
 #include "viewer/map_range_dialog.hpp"
 #include "viewer/toolbar_icons.hpp"
-#include "services/print_window.hpp"
 
 namespace kestro::frontend {
 

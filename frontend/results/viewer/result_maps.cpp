@@ -9,15 +9,15 @@
 #include <QToolButton>
 
 #include "forms/program_state.hpp"
-#include "widgets/reading_progress.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "viewer/map_pictures.hpp"
-#include "viewer/map_range_dialog.hpp"
 #include "output/kriged_output.hpp"
 #include "output/lattice_steps.hpp"
 #include "output/legend_number.hpp"
 #include "output/map_ranges.hpp"
 #include "output/map_window.hpp"
+#include "viewer/map_pictures.hpp"
+#include "viewer/map_range_dialog.hpp"
+#include "viewer/result_map_viewer.hpp"
+#include "widgets/reading_progress.hpp"
 
 namespace kestro::frontend {
 

@@ -10,14 +10,14 @@
 #include <filesystem>
 
 #include "forms/program_state.hpp"
-#include "rules/engine_failure.hpp"
-#include "rules/output_paths.hpp"
-#include "rules/run_files.hpp"
-#include "rules/settings_check.hpp"
 #include "main_window/folder_lists.hpp"
 #include "main_window/gather_settings.hpp"
 #include "main_window/main_window.hpp"
 #include "main_window/option_button.hpp"
+#include "rules/engine_failure.hpp"
+#include "rules/output_paths.hpp"
+#include "rules/run_files.hpp"
+#include "rules/settings_check.hpp"
 
 namespace kestro::frontend {
 

@@ -9,8 +9,8 @@
 
 #include "forms/program_state.hpp"
 #include "main_window/choice_list.hpp"
-#include "main_window/main_window.hpp"
 #include "main_window/list_selection.hpp"
+#include "main_window/main_window.hpp"
 #include "main_window/option_button.hpp"
 
 namespace kestro::frontend {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "files/file_identity.hpp"
 #include "rules/control_file_text.hpp"
 #include "rules/output_paths.hpp"
-#include "files/file_identity.hpp"
 #include "text/line_file.hpp"
 
 namespace kestro::frontend {

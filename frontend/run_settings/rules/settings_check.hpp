@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "shared/shared_values.hpp"
 #include "rules/kriging_settings.hpp"
+#include "shared/shared_values.hpp"
 
 namespace kestro::frontend {
 

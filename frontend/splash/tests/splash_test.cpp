@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "splash/splash.hpp"
-#include "splash/clickable_label.hpp"
 #include "forms/program_state.hpp"
-#include "splash/splash_tick.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
+#include "splash/clickable_label.hpp"
+#include "splash/splash.hpp"
+#include "splash/splash_tick.hpp"
 
 using namespace kestro::frontend;
 

@@ -10,10 +10,10 @@
 #include <QWidget>
 
 #include "forms/form_procedures.hpp"
-#include "shared/shared_values.hpp"
 #include "services/dialogs.hpp"
 #include "services/program_directory.hpp"
 #include "services/run_and_wait.hpp"
+#include "shared/shared_values.hpp"
 
 namespace kestro::frontend {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "numerics/format_num.hpp"
-#include "text/number_text.hpp"
 #include "numerics/gauss_jordan.hpp"
 #include "numerics/vario_model.hpp"
+#include "text/number_text.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The procedures behind the window over fake controls and a fake program,
 // the program folder a fresh temporary one.
-#include "shared/shared_values.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "session/fit_module.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fake_workbench.hpp"
 
 namespace kestro::workbench::testing {

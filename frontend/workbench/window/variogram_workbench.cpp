@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "forms/program_state.hpp"
-#include "rules/settings_check.hpp"
-#include "main_window/main_window.hpp"
 #include "main_window/list_selection.hpp"
+#include "main_window/main_window.hpp"
 #include "numerics/model_parameters.hpp"
-#include "window/variogram_workbench_host.hpp"
+#include "rules/settings_check.hpp"
 #include "window/variogram_plot.hpp"
+#include "window/variogram_workbench_host.hpp"
 
 namespace kestro::workbench {
 namespace {

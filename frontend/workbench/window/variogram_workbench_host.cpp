@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "forms/program_state.hpp"
 #include "exchange/exchange_files.hpp"
+#include "forms/program_state.hpp"
 #include "main_window/main_window.hpp"
 #include "window/variogram_workbench.hpp"
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "session/slider_arithmetic.hpp"
-#include "window/variogram_workbench.hpp"
 #include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {

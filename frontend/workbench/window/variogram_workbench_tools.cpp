@@ -10,8 +10,8 @@
 #include "forms/program_state.hpp"
 #include "plot/pointer_readout.hpp"
 #include "services/print_window.hpp"
-#include "window/variogram_workbench.hpp"
 #include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "digitiser/boundary_digitiser.hpp"
-#include "widgets/reading_progress.hpp"
 #include "dialog/grid_dialog.hpp"
+#include "digitiser/boundary_digitiser.hpp"
 #include "main_window/testing/main_window_fixture.hpp"
+#include "widgets/reading_progress.hpp"
 #include "widgets/user_scale_picture.hpp"
 
 namespace kestro::frontend::testing {

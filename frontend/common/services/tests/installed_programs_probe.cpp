@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "services/dialogs.hpp"
-#include "services/testing/printed_dialogs.hpp"
 #include "services/program_directory.hpp"
 #include "services/run_and_wait.hpp"
+#include "services/testing/printed_dialogs.hpp"
 
 namespace {
 

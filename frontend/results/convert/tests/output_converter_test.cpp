@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "convert/output_converter.hpp"
 #include "forms/program_state.hpp"
 #include "main_window/main_window.hpp"
-#include "convert/output_converter.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 

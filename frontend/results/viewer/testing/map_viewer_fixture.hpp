@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "forms/program_state.hpp"
-#include "widgets/reading_progress.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "viewer/map_pictures.hpp"
-#include "viewer/map_range_dialog.hpp"
-#include "viewer/result_maps.hpp"
 #include "drawing/colour_table.hpp"
+#include "forms/program_state.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
+#include "viewer/map_pictures.hpp"
+#include "viewer/map_range_dialog.hpp"
+#include "viewer/result_map_viewer.hpp"
+#include "viewer/result_maps.hpp"
+#include "widgets/reading_progress.hpp"
 
 namespace kestro::frontend::testing {
 

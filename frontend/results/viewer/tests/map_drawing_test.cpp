@@ -8,12 +8,7 @@
 #include "viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
-using kestro::frontend::testing::MapViewerTest;
-using kestro::frontend::testing::kBlue;
-using kestro::frontend::testing::kGreen;
-using kestro::frontend::testing::kRed;
-using kestro::frontend::testing::kWhite;
-using kestro::frontend::testing::pixelColour;
+using namespace kestro::frontend::testing;
 
 namespace {
 

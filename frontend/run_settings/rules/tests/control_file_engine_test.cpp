@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "rules/run_files.hpp"
 #include "core/settings/control_file.hpp"
+#include "rules/run_files.hpp"
 #include "rules/testing/fresh_settings.hpp"
 
 using namespace kestro::frontend;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "shared/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "services/program_directory.hpp"
@@ -17,6 +16,7 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fake_workbench.hpp"
 
 namespace {

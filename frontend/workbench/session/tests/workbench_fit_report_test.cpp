@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "shared/shared_values.hpp"
 #include "session/fit_module.hpp"
 #include "session/fit_report.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/shared_values.hpp"
 #include "numerics/fit_bounds.hpp"
 #include "numerics/format_num.hpp"
 #include "numerics/marquardt_fit.hpp"
 #include "session/fit_module.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {

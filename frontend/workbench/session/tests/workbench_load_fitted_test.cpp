@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "shared/shared_values.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fit_module_setup.hpp"
 #include "session/testing/workbench_session_files.hpp"
+#include "shared/shared_values.hpp"
+#include "testing/fit_module_setup.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "shared/shared_values.hpp"
 #include "numerics/vario_model.hpp"
 #include "session/fit_module.hpp"
 #include "session/slider_arithmetic.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {

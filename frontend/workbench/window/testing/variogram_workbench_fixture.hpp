@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "main_window/testing/main_window_fixture.hpp"
-#include "window/variogram_workbench.hpp"
 #include "window/register_variogram_workbench.hpp"
 #include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
 
 namespace kestro::workbench::testing {
 

@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "exchange/variofitted_file.hpp"
-#include "window/testing/variogram_workbench_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/register_windows.hpp"
 #include "session/testing/workbench_session_files.hpp"
+#include "window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "shared/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "plot/plot_scene.hpp"
@@ -22,13 +21,13 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fake_workbench.hpp"
 #include "window/plot_mapping.hpp"
 #include "window/plot_painter.hpp"
 #include "window/variogram_plot.hpp"
 
-using kestro::frontend::testing::ScriptedDialogs;
-using kestro::frontend::testing::testApplication;
+using namespace kestro::frontend::testing;
 
 namespace {
 

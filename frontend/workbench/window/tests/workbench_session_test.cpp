@@ -8,11 +8,11 @@
 #include <QProgressBar>
 
 #include "chooser/column_chooser.hpp"
-#include "window/testing/variogram_workbench_fixture.hpp"
 #include "numerics/format_num.hpp"
 #include "program/screenshot_mode.hpp"
 #include "session/slider_arithmetic.hpp"
 #include "text/number_text.hpp"
+#include "window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
 
