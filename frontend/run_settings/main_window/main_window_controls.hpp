@@ -1,6 +1,6 @@
 #pragma once
-// Every control of the main window, named as the window's forms name them;
-// other windows read and write them through the window's default instance.
+// Every control of the main window (each objectName is the form's name for
+// it); other windows read and write them through the window's default instance.
 class QCheckBox;
 class QComboBox;
 class QLabel;
