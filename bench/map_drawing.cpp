@@ -17,15 +17,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/program_state.hpp"
-#include "map_viewer/View.hpp"
-#include "map_viewer/map_canvas.hpp"
-#include "map_viewer/result_maps.hpp"
-#include "results/drawing_limits.hpp"
-#include "results/kriged_output.hpp"
-#include "results/map_ranges.hpp"
+#include "forms/program_state.hpp"
+#include "output/drawing_limits.hpp"
+#include "output/kriged_output.hpp"
+#include "output/map_ranges.hpp"
 #include "services/dialogs.hpp"
 #include "services/testing/printed_dialogs.hpp"
+#include "viewer/map_canvas.hpp"
+#include "viewer/result_map_viewer.hpp"
+#include "viewer/result_maps.hpp"
 
 namespace {
 
@@ -104,16 +104,16 @@ int main(int argc, char** argv) {
 
     report("scan + scales + read and paint, no widgets", repeats, [&] { paintWithoutWidgets(folder); });
 
-    kestro::test_support::PrintedDialogs dialogs;
+    kestro::frontend::testing::PrintedDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory(QCoreApplication::applicationDirPath(), temporary.path()));
     registerMapViewer(state);
-    state.showWindow(form_name::View);
-    state.window(form_name::View)->resize(1000, 600);
+    state.showWindow(form_name::resultMapViewer);
+    state.window(form_name::resultMapViewer)->resize(1000, 600);
     QApplication::processEvents();
     report("draw_result_maps in the viewer, file scanned", repeats,
-           [&] { state.procedures.draw_result_maps(temporary.path(), QStringLiteral("kriged.txt"), false); });
+           [&] { state.procedures.drawResultMaps(temporary.path(), QStringLiteral("kriged.txt"), false); });
     writeSummary(folder);
     report("draw_result_maps in the viewer, ranges from out.kov", repeats,
-           [&] { state.procedures.draw_result_maps(temporary.path(), QStringLiteral("kriged.txt"), false); });
+           [&] { state.procedures.drawResultMaps(temporary.path(), QStringLiteral("kriged.txt"), false); });
     return 0;
 }

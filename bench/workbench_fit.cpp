@@ -50,7 +50,7 @@ LagTable tableFor(const ModelCase& c, int rows, TableExtremes& extremes) {
     for (int i = 0; i < rows; ++i) {
         const auto r = static_cast<std::size_t>(i);
         table.h[r] = 400.0 * (i + 1) / rows;
-        const double clean = vario_model(c.truth, table.h[r], c.model);
+        const double clean = variogramModel(c.truth, table.h[r], c.model);
         const double normal = std::sqrt(-2 * std::log(uniform())) * std::cos(6.283185307179586 * uniform());
         table.gamma[r] = clean * (1 + 0.02 * normal);
         table.pairs[r] = std::round(5000.0 / (1.0 + 0.01 * i));
@@ -75,16 +75,16 @@ int main(int argc, char** argv) {
         LagTable table = tableFor(c, rows, extremes);
         FitSettings settings;
         settings.rows = rows;
-        settings.model_no = c.model;
-        settings.param_count = parameter_count(c.model);
+        settings.modelNumber = c.model;
+        settings.parameterCount = modelParameterCount(c.model);
         ParameterVector sliderMaximum{};
-        settings.bounds = init_bounds(settings.param_count, c.model, extremes, sliderMaximum);
+        settings.bounds = initialBounds(settings.parameterCount, c.model, extremes, sliderMaximum);
         std::vector<double> times;
         FitResult result;
         for (int k = 0; k < repeats; ++k) {
             ParameterVector p = c.start;
             const auto begin = std::chrono::steady_clock::now();
-            result = marquardt_fit(table, p, settings);
+            result = marquardtFit(table, p, settings);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         }
         std::sort(times.begin(), times.end());

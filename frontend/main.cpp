@@ -2,7 +2,7 @@
 // over to the main window; closing the main window ends the program.
 #include <QApplication>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "program/register_windows.hpp"
 #include "program/screenshot_mode.hpp"
 #include "services/accessible_combo_box.hpp"
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     ProgramState state(dialogs, ProgramDirectory::forThisProgram());
     registerWindows(state);
     startScreenshotMode(state);
-    state.showWindow(form_name::About);
+    state.showWindow(form_name::splash);
     return QApplication::exec();
 }

@@ -1,26 +1,26 @@
 #include "program/register_windows.hpp"
 
-#include "app/about.hpp"
-#include "app/program_state.hpp"
-#include "boundary/draw.hpp"
-#include "column_scan/scan_file.hpp"
-#include "gridder/gridder.hpp"
-#include "main_window/kriging_form.hpp"
-#include "map_viewer/result_maps.hpp"
-#include "output_convert/output_convert.hpp"
-#include "window/register_fit_var.hpp"
+#include "chooser/column_chooser.hpp"
+#include "convert/output_converter.hpp"
+#include "dialog/grid_dialog.hpp"
+#include "digitiser/boundary_digitiser.hpp"
+#include "forms/program_state.hpp"
+#include "main_window/main_window.hpp"
+#include "splash/splash.hpp"
+#include "viewer/result_maps.hpp"
+#include "window/register_variogram_workbench.hpp"
 
 namespace kestro::frontend {
 
 void registerWindows(ProgramState& state) {
-    state.registerWindow(form_name::About, [](ProgramState& s) { return new About(s); });
-    state.registerWindow(form_name::kriging_form, [](ProgramState& s) { return new kriging_form(s); });
+    state.registerWindow(form_name::splash, [](ProgramState& s) { return new Splash(s); });
+    state.registerWindow(form_name::mainWindow, [](ProgramState& s) { return new MainWindow(s); });
     registerMapViewer(state);
-    state.registerWindow(form_name::output_convert, [](ProgramState& s) { return new output_convert(s); });
+    state.registerWindow(form_name::outputConverter, [](ProgramState& s) { return new OutputConverter(s); });
     registerColumnScan(state);
     registerBoundary(state);
     registerGridder(state);
-    workbench::registerFitVar(state);
+    workbench::registerVariogramWorkbench(state);
 }
 
 }  // namespace kestro::frontend

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 
 namespace kestro::frontend {
 
@@ -49,7 +49,7 @@ protected:
             QTimer::singleShot(kSettleMilliseconds, this, [this, later] {
                 if (later.isNull() || !later->isVisible()) return;
                 saveWindowPictures(later, m_folder);
-                if (later->objectName() == QLatin1String(form_name::kriging_form)) m_state.endProgram();
+                if (later->objectName() == QLatin1String(form_name::mainWindow)) m_state.endProgram();
             });
         }
         return QObject::eventFilter(watched, event);

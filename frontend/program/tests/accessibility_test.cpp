@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "app/program_state.hpp"
+#include "forms/program_state.hpp"
 #include "program/register_windows.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
@@ -57,7 +57,7 @@ void collect(QAccessibleInterface* root, const QString& path, std::vector<Node>&
 class Accessibility : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(work.isValid());
         state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(QStringLiteral(KESTRO_BIN_DIR), work.path()));
         registerWindows(*state);
@@ -78,7 +78,7 @@ protected:
     }
 
     QTemporaryDir work;
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     std::unique_ptr<ProgramState> state;
 };
 

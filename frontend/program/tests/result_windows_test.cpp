@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/program_state.hpp"
-#include "main_window/kriging_form.hpp"
-#include "map_viewer/View.hpp"
-#include "output_convert/output_convert.hpp"
+#include "convert/output_converter.hpp"
+#include "forms/program_state.hpp"
+#include "main_window/main_window.hpp"
 #include "program/register_windows.hpp"
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
+#include "viewer/result_map_viewer.hpp"
 
 using namespace kestro::frontend;
 
@@ -26,28 +26,28 @@ namespace {
 class ResultWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         ASSERT_TRUE(work.isValid());
         state = std::make_unique<ProgramState>(dialogs, ProgramDirectory(QStringLiteral(KESTRO_BIN_DIR), work.path()));
         registerWindows(*state);
-        main = state->form<kriging_form>(form_name::kriging_form);
+        main = state->form<MainWindow>(form_name::mainWindow);
         main->show();
     }
     void TearDown() override { state.reset(); }
 
     QTemporaryDir work;
-    test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     std::unique_ptr<ProgramState> state;
-    kriging_form* main = nullptr;
+    MainWindow* main = nullptr;
 };
 
 TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
-    ASSERT_TRUE(state->procedures.draw_result_maps);
-    QTest::mouseClick(main->controls().Command7, Qt::LeftButton);
-    auto* view = qobject_cast<View*>(state->existingWindow(form_name::View));
+    ASSERT_TRUE(state->procedures.drawResultMaps);
+    QTest::mouseClick(main->controls().viewOutputButton, Qt::LeftButton);
+    auto* view = qobject_cast<ResultMapViewer*>(state->existingWindow(form_name::resultMapViewer));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->controls().schange->isHidden());
+    EXPECT_TRUE(view->controls().rescaleButton->isHidden());
     EXPECT_TRUE(view->controls().Labelmin1->text().isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -55,8 +55,8 @@ TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
 TEST_F(ResultWindows, OutputFileConversionTakesTheMainWindowsFile) {
     main->controls().Outdir->setText(work.path());
     main->controls().krgfile->setText(QStringLiteral("field.txt"));
-    QTest::mouseClick(main->controls().Command5, Qt::LeftButton);
-    auto* converter = qobject_cast<output_convert*>(state->existingWindow(form_name::output_convert));
+    QTest::mouseClick(main->controls().outputConversionButton, Qt::LeftButton);
+    auto* converter = qobject_cast<OutputConverter*>(state->existingWindow(form_name::outputConverter));
     ASSERT_NE(converter, nullptr);
     EXPECT_TRUE(converter->isVisible());
     EXPECT_EQ(converter->controls().Outdir->text(), work.path());
@@ -68,12 +68,12 @@ TEST_F(ResultWindows, TheHookDrawsIntoTheViewer) {
     ASSERT_TRUE(kriged.open(QIODevice::WriteOnly));
     kriged.write("header\n1 0 0 1 0.2\n2 10 10 2 0.1\n");
     kriged.close();
-    state->showWindow(form_name::View);
-    state->procedures.draw_result_maps(work.path(), QStringLiteral("kriged.txt"), false);
-    auto* view = qobject_cast<View*>(state->existingWindow(form_name::View));
+    state->showWindow(form_name::resultMapViewer);
+    state->procedures.drawResultMaps(work.path(), QStringLiteral("kriged.txt"), false);
+    auto* view = qobject_cast<ResultMapViewer*>(state->existingWindow(form_name::resultMapViewer));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(view->controls().schange->isVisible());
+    EXPECT_TRUE(view->controls().rescaleButton->isVisible());
     EXPECT_EQ(view->controls().Labelmax1->text(), QStringLiteral("1.9"));
 }
 

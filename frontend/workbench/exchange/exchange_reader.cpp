@@ -4,12 +4,12 @@
 
 namespace kestro::workbench {
 
-std::string exchange_error(const std::filesystem::path& path, const std::string& problem) {
+std::string exchangeError(const std::filesystem::path& path, const std::string& problem) {
     return "Error reading file " + path.string() + ": " + problem + "; press \"Calculate Variogram\" again";
 }
 
 ExchangeReader::ExchangeReader(const std::filesystem::path& path) : m_path(path), m_reader(path.string()) {
-    if (!m_reader.isOpen()) m_error = exchange_error(m_path, "it cannot be opened");
+    if (!m_reader.isOpen()) m_error = exchangeError(m_path, "it cannot be opened");
 }
 
 bool ExchangeReader::check(numeric::ReadStatus status, const char* expected) {
@@ -37,7 +37,7 @@ bool ExchangeReader::integer(std::int32_t& value, const char* expected) {
 }
 
 void ExchangeReader::fail(const std::string& problem) {
-    if (m_error.empty()) m_error = exchange_error(m_path, problem);
+    if (m_error.empty()) m_error = exchangeError(m_path, problem);
 }
 
 }  // namespace kestro::workbench

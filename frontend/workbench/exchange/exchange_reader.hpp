@@ -38,6 +38,6 @@ private:
 };
 
 // "Error reading file <path>: <problem>; press \"Calculate Variogram\" again".
-std::string exchange_error(const std::filesystem::path& path, const std::string& problem);
+std::string exchangeError(const std::filesystem::path& path, const std::string& problem);
 
 }  // namespace kestro::workbench

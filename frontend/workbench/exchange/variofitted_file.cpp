@@ -48,7 +48,7 @@ bool readBlock(ExchangeReader& reader, FittedBlock& block) {
 
 }  // namespace
 
-FileRead<FittedBlock> read_fitted_block(const std::filesystem::path& path, int blockNumber) {
+FileRead<FittedBlock> readFittedBlock(const std::filesystem::path& path, int blockNumber) {
     FileRead<FittedBlock> result;
     ExchangeReader reader(path);
     FittedBlock block;
@@ -59,7 +59,7 @@ FileRead<FittedBlock> read_fitted_block(const std::filesystem::path& path, int b
         }
     }
     if (blockNumber < 1) {
-        result.error = exchange_error(path, "there is no block for model code " + std::to_string(blockNumber));
+        result.error = exchangeError(path, "there is no block for model code " + std::to_string(blockNumber));
         return result;
     }
     result.value = std::move(block);

@@ -28,6 +28,6 @@ struct FittedBlock {
 // workbench cannot hold, a value that does not read as a number (the sum of
 // squares and AIC too), or a file that ends early gives a message naming
 // the file and the line.
-FileRead<FittedBlock> read_fitted_block(const std::filesystem::path& path, int blockNumber);
+FileRead<FittedBlock> readFittedBlock(const std::filesystem::path& path, int blockNumber);
 
 }  // namespace kestro::workbench

@@ -4,7 +4,7 @@
 
 namespace kestro::workbench {
 
-std::vector<std::string> variogen_lines(const VariogramRequest& request) {
+std::vector<std::string> variogenLines(const VariogramRequest& request) {
     using frontend::PrintLine;
     return {
         request.dataFile,

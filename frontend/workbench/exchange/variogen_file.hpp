@@ -19,6 +19,6 @@ struct VariogramRequest {
 // column count and the x, y and value columns; the missing-value code; the
 // maximum distance and the number of lags; the lag tolerance. Numbers are
 // number texts, each next item of a line at the next 14-column print zone.
-std::vector<std::string> variogen_lines(const VariogramRequest& request);
+std::vector<std::string> variogenLines(const VariogramRequest& request);
 
 }  // namespace kestro::workbench

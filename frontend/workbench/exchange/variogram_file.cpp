@@ -7,7 +7,7 @@
 
 namespace kestro::workbench {
 
-FileRead<LagTableFile> read_variogram(const std::filesystem::path& path) {
+FileRead<LagTableFile> readVariogram(const std::filesystem::path& path) {
     FileRead<LagTableFile> result;
     ExchangeReader reader(path);
     std::int32_t count = 0;

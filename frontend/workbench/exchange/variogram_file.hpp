@@ -27,6 +27,6 @@ inline constexpr const char* kEmptyLagTableMessage = "Error in variogram calcula
 // Reads the whole table. A row count of 0 or less gives kEmptyLagTableMessage;
 // more rows than the workbench holds, or a record that does not read as its
 // numbers, gives a message naming the file and the line.
-FileRead<LagTableFile> read_variogram(const std::filesystem::path& path);
+FileRead<LagTableFile> readVariogram(const std::filesystem::path& path);
 
 }  // namespace kestro::workbench

@@ -18,10 +18,10 @@ constexpr double kHighestShape = 2.0;
 
 }  // namespace
 
-FitBounds init_bounds(int param_count, int model_no, const TableExtremes& extremes,
-                      ParameterVector& sliderMaximum) {
+FitBounds initialBounds(int parameterCount, int modelNumber, const TableExtremes& extremes,
+                        ParameterVector& sliderMaximum) {
     FitBounds bounds;
-    const auto count = static_cast<std::size_t>(std::clamp(param_count, 0, static_cast<int>(kMaxParameters)));
+    const auto count = static_cast<std::size_t>(std::clamp(parameterCount, 0, static_cast<int>(kMaxParameters)));
     for (std::size_t i = 0; i < count; ++i) {
         bounds.lower[i] = kLowestParameter;
         bounds.upper[i] = kHighestParameter;
@@ -35,13 +35,13 @@ FitBounds init_bounds(int param_count, int model_no, const TableExtremes& extrem
 
     if (bounds.upper[kC0] < extremes.g1) bounds.upper[kC0] = kNuggetLiftFactor * extremes.g2;
 
-    if (model_no == kDoubleSpherical || model_no == kDoubleExponential) {
+    if (modelNumber == kDoubleSpherical || modelNumber == kDoubleExponential) {
         bounds.lower[kA2] = extremes.h1 * kSecondRangeFloor;
         if (bounds.upper[kA2] < extremes.h2) bounds.upper[kA2] = kRangeLiftFactor * extremes.h2;
         sliderMaximum[kC2] = 1.5 * extremes.g2;
         sliderMaximum[kA2] = 3.0 * extremes.h2;
     }
-    if (model_no >= kStable && model_no <= kMatern) {
+    if (modelNumber >= kStable && modelNumber <= kMatern) {
         sliderMaximum[kAlfa] = kHighestShape;
         bounds.upper[kAlfa] = kHighestShape;
     }

@@ -4,7 +4,7 @@
 
 namespace kestro::workbench {
 
-std::string fit_status_text(FitStatus status) {
+std::string fitStatusText(FitStatus status) {
     switch (status) {
     case FitStatus::Converged:
         return "Solution converged";
@@ -16,13 +16,13 @@ std::string fit_status_text(FitStatus status) {
     return {};
 }
 
-int arithmetic_error_of(double value) {
+int arithmeticErrorOf(double value) {
     if (std::isnan(value)) return kIllegalFunctionCall;
     if (std::isinf(value)) return kOverflow;
     return kNoArithmeticError;
 }
 
-std::string arithmetic_error_text(int errorNumber) {
+std::string arithmeticErrorText(int errorNumber) {
     switch (errorNumber) {
     case kIllegalFunctionCall:
         return "Illegal Function Call";
@@ -35,7 +35,7 @@ std::string arithmetic_error_text(int errorNumber) {
     }
 }
 
-std::string row_status_label(bool fixed, double value, double lower, double upper) {
+std::string rowStatusLabel(bool fixed, double value, double lower, double upper) {
     if (fixed) return "Fixed";
     if (value >= upper) return "Max";
     if (value <= lower) return "Min";

@@ -17,7 +17,7 @@ enum class FitStatus {
 
 // "Solution converged", "Iteration has reached maximum " (with its trailing
 // blank) or "SSE not decreased after 50 function evaluations".
-std::string fit_status_text(FitStatus status);
+std::string fitStatusText(FitStatus status);
 
 // Arithmetic faults are found by checking values, not by trapping: a result
 // that is not a number is an invalid argument, an infinite one an overflow.
@@ -27,15 +27,15 @@ inline constexpr int kOverflow = 6;
 inline constexpr int kDivisionByZero = 11;
 
 // kNoArithmeticError for a finite value, else the fault it shows.
-int arithmetic_error_of(double value);
+int arithmeticErrorOf(double value);
 
 // "Illegal Function Call" (5), "Overflow" (6), "Division by Zero" (11), and
 // "Error occured # " followed by any other number.
-std::string arithmetic_error_text(int errorNumber);
+std::string arithmeticErrorText(int errorNumber);
 
 // A parameter row's status after a fit: "Fixed" for a held parameter, else
 // "Max" on or above its upper bound, else "Min" on or below its lower bound,
 // else empty.
-std::string row_status_label(bool fixed, double value, double lower, double upper);
+std::string rowStatusLabel(bool fixed, double value, double lower, double upper);
 
 }  // namespace kestro::workbench

@@ -63,7 +63,7 @@ std::string fixedForm(double magnitude, int decimals) {
 
 }  // namespace
 
-std::string format_num(double value) {
+std::string formatNumber(double value) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     const double magnitude = std::fabs(value);
     if (magnitude == 0.0) return "0";

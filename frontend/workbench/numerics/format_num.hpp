@@ -12,6 +12,6 @@ namespace kestro::workbench {
 // short exponent form ("5.3E-06", at most four significant digits), and "0"
 // for zero. Halves are rounded away from zero. Not-a-number and infinities
 // give "NaN", "Infinity" and "-Infinity".
-std::string format_num(double value);
+std::string formatNumber(double value);
 
 }  // namespace kestro::workbench

@@ -8,10 +8,10 @@ LagTable::LagTable()
     : h(kLagTableCapacity), gamma(kLagTableCapacity), sd(kLagTableCapacity),
       pairs(kLagTableCapacity), w(kLagTableCapacity), fitted(kLagTableCapacity) {}
 
-int rows_in_use(double lag_count) {
-    if (!(lag_count >= 1.0)) return 0;
-    if (lag_count >= kLagTableCapacity) return kLagTableCapacity;
-    return static_cast<int>(std::floor(lag_count));
+int rowsInUse(double lagCount) {
+    if (!(lagCount >= 1.0)) return 0;
+    if (lagCount >= kLagTableCapacity) return kLagTableCapacity;
+    return static_cast<int>(std::floor(lagCount));
 }
 
 }  // namespace kestro::workbench

@@ -22,9 +22,9 @@ struct TableExtremes {
     double h1 = 0, h2 = 0, g1 = 0, g2 = 0;
 };
 
-// The number of rows that the shared `lag_count` puts in use: its whole part,
+// The number of rows that the shared `lagCount` puts in use: its whole part,
 // limited to 0..kLagTableCapacity (the main window may store more lags, or a
 // fraction, than the workbench's table holds).
-int rows_in_use(double lag_count);
+int rowsInUse(double lagCount);
 
 }  // namespace kestro::workbench

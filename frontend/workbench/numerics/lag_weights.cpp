@@ -14,7 +14,7 @@ constexpr int kPairsOverVariance = 3;
 
 }  // namespace
 
-std::optional<double> lag_weight(int code, double pairs, double variance) {
+std::optional<double> lagWeight(int code, double pairs, double variance) {
     switch (code) {
     case kUnity:
         return 1.0;
@@ -29,21 +29,21 @@ std::optional<double> lag_weight(int code, double pairs, double variance) {
     }
 }
 
-void recompute_weights(LagTable& table, int rows, int& code, int& weight_type) {
+void recomputeWeights(LagTable& table, int rows, int& code, int& weightType) {
     if (table.pairs[0] == 0.0) return;
     const auto count = static_cast<std::size_t>(std::clamp(rows, 0, kLagTableCapacity));
     for (std::size_t i = 0; i < count; ++i) {
         if (table.pairs[i] == 0.0 || table.sd[i] == 0.0) code = kUnity;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (const std::optional<double> weight = lag_weight(code, table.pairs[i], table.sd[i])) table.w[i] = *weight;
+        if (const std::optional<double> weight = lagWeight(code, table.pairs[i], table.sd[i])) table.w[i] = *weight;
     }
-    weight_type = code;
+    weightType = code;
 }
 
-void set_weights(LagTable& table, int rows, int& code, int& weight_type) {
-    if (code == weight_type) return;
-    recompute_weights(table, rows, code, weight_type);
+void setWeights(LagTable& table, int rows, int& code, int& weightType) {
+    if (code == weightType) return;
+    recomputeWeights(table, rows, code, weightType);
 }
 
 }  // namespace kestro::workbench

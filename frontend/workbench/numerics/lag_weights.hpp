@@ -12,17 +12,17 @@ namespace kestro::workbench {
 
 // The weight of one lag class with `pairs` pairs and variance `variance`
 // under scheme `code`; nothing for a code outside 0..3.
-std::optional<double> lag_weight(int code, double pairs, double variance);
+std::optional<double> lagWeight(int code, double pairs, double variance);
 
 // Weights of rows 0..rows-1 for scheme `code`, unless `code` equals
-// `weight_type` (the scheme the weights were last computed by) or no table has
+// `weightType` (the scheme the weights were last computed by) or no table has
 // been read (the first row has no pairs): then nothing changes. A row without
-// pairs or with a variance of 0 forces unity: `code` and `weight_type` both
+// pairs or with a variance of 0 forces unity: `code` and `weightType` both
 // become 0. A code outside 0..3 leaves the weights as they are.
-void set_weights(LagTable& table, int rows, int& code, int& weight_type);
+void setWeights(LagTable& table, int rows, int& code, int& weightType);
 
-// The same without the test against `weight_type`: the fit always recomputes
+// The same without the test against `weightType`: the fit always recomputes
 // the weights for the scheme the list shows.
-void recompute_weights(LagTable& table, int rows, int& code, int& weight_type);
+void recomputeWeights(LagTable& table, int rows, int& code, int& weightType);
 
 }  // namespace kestro::workbench

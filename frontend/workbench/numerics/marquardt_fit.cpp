@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "numerics/format_num.hpp"
-#include "text/number_text.hpp"
 #include "numerics/gauss_jordan.hpp"
 #include "numerics/vario_model.hpp"
+#include "text/number_text.hpp"
 
 namespace kestro::workbench {
 namespace {
@@ -42,10 +42,14 @@ double rootMeanSquare(double sumOfSquares, std::size_t rows) {
 class FitRun {
 public:
     FitRun(LagTable& table, const FitSettings& settings, BoundHandling bounds, const FitObserver& observer)
-        : m_table(table), m_settings(settings), m_observer(observer), m_bounds(bounds),
+        : m_table(table),
+          m_settings(settings),
+          m_observer(observer),
+          m_bounds(bounds),
           m_rows(static_cast<std::size_t>(std::clamp(settings.rows, 0, kLagTableCapacity))),
-          m_count(static_cast<std::size_t>(std::clamp(settings.param_count, 0, static_cast<int>(kMaxParameters)))),
-          m_residual(m_rows), m_jacobian(m_rows * kMaxParameters) {
+          m_count(static_cast<std::size_t>(std::clamp(settings.parameterCount, 0, static_cast<int>(kMaxParameters)))),
+          m_residual(m_rows),
+          m_jacobian(m_rows * kMaxParameters) {
         for (std::size_t i = 0; i < m_count; ++i)
             if (!settings.fixed[i]) m_free.push_back(i);
     }
@@ -91,16 +95,16 @@ private:
 };
 
 void FitRun::report(double value) {
-    const int fault = arithmetic_error_of(value);
+    const int fault = arithmeticErrorOf(value);
     if (fault == kNoArithmeticError || fault == m_lastFault) return;
     m_lastFault = fault;
-    if (m_observer.warning) m_observer.warning(arithmetic_error_text(fault));
+    if (m_observer.warning) m_observer.warning(arithmeticErrorText(fault));
 }
 
 FitRun::Sums FitRun::evaluate(const ParameterVector& parameters) {
     Sums sums;
     for (std::size_t j = 0; j < m_rows; ++j) {
-        const double model = vario_model(parameters, m_table.h[j], m_settings.model_no);
+        const double model = variogramModel(parameters, m_table.h[j], m_settings.modelNumber);
         report(model);
         m_table.fitted[j] = model;
         const double difference = m_table.gamma[j] - model;
@@ -122,9 +126,9 @@ void FitRun::derivatives(ParameterVector& b) {
         m_gradient[i] = 0.0;
         for (std::size_t j = 0; j < m_rows; ++j) {
             b[i] = saved + delta;
-            const double above = vario_model(b, m_table.h[j], m_settings.model_no);
+            const double above = variogramModel(b, m_table.h[j], m_settings.modelNumber);
             b[i] = saved - delta;
-            const double below = vario_model(b, m_table.h[j], m_settings.model_no);
+            const double below = variogramModel(b, m_table.h[j], m_settings.modelNumber);
             const double derivative = (above - below) * m_table.w[j] / (2.0 * delta);
             // A derivative that is not finite keeps the value of the last pass.
             report(derivative);
@@ -185,9 +189,9 @@ void FitRun::reportStep(int iteration, double rmse, const ParameterVector& param
     step.rmse = rmse;
     step.parameters = parameters;
     step.iterationText = std::to_string(iteration);
-    step.rmseText = start ? frontend::bareNumberText(rmse) : format_num(rmse);
+    step.rmseText = start ? frontend::bareNumberText(rmse) : formatNumber(rmse);
     if (!start)
-        for (std::size_t i = 0; i < m_count; ++i) step.parameterTexts.push_back(format_num(parameters[i]));
+        for (std::size_t i = 0; i < m_count; ++i) step.parameterTexts.push_back(formatNumber(parameters[i]));
     m_observer.step(step);
 }
 
@@ -279,10 +283,10 @@ FitResult FitRun::run(ParameterVector& p) {
 
 void FitRun::publish(ParameterVector& p, const ParameterVector& b, double sumOfSquares, FitResult& result) const {
     const FitBounds& bounds = m_settings.bounds;
-    result.warning = fit_status_text(result.status);
+    result.warning = fitStatusText(result.status);
     for (std::size_t i = 0; i < m_count; ++i) {
         p[i] = b[i];
-        result.rowLabels[i] = row_status_label(m_settings.fixed[i], p[i], bounds.lower[i], bounds.upper[i]);
+        result.rowLabels[i] = rowStatusLabel(m_settings.fixed[i], p[i], bounds.lower[i], bounds.upper[i]);
     }
     result.sse = sumOfSquares;
     result.rmse = rootMeanSquare(result.sse, m_rows);
@@ -290,13 +294,14 @@ void FitRun::publish(ParameterVector& p, const ParameterVector& b, double sumOfS
     result.aic = result.sse > 0.0
                      ? static_cast<double>(m_rows) * std::log(result.sse) + 2.0 * static_cast<double>(m_count)
                      : 0.0;
-    result.rmseText = format_num(result.rmse);
-    result.aicText = format_num(result.aic);
+    result.rmseText = formatNumber(result.rmse);
+    result.aicText = formatNumber(result.aic);
 }
 
 // Whether a free parameter ended on one of its bounds.
 bool endsOnABound(const ParameterVector& p, const FitSettings& settings) {
-    const auto count = static_cast<std::size_t>(std::clamp(settings.param_count, 0, static_cast<int>(kMaxParameters)));
+    const auto count =
+        static_cast<std::size_t>(std::clamp(settings.parameterCount, 0, static_cast<int>(kMaxParameters)));
     for (std::size_t i = 0; i < count; ++i) {
         if (settings.fixed[i]) continue;
         if (p[i] <= settings.bounds.lower[i] || p[i] >= settings.bounds.upper[i]) return true;
@@ -306,21 +311,20 @@ bool endsOnABound(const ParameterVector& p, const FitSettings& settings) {
 
 }  // namespace
 
-FitResult marquardt_run(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
-                        const FitObserver& observer) {
+FitResult marquardtRun(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
+                       const FitObserver& observer) {
     return FitRun(table, settings, bounds, observer).run(p);
 }
 
-FitResult marquardt_fit(LagTable& table, ParameterVector& p, const FitSettings& settings,
-                        const FitObserver& observer) {
+FitResult marquardtFit(LagTable& table, ParameterVector& p, const FitSettings& settings, const FitObserver& observer) {
     const ParameterVector start = p;
-    FitResult result = marquardt_run(table, p, settings, BoundHandling::InTheSystem, observer);
+    FitResult result = marquardtRun(table, p, settings, BoundHandling::InTheSystem, observer);
     if (!endsOnABound(p, settings)) return result;
     // Stopped on a bound, where it can stop short: try again from the same
     // start holding such parameters, and keep the better of the two.
     LagTable heldTable = table;
     ParameterVector held = start;
-    const FitResult heldResult = marquardt_run(heldTable, held, settings, BoundHandling::Held, observer);
+    const FitResult heldResult = marquardtRun(heldTable, held, settings, BoundHandling::Held, observer);
     const bool heldIsBetter = heldResult.weightedSse < result.weightedSse ||
                               (std::isnan(result.weightedSse) && !std::isnan(heldResult.weightedSse));
     if (!heldIsBetter) return result;

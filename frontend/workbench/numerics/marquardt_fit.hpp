@@ -17,11 +17,11 @@ namespace kestro::workbench {
 inline constexpr int kIterationLimit = 200;
 
 struct FitSettings {
-    int rows = 0;         // rows of the table in use (rows_in_use of `lag_count`)
-    int model_no = 0;     // 1-9
-    int param_count = 0;  // 3-5 (parameter_count of the model)
-    FixedFlags fixed{};   // held parameters keep their value, inside or outside the bounds
-    FitBounds bounds;     // init_bounds
+    int rows = 0;            // rows of the table in use (rowsInUse of `lagCount`)
+    int modelNumber = 0;     // 1-9
+    int parameterCount = 0;  // 3-5 (modelParameterCount of the model)
+    FixedFlags fixed{};      // held parameters keep their value, inside or outside the bounds
+    FitBounds bounds;        // initialBounds
 };
 
 // One moment the window shows while the fit runs: the start evaluation
@@ -31,31 +31,31 @@ struct FitStep {
     double rmse = 0;                          // unweighted, over the rows in use
     ParameterVector parameters{};             // the start values, then each accepted step's
     std::string iterationText;                // for `iter_text`
-    std::string rmseText;                     // for `sse_text`: the program's number text at the start, format_num after
+    std::string rmseText;  // for `sse_text`: the program's number text at the start, formatNumber after
     std::vector<std::string> parameterTexts;  // for the rows' value boxes; empty at the start
 };
 
-// Called on the caller's thread inside marquardt_fit, so that a window can
+// Called on the caller's thread inside marquardtFit, so that a window can
 // repaint the boxes it shows; either may be left empty.
 struct FitObserver {
     std::function<void(const FitStep&)> step;
     // An arithmetic fault met on the way (a model value, sum, derivative or
-    // step that is not finite), as arithmetic_error_text gives it; a fault
+    // step that is not finite), as arithmeticErrorText gives it; a fault
     // repeated without another in between is told once.
     std::function<void(const std::string&)> warning;
 };
 
 struct FitResult {
     FitStatus status = FitStatus::Converged;
-    std::string warning;  // fit_status_text(status): the `warning` label after the fit
-    int iterations = 0;   // count of the last accepted iteration (`iter_text` keeps it)
-    double sse = 0;       // unweighted sum of squares of the published parameters
+    std::string warning;     // fitStatusText(status): the `warning` label after the fit
+    int iterations = 0;      // count of the last accepted iteration (`iter_text` keeps it)
+    double sse = 0;          // unweighted sum of squares of the published parameters
     double weightedSse = 0;  // the sum the fit minimises, at the published parameters
     double rmse = 0;
-    double aic = 0;       // n ln(SSE) + 2 param_count; 0 when the fit is exact
-    std::string rmseText;  // format_num, for `sse_text`
-    std::string aicText;   // format_num, for `AIC_text`
-    // Row statuses (`Label3`) of parameters 0..param_count-1: "Fixed", "Max", "Min" or empty.
+    double aic = 0;        // n ln(SSE) + 2 parameterCount; 0 when the fit is exact
+    std::string rmseText;  // formatNumber, for `sse_text`
+    std::string aicText;   // formatNumber, for `AIC_text`
+    // Row statuses (`statusLabel`) of parameters 0..parameterCount-1: "Fixed", "Max", "Min" or empty.
     std::array<std::string, kMaxParameters> rowLabels;
 };
 
@@ -66,7 +66,7 @@ enum class BoundHandling {
     Held,         // it is held on its bound for that iteration, the others step without it
 };
 
-// One run of the fit: fits parameters 0..param_count-1 of `p` that are not
+// One run of the fit: fits parameters 0..parameterCount-1 of `p` that are not
 // fixed, within their bounds, minimising sum of ((gamma - model) x w)^2 over
 // the rows in use. Writes `p` and the table's `fitted` column; reads `h`,
 // `gamma` and `w`. Ends when every free parameter moved by 1e-5 or less in
@@ -74,8 +74,8 @@ enum class BoundHandling {
 // 200th iteration, or when one iteration rejects more than 50 trials; it then
 // keeps the last accepted parameters, so `p`, `fitted` and the statistics
 // always belong to one accepted set.
-FitResult marquardt_run(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
-                        const FitObserver& observer = {});
+FitResult marquardtRun(LagTable& table, ParameterVector& p, const FitSettings& settings, BoundHandling bounds,
+                       const FitObserver& observer = {});
 
 // The workbench's fit: the run with BoundHandling::InTheSystem, whose result
 // it is whenever no free parameter ends on a bound. When one does (where that
@@ -83,7 +83,7 @@ FitResult marquardt_run(LagTable& table, ParameterVector& p, const FitSettings& 
 // BoundHandling::Held starts from the same `p`, and the run with the lower
 // weighted sum of squares is kept: its parameters, fitted column, status,
 // iteration count and row statuses. The observer sees both runs' steps.
-FitResult marquardt_fit(LagTable& table, ParameterVector& p, const FitSettings& settings,
-                        const FitObserver& observer = {});
+FitResult marquardtFit(LagTable& table, ParameterVector& p, const FitSettings& settings,
+                       const FitObserver& observer = {});
 
 }  // namespace kestro::workbench

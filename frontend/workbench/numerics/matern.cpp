@@ -31,7 +31,7 @@ double gamma_fn(double X) {
     return std::exp(gamma_ln(X));
 }
 
-double matern_term(double NU, double T) {
+double maternTerm(double NU, double T) {
     if (T <= 0.0) return 1.0;
     if (!(NU > 0.0)) return 0.0;
     if (!std::isfinite(gamma_fn(NU))) return std::exp(-(T * T));

@@ -10,7 +10,7 @@ namespace kestro::workbench {
 // when scaled (T below about 1e-200) the correlation is 1 to working
 // precision. A smoothness of 0 or below, or one that is not a number, has no
 // correlation: 0.
-double matern_term(double NU, double T);
+double maternTerm(double NU, double T);
 
 // ln Gamma(X) for X > 0 by Lanczos' series with six coefficients (relative
 // accuracy about 2e-10), also for 0 < X < 1 (no reflection).

@@ -30,8 +30,8 @@ using ParameterVector = std::array<double, kMaxParameters>;
 // Whether each parameter is held at its value during a fit.
 using FixedFlags = std::array<bool, kMaxParameters>;
 
-// `param_count` of a model: 3 for codes 1-4 (and any code outside 1-9), 4 for
+// `parameterCount` of a model: 3 for codes 1-4 (and any code outside 1-9), 4 for
 // 5-7, 5 for 8 and 9.
-int parameter_count(int model_no);
+int modelParameterCount(int modelNumber);
 
 }  // namespace kestro::workbench

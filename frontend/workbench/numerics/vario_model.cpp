@@ -22,18 +22,18 @@ double range(double value) {
 
 }  // namespace
 
-int parameter_count(int model_no) {
-    if (model_no >= kStable && model_no <= kMatern) return 4;
-    if (model_no == kDoubleSpherical || model_no == kDoubleExponential) return 5;
+int modelParameterCount(int modelNumber) {
+    if (modelNumber >= kStable && modelNumber <= kMatern) return 4;
+    if (modelNumber == kDoubleSpherical || modelNumber == kDoubleExponential) return 5;
     return 3;
 }
 
-double vario_model(const ParameterVector& p, double h, int model_no) {
+double variogramModel(const ParameterVector& p, double h, int modelNumber) {
     const double C0 = p[kC0];
     const double C1 = p[kC1];
     const double A1 = range(p[kA1]);
     const double t = h / A1;
-    switch (model_no) {
+    switch (modelNumber) {
     case kSpherical:
         return h >= A1 ? C0 + C1 : C0 + C1 * sph(t);
     case kExponential:
@@ -47,7 +47,7 @@ double vario_model(const ParameterVector& p, double h, int model_no) {
     case kGeneralisedCauchy:
         return C0 + C1 * (1.0 - std::pow(1.0 + t * t, -p[kAlfa]));
     case kMatern:
-        return C0 + C1 * (1.0 - matern_term(p[kAlfa], t));
+        return C0 + C1 * (1.0 - maternTerm(p[kAlfa], t));
     case kDoubleSpherical: {
         // Each structure reaches its sill at its own range, whichever range
         // is the shorter, so the curve never jumps.

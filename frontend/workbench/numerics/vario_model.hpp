@@ -10,10 +10,10 @@ namespace kestro::workbench {
 inline constexpr double kSmallestRange = 1e-6;
 inline constexpr double kRangeFloor = 1e-5;
 
-// gamma(h) of model `model_no` (1-9; any other code gives 0). The Matern
-// model (7) uses matern_term with smoothness ALFA. Arguments far outside a
-// model's domain may give a value that is not finite; arithmetic_error_of
+// gamma(h) of model `modelNumber` (1-9; any other code gives 0). The Matern
+// model (7) uses maternTerm with smoothness ALFA. Arguments far outside a
+// model's domain may give a value that is not finite; arithmeticErrorOf
 // names the fault for the caller to report.
-double vario_model(const ParameterVector& p, double h, int model_no);
+double variogramModel(const ParameterVector& p, double h, int modelNumber);
 
 }  // namespace kestro::workbench

@@ -7,7 +7,7 @@
 
 namespace kestro::workbench {
 
-std::string mask_format(double value, int minimumIntegerDigits, int decimals, const std::string& prefix) {
+std::string maskFormat(double value, int minimumIntegerDigits, int decimals, const std::string& prefix) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     decimals = std::clamp(decimals, 0, numeric::detail::kMaximumDecimals);

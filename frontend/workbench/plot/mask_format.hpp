@@ -12,6 +12,6 @@ namespace kestro::workbench {
 // required digit and no decimals is empty), a minus sign before a negative
 // value that does not round to 0, and `prefix` before it all. A value that is
 // not finite gives its name ("NaN", "Infinity", "-Infinity").
-std::string mask_format(double value, int minimumIntegerDigits, int decimals, const std::string& prefix = {});
+std::string maskFormat(double value, int minimumIntegerDigits, int decimals, const std::string& prefix = {});
 
 }  // namespace kestro::workbench

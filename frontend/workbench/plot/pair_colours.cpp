@@ -4,13 +4,13 @@
 
 namespace kestro::workbench {
 
-RgbColour pair_colour(int index) {
+RgbColour pairColour(int index) {
     static const frontend::ColourTable table = frontend::ColourTable::computed();
     const frontend::Rgb& colour = table[index];
     return {colour.red, colour.green, colour.blue};
 }
 
-int pair_colour_index(double pairs, double fewest, double most) {
+int pairColourIndex(double pairs, double fewest, double most) {
     const double spread = most - fewest;
     if (!(spread > 0.0)) return 1;
     double q = 255.0 * (pairs - fewest) / spread;

@@ -2,7 +2,7 @@
 // The plot's 255 colours for the number of pairs of a lag class: red for the
 // fewest (index 1), through yellow, green and cyan, to blue for the most
 // (index 255), as on the result maps.
-#include "results/colour_table.hpp"
+#include "drawing/colour_table.hpp"
 
 namespace kestro::workbench {
 
@@ -14,12 +14,12 @@ struct RgbColour {
 };
 
 // Colour `index` (1..255) of the maps' computed colour table.
-RgbColour pair_colour(int index);
+RgbColour pairColour(int index);
 
 // The colour index of a class with `pairs` pairs when the table's classes hold
 // from `fewest` to `most`: 255 (pairs - fewest) / (most - fewest), limited to
 // 1..255 and rounded to the nearest whole number (halves to even). Without a
 // spread of pair counts (one count for all, or no table) every class is 1.
-int pair_colour_index(double pairs, double fewest, double most);
+int pairColourIndex(double pairs, double fewest, double most);
 
 }  // namespace kestro::workbench

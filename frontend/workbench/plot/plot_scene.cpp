@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "numerics/nice_scale.hpp"
+#include "drawing/nice_scale.hpp"
 #include "numerics/vario_model.hpp"
 #include "plot/mask_format.hpp"
 #include "text/number_text.hpp"
@@ -26,22 +26,22 @@ constexpr double kSemivarianceLabelLift = 1.02;
 constexpr double kDecimalLabelsBelow = 10.0;
 
 // An axis needs a positive largest value: without a table there is none.
-std::optional<NiceScale> usableScale(double largest) {
+std::optional<frontend::NiceScale> usableScale(double largest) {
     if (!(largest > 0.0)) return std::nullopt;
-    std::optional<NiceScale> scale = nice_scale(0.0, largest, kPlotTickCount);
+    std::optional<frontend::NiceScale> scale = frontend::niceScale(0.0, largest, kPlotTickCount);
     if (scale && !(scale->step > 0.0)) scale.reset();
     return scale;
 }
 
 void addLegend(PlotScene& scene, const PlotInput& input) {
-    for (int i = 1; i <= kPairColourCount; ++i) scene.legend[static_cast<std::size_t>(i - 1)] = pair_colour(i);
+    for (int i = 1; i <= kPairColourCount; ++i) scene.legend[static_cast<std::size_t>(i - 1)] = pairColour(i);
     if (input.fewestPairs <= input.mostPairs) {
-        scene.fewestPairsText = mask_format(input.fewestPairs, 0, 0);
-        scene.mostPairsText = mask_format(input.mostPairs, 0, 0);
+        scene.fewestPairsText = maskFormat(input.fewestPairs, 0, 0);
+        scene.mostPairsText = maskFormat(input.mostPairs, 0, 0);
     }
 }
 
-void addAxes(PlotScene& scene, const NiceScale& x, const NiceScale& y, double ymax) {
+void addAxes(PlotScene& scene, const frontend::NiceScale& x, const frontend::NiceScale& y, double ymax) {
     const double dx = kDiscRadius * x.step, dy = kDistanceTickHalf * y.step;
     scene.axes.push_back({{x.minimum, y.minimum}, {x.maximum, y.minimum}});
     scene.axes.push_back({{x.minimum, y.minimum}, {x.minimum, ymax}});
@@ -52,15 +52,15 @@ void addAxes(PlotScene& scene, const NiceScale& x, const NiceScale& y, double ym
     }
 }
 
-void addLabels(PlotScene& scene, const NiceScale& x, const NiceScale& y) {
+void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::NiceScale& y) {
     const double labelRow = y.minimum - kDistanceLabelDrop * y.step;
-    scene.labels.push_back({{x.minimum, labelRow}, mask_format(x.minimum, 1, 0)});
+    scene.labels.push_back({{x.minimum, labelRow}, maskFormat(x.minimum, 1, 0)});
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double tx = x.minimum + i * x.step;
         scene.labels.push_back({{kDistanceLabelShift * tx, labelRow},
-                                tx < kDecimalLabelsBelow ? mask_format(tx, 1, 1) : mask_format(tx, 0, 0, " ")});
+                                tx < kDecimalLabelsBelow ? maskFormat(tx, 1, 1) : maskFormat(tx, 0, 0, " ")});
     }
-    scene.labels.push_back({{x.minimum - x.step, y.minimum}, mask_format(y.minimum, 1, 1)});
+    scene.labels.push_back({{x.minimum - x.step, y.minimum}, maskFormat(y.minimum, 1, 1)});
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double ty = y.minimum + i * y.step;
         scene.labels.push_back({{x.minimum - kSemivarianceLabelLeft * x.step, kSemivarianceLabelLift * ty},
@@ -72,19 +72,19 @@ void addDiscs(PlotScene& scene, const PlotInput& input, double radius) {
     if (input.table == nullptr) return;
     for (int j = 0; j < input.rows; ++j) {
         const auto row = static_cast<std::size_t>(j);
-        const int index = pair_colour_index(input.table->pairs[row], input.fewestPairs, input.mostPairs);
-        scene.discs.push_back({{input.table->h[row], input.table->gamma[row]}, radius, index, pair_colour(index)});
+        const int index = pairColourIndex(input.table->pairs[row], input.fewestPairs, input.mostPairs);
+        scene.discs.push_back({{input.table->h[row], input.table->gamma[row]}, radius, index, pairColour(index)});
     }
 }
 
 // A point where the model has no value takes the value of the point before
 // it (0 for the first), so the curve goes on.
-void addCurve(PlotScene& scene, const PlotInput& input, const NiceScale& x) {
+void addCurve(PlotScene& scene, const PlotInput& input, const frontend::NiceScale& x) {
     const double spacing = (x.maximum - x.minimum) / (kCurveSegments + 1);
     double previous = 0.0;
     for (int k = 0; k <= kCurveSegments; ++k) {
         const double distance = x.minimum + k * spacing;
-        double value = vario_model(input.p, distance, input.model_no);
+        double value = variogramModel(input.p, distance, input.modelNumber);
         if (!std::isfinite(value)) value = previous;
         scene.curve.push_back({distance, value});
         previous = value;
@@ -93,11 +93,11 @@ void addCurve(PlotScene& scene, const PlotInput& input, const NiceScale& x) {
 
 }  // namespace
 
-PlotScene build_plot_scene(const PlotInput& input) {
+PlotScene buildPlotScene(const PlotInput& input) {
     PlotScene scene;
     addLegend(scene, input);
-    const std::optional<NiceScale> x = usableScale(input.extremes.h2);
-    const std::optional<NiceScale> y = usableScale(input.extremes.g2);
+    const std::optional<frontend::NiceScale> x = usableScale(input.extremes.h2);
+    const std::optional<frontend::NiceScale> y = usableScale(input.extremes.g2);
     if (!x || !y) return scene;
     const double ymax = input.extremes.g2 > kUnroundedAxisAbove ? input.extremes.g2 : y->maximum;
     scene.hasAxes = true;

@@ -58,7 +58,7 @@ struct PlotInput {
     const LagTable* table = nullptr;
     int rows = 0;
     ParameterVector p{};
-    int model_no = 0;
+    int modelNumber = 0;
     double fewestPairs = 0, mostPairs = 0;
 };
 
@@ -67,6 +67,6 @@ inline constexpr int kPlotTickCount = 11;
 // Points of the model curve: the start and 50 more, 1/51 of the axis apart.
 inline constexpr int kCurveSegments = 50;
 
-PlotScene build_plot_scene(const PlotInput& input);
+PlotScene buildPlotScene(const PlotInput& input);
 
 }  // namespace kestro::workbench

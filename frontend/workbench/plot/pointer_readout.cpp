@@ -11,7 +11,7 @@ constexpr int kSingleDigits = 7;
 
 }  // namespace
 
-std::string single_precision_text(double value) {
+std::string singlePrecisionText(double value) {
     const float single = static_cast<float>(value);
     if (std::isnan(single)) return "NaN";
     if (std::isinf(single)) return single < 0 ? "-Infinity" : "Infinity";

@@ -6,6 +6,6 @@
 namespace kestro::workbench {
 
 // 12.5 gives "12.5", 0.1 "0.1", 12345678 "1.234568E+07". Locale-free.
-std::string single_precision_text(double value);
+std::string singlePrecisionText(double value);
 
 }  // namespace kestro::workbench

@@ -5,45 +5,45 @@
 // fit report and the in-process data reader. They work on the workbench's
 // data, which outlives the window, and on the values the main window and
 // the workbench share, and reach the window only through its controls.
-#include "app/shared_values.hpp"
-#include "session/fitvar_controls.hpp"
+#include "session/workbench_controls.hpp"
 #include "session/workbench_data.hpp"
 #include "session/workbench_host.hpp"
+#include "shared/shared_values.hpp"
 
 namespace kestro::workbench {
 
 class FitModule {
 public:
-    FitModule(WorkbenchData& data, frontend::SharedValues& shared, FitVarControls& controls, WorkbenchHost& host);
+    FitModule(WorkbenchData& data, frontend::SharedValues& shared, WorkbenchControls& controls, WorkbenchHost& host);
 
     // Writes "variogen", runs pairstat and reads "variogram"; on a good
     // read loads the chosen model's block. True when a lag table was read.
-    bool calc_variogram();
+    bool calculateVariogram();
     // Reads the chosen model's block of "variofitted" into the rows, the
     // statistics and the plot. True when a block was loaded.
-    bool load_fitted();
+    bool loadFitted();
     // The model, parameters and fixed flags as the rows show them.
-    void read_model_choice();
+    void readModelChoice();
 
     // A slider moved by the user to `position` (0..1000).
-    void slider_moved(int row, int position);
+    void sliderMoved(int row, int position);
     // The row's minimum or maximum box edited: the slider follows the value.
-    void set_param_min(int row);
-    void set_param_max(int row);
+    void setParameterMinimum(int row);
+    void setParameterMaximum(int row);
     // The model as the rows show it, evaluated and plotted again.
-    void recompute_stats();
-    void plot_variogram();
+    void recomputeStatistics();
+    void plotVariogram();
 
     // A `Weighting` choice.
-    void weighting_chosen(int position);
+    void weightingChosen(int position);
     // The `go` button: a bounded weighted fit of the chosen model.
-    void fit_variogram();
+    void fitVariogram();
     // The `save` button: hands the model back, then writes the fit report
     // where the user chooses.
-    void save_report();
+    void saveReport();
     // Reads a data file's x, y and value columns into the point store; false
     // when it failed or the user declined.
-    bool read_vario_data(const std::string& dataFile);
+    bool readVariogramData(const std::string& dataFile);
 
 private:
     void placeSlider(int row, double value, double minimum);
@@ -52,7 +52,7 @@ private:
 
     WorkbenchData& m_data;
     frontend::SharedValues& m_shared;
-    FitVarControls& m_controls;
+    WorkbenchControls& m_controls;
     WorkbenchHost& m_host;
 };
 

@@ -13,10 +13,10 @@ namespace kestro::workbench {
 inline constexpr const char* kDefaultReportName = "variogram.txt";
 
 struct FitReport {
-    int weight_type = 0;
+    int weightType = 0;
     int rows = 0;
-    int param_count = 0;
-    int model_no = 0;
+    int parameterCount = 0;
+    int modelNumber = 0;
     ParameterVector p{};
     double sse = 0, rmse = 0, aic = 0, weightedSse = 0;
     // Lag rows 0..rows-1: h, gamma, fitted, pairs, sd.
@@ -27,10 +27,10 @@ struct FitReport {
 // with the lag weights of the table: the sums of squares, RMSE and AIC.
 // Values that fail (an overflow, or no rows at all) are named in
 // `warnings` as the workbench's status line words them.
-FitReport evaluate_fit_report(LagTable& table, int rows, const ParameterVector& p, int model_no, int param_count,
-                              int weight_type, std::vector<std::string>& warnings);
+FitReport evaluateFitReport(LagTable& table, int rows, const ParameterVector& p, int modelNumber, int parameterCount,
+                            int weightType, std::vector<std::string>& warnings);
 
 // The report's lines, without line ends.
-std::vector<std::string> fit_report_lines(const FitReport& report);
+std::vector<std::string> fitReportLines(const FitReport& report);
 
 }  // namespace kestro::workbench

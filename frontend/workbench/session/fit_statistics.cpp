@@ -7,12 +7,12 @@
 
 namespace kestro::workbench {
 
-FitStatistics fit_statistics(double sse, int rows, int param_count) {
+FitStatistics fitStatistics(double sse, int rows, int parameterCount) {
     FitStatistics statistics;
     statistics.sse = sse;
     if (sse > 0.0 && rows > 0) {
         statistics.rmse = std::sqrt(sse / rows);
-        statistics.aic = rows * std::log(sse) + 2.0 * param_count;
+        statistics.aic = rows * std::log(sse) + 2.0 * parameterCount;
     } else if (!(sse == 0.0)) {
         // Not a number or infinite: the statistics say so.
         statistics.rmse = statistics.aic = sse;
@@ -20,11 +20,11 @@ FitStatistics fit_statistics(double sse, int rows, int param_count) {
     return statistics;
 }
 
-double evaluate_model(LagTable& table, int rows, const ParameterVector& p, int model_no) {
+double evaluateModel(LagTable& table, int rows, const ParameterVector& p, int modelNumber) {
     double sse = 0.0;
     for (int j = 0; j < rows; ++j) {
         const auto row = static_cast<std::size_t>(j);
-        table.fitted[row] = vario_model(p, table.h[row], model_no);
+        table.fitted[row] = variogramModel(p, table.h[row], modelNumber);
         const double difference = table.gamma[row] - table.fitted[row];
         sse += difference * difference;
     }

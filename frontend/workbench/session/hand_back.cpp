@@ -7,18 +7,18 @@ namespace {
 
 std::optional<std::string> textOf(const WorkbenchData& data, std::size_t index) {
     if (!data.parameterSet[index]) return std::nullopt;
-    return format_num(data.p[index]);
+    return formatNumber(data.p[index]);
 }
 
 }  // namespace
 
-HandBackParameters hand_back_parameters(const WorkbenchData& data, int model_no) {
+HandBackParameters handBackParameters(const WorkbenchData& data, int modelNumber) {
     HandBackParameters parameters;
     parameters.C0 = textOf(data, kC0);
     parameters.C1 = textOf(data, kC1);
     parameters.A1 = textOf(data, kA1);
-    if (model_no >= kStable && model_no <= kMatern) parameters.alfa = textOf(data, kAlfa);
-    if (model_no > kMatern) {
+    if (modelNumber >= kStable && modelNumber <= kMatern) parameters.alfa = textOf(data, kAlfa);
+    if (modelNumber > kMatern) {
         parameters.C2 = textOf(data, kC2);
         parameters.A2 = textOf(data, kA2);
     }

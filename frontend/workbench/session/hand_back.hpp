@@ -16,6 +16,6 @@ struct HandBackParameters {
 
 // C0, C1 and A1 for every model; alfa (the fourth parameter) for models 5-7;
 // C2 and A2 (the fourth and fifth) for models 8 and 9.
-HandBackParameters hand_back_parameters(const WorkbenchData& data, int model_no);
+HandBackParameters handBackParameters(const WorkbenchData& data, int modelNumber);
 
 }  // namespace kestro::workbench

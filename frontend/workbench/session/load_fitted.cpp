@@ -20,11 +20,11 @@ constexpr double kShapeSliderMaximum = 2.0;       // ALFA
 constexpr double kSecondSillSliderFactor = 1.5;   // C2: x g2
 constexpr double kSecondRangeSliderFactor = 4.0;  // A2: x h2
 
-void setLoadedSliderMaxima(ParameterVector& maximum, const TableExtremes& extremes, int model_no) {
+void setLoadedSliderMaxima(ParameterVector& maximum, const TableExtremes& extremes, int modelNumber) {
     maximum[kC0] = extremes.g2;
     maximum[kC1] = extremes.g2;
     maximum[kA1] = kRangeSliderFactor * extremes.h2;
-    if (model_no >= kStable && model_no <= kMatern) {
+    if (modelNumber >= kStable && modelNumber <= kMatern) {
         maximum[kAlfa] = kShapeSliderMaximum;
     } else {
         maximum[kC2] = kSecondSillSliderFactor * extremes.g2;
@@ -34,9 +34,9 @@ void setLoadedSliderMaxima(ParameterVector& maximum, const TableExtremes& extrem
 
 }  // namespace
 
-bool FitModule::load_fitted() {
-    m_shared.model_no = m_controls.modelPosition() + 1;
-    if (m_shared.model_no < 1) return false;
+bool FitModule::loadFitted() {
+    m_shared.modelNumber = m_controls.modelPosition() + 1;
+    if (m_shared.modelNumber < 1) return false;
     const std::filesystem::path file = m_host.programFolder() / kFittedFileName;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) {
@@ -44,13 +44,13 @@ bool FitModule::load_fitted() {
                        "); press \"Calculate Variogram\" first");
         return false;
     }
-    const FileRead<FittedBlock> read = read_fitted_block(file, m_shared.model_no);
+    const FileRead<FittedBlock> read = readFittedBlock(file, m_shared.modelNumber);
     if (!read.value) {
         m_host.message(read.error);
         return false;
     }
     const FittedBlock& block = *read.value;
-    m_shared.param_count = block.parameterCount;
+    m_shared.parameterCount = block.parameterCount;
     const auto count = static_cast<std::size_t>(block.parameterCount);
     for (std::size_t j = 0; j < count; ++j) m_data.p[j] = block.p[j];
     double sse = 0.0;
@@ -64,17 +64,17 @@ bool FitModule::load_fitted() {
         sse += difference * difference;
     }
     m_data.rows = static_cast<int>(block.rows.size());
-    m_shared.lag_count = m_data.rows;
-    const FitStatistics statistics = fit_statistics(sse, m_data.rows, m_shared.param_count);
+    m_shared.lagCount = m_data.rows;
+    const FitStatistics statistics = fitStatistics(sse, m_data.rows, m_shared.parameterCount);
 
     for (std::size_t j = 0; j < count; ++j) {
         const int row = static_cast<int>(j);
-        m_controls.setValueText(row, format_num(m_data.p[j]));
+        m_controls.setValueText(row, formatNumber(m_data.p[j]));
         m_controls.setStatusText(row, "");
         m_data.sliderMinimum[j] = 0.0;
         m_data.parameterSet[j] = true;
     }
-    setLoadedSliderMaxima(m_data.sliderMaximum, m_data.extremes, m_shared.model_no);
+    setLoadedSliderMaxima(m_data.sliderMaximum, m_data.extremes, m_shared.modelNumber);
     for (std::size_t j = 0; j < count; ++j) m_data.fixed[j] = m_controls.fixedTicked(static_cast<int>(j));
     for (int row = 0; row < kParameterRows; ++row) m_controls.setStatusText(row, "");
     for (std::size_t j = 0; j < count; ++j) {
@@ -82,10 +82,10 @@ bool FitModule::load_fitted() {
         writeRowRange(row);
         placeSlider(row, m_data.p[j], m_data.sliderMinimum[j]);
     }
-    m_controls.setAicText(format_num(statistics.aic));
-    m_controls.setRmseText(format_num(statistics.rmse));
+    m_controls.setAicText(formatNumber(statistics.aic));
+    m_controls.setRmseText(formatNumber(statistics.rmse));
     m_controls.setIterationText("");
-    plot_variogram();
+    plotVariogram();
     m_data.loaded = true;
     return true;
 }
@@ -94,16 +94,16 @@ bool FitModule::load_fitted() {
 // moves the slider as an edit of the box would.
 void FitModule::writeRowRange(int row) {
     const auto j = static_cast<std::size_t>(row);
-    m_controls.setMinimumText(row, format_num(m_data.sliderMinimum[j]));
-    set_param_min(row);
-    m_controls.setMaximumText(row, format_num(m_data.sliderMaximum[j]));
-    set_param_max(row);
+    m_controls.setMinimumText(row, formatNumber(m_data.sliderMinimum[j]));
+    setParameterMinimum(row);
+    m_controls.setMaximumText(row, formatNumber(m_data.sliderMaximum[j]));
+    setParameterMaximum(row);
 }
 
-void FitModule::read_model_choice() {
-    m_shared.model_no = m_controls.modelPosition() + 1;
-    m_shared.param_count = parameter_count(m_shared.model_no);
-    const auto count = static_cast<std::size_t>(m_shared.param_count);
+void FitModule::readModelChoice() {
+    m_shared.modelNumber = m_controls.modelPosition() + 1;
+    m_shared.parameterCount = modelParameterCount(m_shared.modelNumber);
+    const auto count = static_cast<std::size_t>(m_shared.parameterCount);
     for (std::size_t j = 0; j < count; ++j) {
         const int row = static_cast<int>(j);
         m_data.p[j] = frontend::numberOfText(m_controls.valueText(row));
@@ -121,7 +121,7 @@ void FitModule::placeSlider(int row, double value, double origin) {
     const auto j = static_cast<std::size_t>(row);
     const double maximum = m_data.sliderMaximum[j];
     if (!(maximum > 0.0) || !(maximum > m_data.sliderMinimum[j])) return;
-    if (const std::optional<int> position = slider_position(value, origin, maximum))
+    if (const std::optional<int> position = sliderPosition(value, origin, maximum))
         m_controls.setSliderPosition(row, *position);
 }
 

@@ -4,11 +4,11 @@
 
 namespace kestro::workbench {
 
-double slider_value(double minimum, double maximum, int position) {
+double sliderValue(double minimum, double maximum, int position) {
     return minimum + (maximum - minimum) * (static_cast<double>(position) / kSliderPositions);
 }
 
-std::optional<int> slider_position(double value, double origin, double maximum) {
+std::optional<int> sliderPosition(double value, double origin, double maximum) {
     if (!(maximum > origin)) return std::nullopt;
     const double position = std::floor(kSliderPositions * ((value - origin) / (maximum - origin)));
     if (!(position >= 0.0 && position <= kSliderPositions)) return std::nullopt;

@@ -95,7 +95,7 @@ int readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointSto
 
 }  // namespace
 
-void shuffle_index(std::vector<std::int32_t>& index, std::int32_t n, const std::function<double()>& uniform) {
+void shuffleIndex(std::vector<std::int32_t>& index, std::int32_t n, const std::function<double()>& uniform) {
     for (std::int32_t i = n; i >= 1; --i) {
         // Limited to 1..i also for a generator that gives 1.
         const std::int32_t j = std::clamp(static_cast<std::int32_t>(std::floor(uniform() * i)) + 1, 1, i);
@@ -103,8 +103,8 @@ void shuffle_index(std::vector<std::int32_t>& index, std::int32_t n, const std::
     }
 }
 
-int read_vario_data(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
-                    const VarioDataCallbacks& callbacks) {
+int readVariogramData(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
+                      const VarioDataCallbacks& callbacks) {
     const double ncol = columns.columnCount;
     if (ncol > kMostReaderColumns) {
         callbacks.message("Error, Max No. Column = 50");
@@ -143,7 +143,7 @@ int read_vario_data(const std::filesystem::path& file, const VarioDataColumns& c
             return 1;
         plan.index.resize(static_cast<std::size_t>(plan.count));
         for (std::int32_t i = 0; i < plan.count; ++i) plan.index[static_cast<std::size_t>(i)] = i + 1;
-        shuffle_index(plan.index, plan.count, callbacks.uniform);
+        shuffleIndex(plan.index, plan.count, callbacks.uniform);
     }
     if (const int error = readPoints(file, plan, store, callbacks); error != kNoError) return fail(error);
     callbacks.progress(0);

@@ -40,11 +40,11 @@ struct VarioDataCallbacks {
 
 // Reads `file` into `store`; 0 on success, 1 on a failure (after its
 // message) or when the user declines to read a large file.
-int read_vario_data(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
-                    const VarioDataCallbacks& callbacks);
+int readVariogramData(const std::filesystem::path& file, const VarioDataColumns& columns, PointStore& store,
+                      const VarioDataCallbacks& callbacks);
 
 // Permutes index[0..n-1] in place, from the top down: each entry swaps with
 // one drawn uniformly from those not yet placed.
-void shuffle_index(std::vector<std::int32_t>& index, std::int32_t n, const std::function<double()>& uniform);
+void shuffleIndex(std::vector<std::int32_t>& index, std::int32_t n, const std::function<double()>& uniform);
 
 }  // namespace kestro::workbench

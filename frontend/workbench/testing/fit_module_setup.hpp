@@ -1,12 +1,12 @@
 #pragma once
 // The procedures behind the window over fake controls and a fake program,
 // the program folder a fresh temporary one.
-#include "app/shared_values.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "shared/shared_values.hpp"
+#include "testing/fake_workbench.hpp"
 
-namespace kestro::workbench::test_support {
+namespace kestro::workbench::testing {
 
 struct FitModuleSetup {
     FitModuleSetup() : host(folder.path()), fit(data, shared, controls, host) {}
@@ -19,4 +19,4 @@ struct FitModuleSetup {
     FitModule fit;
 };
 
-}  // namespace kestro::workbench::test_support
+}  // namespace kestro::workbench::testing

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/program_state.hpp"
-#include "main_window/kriging_form.hpp"
+#include "forms/program_state.hpp"
+#include "main_window/main_window.hpp"
 #include "session/hand_back.hpp"
-#include "window/fit_var.hpp"
+#include "window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {
@@ -18,15 +18,15 @@ void writeIfSet(QLineEdit* box, const std::optional<std::string>& text) {
 
 }  // namespace
 
-void FitVar::transfer_to_main() {
-    auto* main = m_state.form<frontend::kriging_form>(frontend::form_name::kriging_form);
+void VariogramWorkbench::transferToMainWindow() {
+    auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     if (main == nullptr) return;
     frontend::MainWindowControls& c = main->controls();
-    const int model = m_state.shared.model_no;
+    const int model = m_state.shared.modelNumber;
     if (model >= 1 && model <= c.varmodel->count()) main->selectModel(model - 1);
     main->selectWeighting(Weighting->currentIndex());
     c.tolag->setText(lagtol->text());
-    const HandBackParameters parameters = hand_back_parameters(m_data, model);
+    const HandBackParameters parameters = handBackParameters(m_data, model);
     writeIfSet(c.C0, parameters.C0);
     writeIfSet(c.C1, parameters.C1);
     writeIfSet(c.A1, parameters.A1);

@@ -64,7 +64,7 @@ void drawCurve(QPainter& painter, const PlotMapping& mapping, const std::vector<
 
 }  // namespace
 
-QFont plot_label_font(const PlotScene& scene, const QImage& image, const QFont& font) {
+QFont plotLabelFont(const PlotScene& scene, const QImage& image, const QFont& font) {
     const std::optional<PlotMapping> mapping = PlotMapping::of(scene, image.size());
     if (!mapping) return font;
     double room = std::numeric_limits<double>::infinity();
@@ -83,14 +83,14 @@ QFont plot_label_font(const PlotScene& scene, const QImage& image, const QFont& 
     return fitted;
 }
 
-QImage paint_plot(const PlotScene& scene, QSize size, const QFont& font) {
+QImage paintPlot(const PlotScene& scene, QSize size, const QFont& font) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     const std::optional<PlotMapping> mapping = PlotMapping::of(scene, image.size());
     if (!mapping) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(plot_label_font(scene, image, font));
+    painter.setFont(plotLabelFont(scene, image, font));
     painter.setPen(Qt::black);
     drawLines(painter, *mapping, scene.axes);
     drawLines(painter, *mapping, scene.ticks);
@@ -100,7 +100,7 @@ QImage paint_plot(const PlotScene& scene, QSize size, const QFont& font) {
     return image;
 }
 
-QImage paint_legend(const PlotScene& scene, QSize size) {
+QImage paintLegend(const PlotScene& scene, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

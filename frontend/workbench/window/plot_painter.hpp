@@ -9,16 +9,16 @@ struct PlotScene;
 
 // The picture on white: axes and ticks in black, labels, the lag classes'
 // discs in their colours with black rims, the model curve in blue.
-QImage paint_plot(const PlotScene& scene, QSize size, const QFont& font);
+QImage paintPlot(const PlotScene& scene, QSize size, const QFont& font);
 
 // The font of the plot's labels: `font`, unless the picture is too short for
 // it below a label (the margin under the distance axis is one semivariance
 // step, the labels start half a step below the axis): then a smaller one
 // whose digits fit, down to a floor.
-QFont plot_label_font(const PlotScene& scene, const QImage& image, const QFont& font);
+QFont plotLabelFont(const PlotScene& scene, const QImage& image, const QFont& font);
 
 // The 255 legend colours side by side across the image, the last one just
 // beyond its right edge.
-QImage paint_legend(const PlotScene& scene, QSize size);
+QImage paintLegend(const PlotScene& scene, QSize size);
 
 }  // namespace kestro::workbench

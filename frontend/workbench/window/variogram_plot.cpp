@@ -33,7 +33,7 @@ void VariogramPlot::setScene(const PlotScene& scene) {
     update();
 }
 
-void VariogramPlot::repaintImage() { m_image = paint_plot(m_scene, size(), font()); }
+void VariogramPlot::repaintImage() { m_image = paintPlot(m_scene, size(), font()); }
 
 void VariogramPlot::setCrossHair(bool on) {
     m_crossHair = on;
@@ -96,7 +96,7 @@ void PairLegend::clear() {
 
 void PairLegend::repaintImage() {
     if (m_scene) {
-        m_image = paint_legend(*m_scene, size());
+        m_image = paintLegend(*m_scene, size());
         return;
     }
     m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);

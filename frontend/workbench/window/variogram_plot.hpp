@@ -1,5 +1,5 @@
 #pragma once
-// The workbench's picture box `Picture1`: it keeps the last plot scene,
+// The workbench's picture box `variogramPlot`: it keeps the last plot scene,
 // paints it into an image at its own size and blits that. In cross-hair mode
 // it reports the pointer in the plot's own coordinates.
 #include <optional>

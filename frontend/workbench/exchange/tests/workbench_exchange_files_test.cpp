@@ -21,7 +21,7 @@ std::string blanks(std::size_t count) { return std::string(count, ' '); }
 TEST(Variogen, FiveLinesWithNumberTextsInPrintZones) {
     TempFolder folder;
     const VariogramRequest request{"/home/ana/soil carbon.txt", 4, 1, 2, 4, -9999, 0, 30, 50};
-    ASSERT_FALSE(kestro::frontend::writeLineFile(folder.file("variogen"), variogen_lines(request)));
+    ASSERT_FALSE(kestro::frontend::writeLineFile(folder.file("variogen"), variogenLines(request)));
     EXPECT_EQ(folder.read("variogen"),
               "/home/ana/soil carbon.txt\r\n"
               " 4 " + blanks(11) + " 1 " + blanks(11) + " 2 " + blanks(11) + " 4 \r\n"
@@ -32,9 +32,9 @@ TEST(Variogen, FiveLinesWithNumberTextsInPrintZones) {
     // Fractions without a zero before the point; a text longer than its zone
     // pushes the next item one zone on.
     const VariogramRequest fractions{"d.txt", 12, 10, 11, 12, -0.5, 1234567.25, 500, 12.5};
-    EXPECT_EQ(variogen_lines(fractions)[2], "-.5 ");
-    EXPECT_EQ(variogen_lines(fractions)[3], " 1234567.25 " + blanks(2) + " 500 ");
-    EXPECT_EQ(variogen_lines(fractions)[4], " 12.5 ");
+    EXPECT_EQ(variogenLines(fractions)[2], "-.5 ");
+    EXPECT_EQ(variogenLines(fractions)[3], " 1234567.25 " + blanks(2) + " 500 ");
+    EXPECT_EQ(variogenLines(fractions)[4], " 12.5 ");
 }
 
 const char* const kGoodTable =
@@ -48,7 +48,7 @@ const char* const kGoodTable =
 TEST(VariogramFile, ReadsTheExtremesAndEveryClass) {
     TempFolder folder;
     folder.write("variogram", kGoodTable);
-    const FileRead<LagTableFile> read = read_variogram(folder.file("variogram"));
+    const FileRead<LagTableFile> read = readVariogram(folder.file("variogram"));
     ASSERT_TRUE(read.value) << read.error;
     EXPECT_EQ(read.value->extremes.h1, 1.5);
     EXPECT_EQ(read.value->extremes.h2, 9.25);
@@ -80,7 +80,7 @@ TEST(VariogramFile, AnEmptyTableAndEachFaultGetTheirMessage) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         folder.write("variogram", c.text);
-        const FileRead<LagTableFile> read = read_variogram(folder.file("variogram"));
+        const FileRead<LagTableFile> read = readVariogram(folder.file("variogram"));
         EXPECT_FALSE(read.value);
         EXPECT_NE(read.error.find(c.message), std::string::npos) << read.error;
         if (c.message.rfind("line", 0) == 0) {
@@ -112,7 +112,7 @@ TEST(VariofittedFile, TheBlockOfTheChosenModelAfterReadingThoseBefore) {
     folder.write("variofitted", nineBlocks());
     for (const int model : {1, 6, 9}) {
         SCOPED_TRACE(model);
-        const FileRead<FittedBlock> read = read_fitted_block(folder.file("variofitted"), model);
+        const FileRead<FittedBlock> read = readFittedBlock(folder.file("variofitted"), model);
         ASSERT_TRUE(read.value) << read.error;
         EXPECT_EQ(read.value->modelCode, model);
         EXPECT_EQ(read.value->parameterCount, model <= 4 ? 3 : model <= 7 ? 4 : 5);
@@ -150,12 +150,12 @@ TEST(VariofittedFile, BoundsAndDamageAreReportedWithTheirLine) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         folder.write("variofitted", c.text);
-        const FileRead<FittedBlock> read = read_fitted_block(folder.file("variofitted"), c.model);
+        const FileRead<FittedBlock> read = readFittedBlock(folder.file("variofitted"), c.model);
         EXPECT_FALSE(read.value);
         EXPECT_NE(read.error.find(c.message), std::string::npos) << read.error;
     }
     TempFolder folder;
-    EXPECT_NE(read_fitted_block(folder.file("variofitted"), 1).error.find("it cannot be opened"), std::string::npos);
+    EXPECT_NE(readFittedBlock(folder.file("variofitted"), 1).error.find("it cannot be opened"), std::string::npos);
 }
 
 }  // namespace

@@ -20,17 +20,17 @@ using namespace kestro::workbench;
 FitSettings settingsFor(const LagTable& table, int rows, int model, FixedFlags fixed = {}) {
     FitSettings settings;
     settings.rows = rows;
-    settings.model_no = model;
-    settings.param_count = parameter_count(model);
+    settings.modelNumber = model;
+    settings.parameterCount = modelParameterCount(model);
     settings.fixed = fixed;
     ParameterVector sliderMaximum{};
-    settings.bounds = init_bounds(settings.param_count, model, fit_test::extremesOf(table, rows), sliderMaximum);
+    settings.bounds = initialBounds(settings.parameterCount, model, fit_test::extremesOf(table, rows), sliderMaximum);
     return settings;
 }
 
 void expectFittedColumnOf(const LagTable& table, int rows, int model, const ParameterVector& p) {
     for (std::size_t j = 0; j < static_cast<std::size_t>(rows); ++j)
-        EXPECT_EQ(table.fitted[j], vario_model(p, table.h[j], model)) << "row " << j;
+        EXPECT_EQ(table.fitted[j], variogramModel(p, table.h[j], model)) << "row " << j;
 }
 
 struct Recorder {
@@ -48,8 +48,8 @@ TEST(FitOutcome, EveryParameterFixedRunsOneIteration) {
     const ParameterVector start{-0.2, 1.7, 80, 0, 0};
     ParameterVector p = start;
     Recorder recorder;
-    const FitResult r = marquardt_fit(table, p, settingsFor(table, 25, kExponential, {true, true, true}),
-                                      recorder.observer());
+    const FitResult r =
+        marquardtFit(table, p, settingsFor(table, 25, kExponential, {true, true, true}), recorder.observer());
     EXPECT_EQ(p, start);
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_EQ(r.warning, "Solution converged");
@@ -63,8 +63,8 @@ TEST(FitOutcome, EveryParameterFixedRunsOneIteration) {
     }
     EXPECT_NEAR(r.sse, sse, 1e-12 * sse);
     EXPECT_NEAR(r.aic, 25 * std::log(sse) + 6, 1e-9);
-    EXPECT_EQ(r.rmseText, format_num(std::sqrt(r.sse / 25)));
-    EXPECT_EQ(r.aicText, format_num(r.aic));
+    EXPECT_EQ(r.rmseText, formatNumber(std::sqrt(r.sse / 25)));
+    EXPECT_EQ(r.aicText, formatNumber(r.aic));
     ASSERT_EQ(recorder.steps.size(), 2u);
     EXPECT_EQ(recorder.steps[1].iteration, 1);
 }
@@ -76,7 +76,7 @@ TEST(FitOutcome, ANuggetBelowZeroEndsOnTheLowerBound) {
     LagTable table = fit_test::simulatedTable(kExponential, truth, 30, 10.0, 0.003, 11u);
     const FitSettings settings = settingsFor(table, 30, kExponential);
     ParameterVector p{0.3, 1.0, 120, 0, 0};
-    const FitResult r = marquardt_fit(table, p, settings);
+    const FitResult r = marquardtFit(table, p, settings);
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_EQ(p[kC0], 0.0);
     EXPECT_EQ(r.rowLabels[kC0], "Min");
@@ -105,7 +105,7 @@ TEST(FitOutcome, LargeSemivariancesEndOnMaxAtTheIterationLimit) {
     ASSERT_EQ(settings.bounds.upper[kC1], 10000.0);
     ParameterVector p{800, 8000, 120, 0, 0};
     Recorder recorder;
-    const FitResult r = marquardt_fit(table, p, settings, recorder.observer());
+    const FitResult r = marquardtFit(table, p, settings, recorder.observer());
     EXPECT_EQ(p[kC1], 10000.0);
     EXPECT_EQ(r.rowLabels[kC1], "Max");
     EXPECT_EQ(r.rowLabels[kC0], "");
@@ -133,12 +133,12 @@ TEST(FitOutcome, AnExactStartHasConverged) {
     LagTable table;
     for (std::size_t j = 0; j < 20; ++j) {
         table.h[j] = 5.0 * static_cast<double>(j + 1);
-        table.gamma[j] = vario_model(start, table.h[j], kGaussian);
+        table.gamma[j] = variogramModel(start, table.h[j], kGaussian);
         table.w[j] = 1.0;
     }
     ParameterVector p = start;
     Recorder recorder;
-    const FitResult r = marquardt_fit(table, p, settingsFor(table, 20, kGaussian), recorder.observer());
+    const FitResult r = marquardtFit(table, p, settingsFor(table, 20, kGaussian), recorder.observer());
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_EQ(r.iterations, 0);
     EXPECT_EQ(p, start);
@@ -156,10 +156,10 @@ TEST(FitOutcome, ATableWithoutRowsChangesNothing) {
     const ParameterVector start{0.2, 1.0, 50, 0, 0};
     ParameterVector p = start;
     FitSettings settings;
-    settings.model_no = kSpherical;
-    settings.param_count = 3;
+    settings.modelNumber = kSpherical;
+    settings.parameterCount = 3;
     settings.bounds.upper = {10, 10, 100, 0, 0};
-    const FitResult r = marquardt_fit(table, p, settings);
+    const FitResult r = marquardtFit(table, p, settings);
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_EQ(p, start);
     EXPECT_EQ(r.rmse, 0.0);
@@ -176,7 +176,7 @@ TEST(FitOutcome, TheRejectionLimitKeepsTheLastAcceptedParameters) {
     const ParameterVector start{0.3, 2.0, 90, 0, 0};
     ParameterVector p = start;
     Recorder recorder;
-    const FitResult r = marquardt_fit(table, p, settingsFor(table, 20, kExponential), recorder.observer());
+    const FitResult r = marquardtFit(table, p, settingsFor(table, 20, kExponential), recorder.observer());
     EXPECT_EQ(r.status, FitStatus::RejectionLimit);
     EXPECT_EQ(r.warning, "SSE not decreased after 50 function evaluations");
     EXPECT_EQ(r.iterations, 0);
@@ -191,7 +191,7 @@ TEST(FitOutcome, TheRejectionLimitKeepsTheLastAcceptedParameters) {
 // system, bit for bit, unless that run ends with a free parameter on a bound;
 // then the run that holds such a parameter there is tried from the same start
 // and kept when its weighted sum of squares is lower. Lag tables h = 1, 2,
-// ..., unity weights, bounds from init_bounds.
+// ..., unity weights, bounds from initialBounds.
 TEST(FitOutcome, NeverWorseThanTheRunWithBoundsInTheSystem) {
     struct Case {
         const char* what;
@@ -231,7 +231,7 @@ TEST(FitOutcome, NeverWorseThanTheRunWithBoundsInTheSystem) {
 
         LagTable systemTable = table;
         ParameterVector systemP = c.start;
-        const FitResult systemRun = marquardt_run(systemTable, systemP, settings, BoundHandling::InTheSystem);
+        const FitResult systemRun = marquardtRun(systemTable, systemP, settings, BoundHandling::InTheSystem);
         EXPECT_NEAR(systemRun.weightedSse, c.systemRunSse, 5e-5);
         bool onABound = false;
         for (std::size_t i : freeSlots)
@@ -240,10 +240,10 @@ TEST(FitOutcome, NeverWorseThanTheRunWithBoundsInTheSystem) {
 
         LagTable heldTable = table;
         ParameterVector heldP = c.start;
-        const FitResult heldRun = marquardt_run(heldTable, heldP, settings, BoundHandling::Held);
+        const FitResult heldRun = marquardtRun(heldTable, heldP, settings, BoundHandling::Held);
 
         ParameterVector p = c.start;
-        const FitResult kept = marquardt_fit(table, p, settings);
+        const FitResult kept = marquardtFit(table, p, settings);
         const bool heldKept = onABound && heldRun.weightedSse < systemRun.weightedSse;
         const FitResult& expected = heldKept ? heldRun : systemRun;
         const ParameterVector& expectedP = heldKept ? heldP : systemP;
@@ -282,7 +282,7 @@ TEST(FitOutcome, TheLinearWithSillTableFitsThroughItsFirstTwoLagsAndItsMean) {
     double sse = 0;
     for (std::size_t j = 2; j < gamma.size(); ++j) sse += (gamma[j] - sill) * (gamma[j] - sill);
     ParameterVector p{0.1, 0.9, 15, 0, 0};
-    const FitResult r = marquardt_fit(table, p, settingsFor(table, 8, kLinearWithSill));
+    const FitResult r = marquardtFit(table, p, settingsFor(table, 8, kLinearWithSill));
     EXPECT_EQ(r.status, FitStatus::Converged);
     EXPECT_NEAR(p[kC0], C0, 1e-4);
     EXPECT_NEAR(p[kC1], sill - C0, 1e-4);
@@ -294,7 +294,7 @@ TEST(FitOutcome, ProgressAtEveryAcceptedStep) {
     LagTable table = fit_test::simulatedTable(kGaussian, {0.1, 1.2, 120, 0, 0}, 30, 10.0, 0.01, 8u);
     ParameterVector p{0.3, 2.0, 80, 0, 0};
     Recorder recorder;
-    const FitResult r = marquardt_fit(table, p, settingsFor(table, 30, kGaussian), recorder.observer());
+    const FitResult r = marquardtFit(table, p, settingsFor(table, 30, kGaussian), recorder.observer());
     ASSERT_EQ(r.status, FitStatus::Converged);
     ASSERT_EQ(recorder.steps.size(), static_cast<std::size_t>(r.iterations) + 1);
     // The start: its RMSE in the plain conversion, the rows' boxes untouched.
@@ -307,9 +307,9 @@ TEST(FitOutcome, ProgressAtEveryAcceptedStep) {
         const FitStep& step = recorder.steps[k];
         EXPECT_EQ(step.iteration, static_cast<int>(k));
         EXPECT_EQ(step.iterationText, std::to_string(k));
-        EXPECT_EQ(step.rmseText, format_num(step.rmse));
+        EXPECT_EQ(step.rmseText, formatNumber(step.rmse));
         ASSERT_EQ(step.parameterTexts.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(step.parameterTexts[i], format_num(step.parameters[i]));
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(step.parameterTexts[i], formatNumber(step.parameters[i]));
     }
     EXPECT_EQ(recorder.steps.back().parameters, p);
     EXPECT_LT(recorder.steps.back().rmse, start.rmse);

@@ -49,14 +49,14 @@ struct Outcome {
 Outcome fitAndReference(const RecoveryCase& c, LagTable& table, int rows, const FixedFlags& fixed) {
     FitSettings settings;
     settings.rows = rows;
-    settings.model_no = c.model;
-    settings.param_count = parameter_count(c.model);
+    settings.modelNumber = c.model;
+    settings.parameterCount = modelParameterCount(c.model);
     settings.fixed = fixed;
     ParameterVector sliderMaximum{};
-    settings.bounds = init_bounds(settings.param_count, c.model, fit_test::extremesOf(table, rows), sliderMaximum);
+    settings.bounds = initialBounds(settings.parameterCount, c.model, fit_test::extremesOf(table, rows), sliderMaximum);
 
     std::vector<std::size_t> freeSlots;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(settings.param_count); ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(settings.parameterCount); ++i)
         if (!fixed[i]) freeSlots.push_back(i);
     // The reference starts from the truth, the fit from the case's start.
     ParameterVector referenceStart = c.truth;
@@ -67,7 +67,7 @@ Outcome fitAndReference(const RecoveryCase& c, LagTable& table, int rows, const 
         referenceStart, freeSlots, settings.bounds);
 
     ParameterVector p = c.start;
-    const FitResult result = marquardt_fit(table, p, settings);
+    const FitResult result = marquardtFit(table, p, settings);
     return {result, p, reference};
 }
 
@@ -75,7 +75,7 @@ void expectSameMinimum(const Outcome& o, const RecoveryCase& c, const LagTable& 
     const double fitSse = fit_test::weightedSse(table, rows, c.model, o.fitted);
     // Both reach the same sum of squares and the same parameters.
     EXPECT_LE(fitSse, o.reference.value * (1 + 1e-7)) << "model " << c.model;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(parameter_count(c.model)); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(modelParameterCount(c.model)); ++i) {
         EXPECT_NEAR(o.fitted[i], o.reference.parameters[i], 1e-3 * std::fabs(o.reference.parameters[i]) + 1e-5)
             << "model " << c.model << " parameter " << i;
     }
@@ -92,11 +92,11 @@ TEST_P(FitRecoveryByModel, EveryParameterFree) {
     EXPECT_EQ(o.result.warning, "Solution converged");
     expectSameMinimum(o, c, table, 40);
     // With 0.5% noise the model is recovered to within a few per cent.
-    for (std::size_t i = 0; i < static_cast<std::size_t>(parameter_count(c.model)); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(modelParameterCount(c.model)); ++i) {
         const double tolerance = i == kC0 ? 0.05 : 0.1 * std::fabs(c.truth[i]);
         EXPECT_NEAR(o.fitted[i], c.truth[i], tolerance) << "model " << c.model << " parameter " << i;
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(parameter_count(c.model)); ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(modelParameterCount(c.model)); ++i)
         EXPECT_EQ(o.result.rowLabels[i], "") << "model " << c.model;
 }
 
@@ -109,7 +109,7 @@ TEST_P(FitRecoveryByModel, FixedParametersKeepTheirValues) {
     held.start[kC0] = c.truth[kC0] * 1.1;
     FixedFlags fixed{};
     fixed[kC0] = true;
-    const int count = parameter_count(c.model);
+    const int count = modelParameterCount(c.model);
     if (count > 3) {
         fixed[static_cast<std::size_t>(count - 1)] = true;
         held.start[static_cast<std::size_t>(count - 1)] = c.truth[static_cast<std::size_t>(count - 1)] * 0.95;
@@ -144,7 +144,7 @@ TEST(FitRecovery, FittedColumnAndStatisticsBelongToThePublishedParameters) {
     const Outcome o = fitAndReference(c, table, 30, FixedFlags{});
     double sse = 0;
     for (std::size_t j = 0; j < 30; ++j) {
-        EXPECT_EQ(table.fitted[j], vario_model(o.fitted, table.h[j], c.model));
+        EXPECT_EQ(table.fitted[j], variogramModel(o.fitted, table.h[j], c.model));
         sse += (table.gamma[j] - table.fitted[j]) * (table.gamma[j] - table.fitted[j]);
     }
     EXPECT_DOUBLE_EQ(o.result.sse, sse);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using kestro::workbench::format_num;
+using kestro::workbench::formatNumber;
 
 struct TextCase {
     double value;
@@ -64,17 +64,17 @@ const std::vector<TextCase> kFormatCases{
 };
 
 TEST(FormatNum, DecimalsFollowTheMagnitude) {
-    for (const TextCase& c : kFormatCases) EXPECT_EQ(format_num(c.value), c.text) << c.value;
+    for (const TextCase& c : kFormatCases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
 TEST(FormatNum, NumbersThatAreNotFinite) {
-    EXPECT_EQ(format_num(std::numeric_limits<double>::quiet_NaN()), "NaN");
-    EXPECT_EQ(format_num(std::numeric_limits<double>::infinity()), "Infinity");
-    EXPECT_EQ(format_num(-std::numeric_limits<double>::infinity()), "-Infinity");
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity()), "Infinity");
+    EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
 
 TEST(FormatNum, LargestDoubleHasAllItsDigits) {
-    const std::string text = format_num(std::numeric_limits<double>::max());
+    const std::string text = formatNumber(std::numeric_limits<double>::max());
     EXPECT_EQ(text.size(), 309u);
     EXPECT_EQ(text.substr(0, 6), "179769");
 }
@@ -88,7 +88,7 @@ TEST(FormatNum, SameBytesUnderACommaDecimalLocale) {
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     EXPECT_EQ(std::string(probe), "0,5");  // the locale is in force
-    for (const TextCase& c : kFormatCases) EXPECT_EQ(format_num(c.value), c.text) << c.value;
+    for (const TextCase& c : kFormatCases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
 }

@@ -28,7 +28,7 @@ TEST(SetWeights, EachSchemeFromPairsAndVariance) {
         LagTable table = tableOf(6);
         int code = scheme;
         int weightType = -1;
-        set_weights(table, 6, code, weightType);
+        setWeights(table, 6, code, weightType);
         EXPECT_EQ(code, scheme);
         EXPECT_EQ(weightType, scheme);
         for (std::size_t i = 0; i < 6; ++i) {
@@ -45,7 +45,7 @@ TEST(SetWeights, TheVarianceItselfDivides) {
     table.sd[0] = 4.0;
     table.sd[1] = 0.25;
     int code = 2, weightType = 0;
-    set_weights(table, 2, code, weightType);
+    setWeights(table, 2, code, weightType);
     EXPECT_EQ(table.w[0], 0.25);
     EXPECT_EQ(table.w[1], 4.0);
 }
@@ -53,10 +53,10 @@ TEST(SetWeights, TheVarianceItselfDivides) {
 TEST(SetWeights, TheSchemeAlreadyHeldChangesNothing) {
     LagTable table = tableOf(5);
     int code = 1, weightType = 1;
-    set_weights(table, 5, code, weightType);
+    setWeights(table, 5, code, weightType);
     EXPECT_EQ(table.w[0], -1.0);
     // The fit recomputes whatever scheme is held.
-    recompute_weights(table, 5, code, weightType);
+    recomputeWeights(table, 5, code, weightType);
     EXPECT_DOUBLE_EQ(table.w[0], 10.0);
     EXPECT_EQ(weightType, 1);
 }
@@ -64,8 +64,8 @@ TEST(SetWeights, TheSchemeAlreadyHeldChangesNothing) {
 TEST(SetWeights, NoTableChangesNothingNotEvenTheHeldScheme) {
     LagTable table;
     int code = 3, weightType = 1;
-    set_weights(table, 20, code, weightType);
-    recompute_weights(table, 20, code, weightType);
+    setWeights(table, 20, code, weightType);
+    recomputeWeights(table, 20, code, weightType);
     EXPECT_EQ(weightType, 1);
     EXPECT_EQ(code, 3);
     EXPECT_EQ(table.w[0], 0.0);
@@ -80,7 +80,7 @@ TEST(SetWeights, AClassWithoutPairsOrVarianceForcesUnity) {
             table.sd[12] = 0.0;
         }
         int code = 3, weightType = 2;
-        set_weights(table, 20, code, weightType);
+        setWeights(table, 20, code, weightType);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(weightType, 0);
         for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(table.w[i], 1.0) << i;
@@ -90,23 +90,23 @@ TEST(SetWeights, AClassWithoutPairsOrVarianceForcesUnity) {
 TEST(SetWeights, AnUnknownSchemeKeepsTheWeights) {
     LagTable table = tableOf(4);
     int code = 7, weightType = 0;
-    set_weights(table, 4, code, weightType);
+    setWeights(table, 4, code, weightType);
     EXPECT_EQ(table.w[0], -1.0);
     EXPECT_EQ(weightType, 7);
 }
 
 TEST(RowsInUse, TheSharedCountWithinTheTable) {
-    EXPECT_EQ(rows_in_use(30), 30);
-    EXPECT_EQ(rows_in_use(30.7), 30);
-    EXPECT_EQ(rows_in_use(0), 0);
-    EXPECT_EQ(rows_in_use(-5), 0);
-    EXPECT_EQ(rows_in_use(1000), 1000);
-    EXPECT_EQ(rows_in_use(2000), 1000);
-    EXPECT_EQ(rows_in_use(std::nan("")), 0);
+    EXPECT_EQ(rowsInUse(30), 30);
+    EXPECT_EQ(rowsInUse(30.7), 30);
+    EXPECT_EQ(rowsInUse(0), 0);
+    EXPECT_EQ(rowsInUse(-5), 0);
+    EXPECT_EQ(rowsInUse(1000), 1000);
+    EXPECT_EQ(rowsInUse(2000), 1000);
+    EXPECT_EQ(rowsInUse(std::nan("")), 0);
     // Far more rows than the table holds: the weights stop at its end.
     LagTable table = tableOf(3);
     int code = 0, weightType = 1;
-    set_weights(table, 5000, code, weightType);
+    setWeights(table, 5000, code, weightType);
     EXPECT_EQ(table.w[kLagTableCapacity - 1], 1.0);
 }
 

@@ -97,7 +97,7 @@ TEST(MaternTerm, AgainstTheStandardSpecialFunctions) {
         for (double t : {1e-3, 0.01, 0.3, 1.0, 1.999, 2.0, 4.0, 10.0, 40.0, 150.0}) {
             const double reference = referenceCorrelation(nu, t);
             if (reference < 1e-250) continue;
-            EXPECT_LT(relativeError(matern_term(nu, t), reference), kBesselAccuracy + kGammaAccuracy)
+            EXPECT_LT(relativeError(maternTerm(nu, t), reference), kBesselAccuracy + kGammaAccuracy)
                 << "nu " << nu << " t " << t;
         }
     }
@@ -105,12 +105,12 @@ TEST(MaternTerm, AgainstTheStandardSpecialFunctions) {
 
 TEST(MaternTerm, ClosedFormsAndLimits) {
     for (double t : {0.001, 0.2, 1.0, 3.7, 25.0}) {
-        EXPECT_LT(relativeError(matern_term(0.5, t), std::exp(-t)), kBesselAccuracy) << t;
-        EXPECT_LT(relativeError(matern_term(1.5, t), (1 + t) * std::exp(-t)), kBesselAccuracy) << t;
+        EXPECT_LT(relativeError(maternTerm(0.5, t), std::exp(-t)), kBesselAccuracy) << t;
+        EXPECT_LT(relativeError(maternTerm(1.5, t), (1 + t) * std::exp(-t)), kBesselAccuracy) << t;
     }
-    EXPECT_EQ(matern_term(1.3, 0.0), 1.0);
-    EXPECT_EQ(matern_term(0.7, -2.0), 1.0);
-    EXPECT_EQ(matern_term(1.3, 2000.0), 0.0);  // K underflows
+    EXPECT_EQ(maternTerm(1.3, 0.0), 1.0);
+    EXPECT_EQ(maternTerm(0.7, -2.0), 1.0);
+    EXPECT_EQ(maternTerm(1.3, 2000.0), 0.0);  // K underflows
 }
 
 // The reference correlation in logarithms, from the standard library's K and
@@ -145,7 +145,7 @@ TEST(MaternTerm, BesselFormUpToWhereTheGammaFunctionOverflows) {
         for (double t : {0.5, 1.0, 2.5, 4.0, 9.0, 20.0, 35.0, 60.0, 150.0}) {
             const std::optional<double> reference = libraryCorrelation(nu, t);
             if (!reference || *reference < 1e-250) continue;
-            EXPECT_LT(relativeError(matern_term(nu, t), *reference), kBesselAccuracy + kGammaAccuracy)
+            EXPECT_LT(relativeError(maternTerm(nu, t), *reference), kBesselAccuracy + kGammaAccuracy)
                 << "nu " << nu << " t " << t;
         }
     }
@@ -153,7 +153,7 @@ TEST(MaternTerm, BesselFormUpToWhereTheGammaFunctionOverflows) {
     // lies far beyond the doubles.
     for (int n : {49, 99, 169}) {
         for (double t : {1e-6, 1e-3, 0.05, 1.0, 3.0, 12.0, 30.0}) {
-            EXPECT_LT(relativeError(matern_term(n + 0.5, t), halfIntegerCorrelation(n, t)), kBesselAccuracy)
+            EXPECT_LT(relativeError(maternTerm(n + 0.5, t), halfIntegerCorrelation(n, t)), kBesselAccuracy)
                 << "nu " << n + 0.5 << " t " << t;
         }
     }
@@ -163,33 +163,33 @@ TEST(MaternTerm, NoJumpAtFifty) {
     // At h/A1 = 1 smoothness 50 correlates 0.99491 (the standard library's
     // K gives 0.9949112), and so do its neighbours; the Gaussian form there
     // would be e^-1 = 0.36788.
-    EXPECT_NEAR(matern_term(50.0, 1.0), 0.9949112, 1e-7);
-    EXPECT_NEAR(matern_term(49.999, 1.0), matern_term(50.001, 1.0), 1e-6);
+    EXPECT_NEAR(maternTerm(50.0, 1.0), 0.9949112, 1e-7);
+    EXPECT_NEAR(maternTerm(49.999, 1.0), maternTerm(50.001, 1.0), 1e-6);
 }
 
 TEST(MaternTerm, BeyondTheGammaFunctionsRangeIsTheGaussianForm) {
     for (double nu : {171.63, 200.0, 1e6, std::numeric_limits<double>::infinity()}) {
-        for (double t : {0.1, 1.0, 2.5}) EXPECT_EQ(matern_term(nu, t), std::exp(-t * t)) << nu;
+        for (double t : {0.1, 1.0, 2.5}) EXPECT_EQ(maternTerm(nu, t), std::exp(-t * t)) << nu;
     }
     // Just below the switch the Bessel form still holds.
-    EXPECT_GT(matern_term(171.62, 1.0), 0.99);
-    EXPECT_LT(relativeError(matern_term(171.62, 25.0), libraryCorrelation(171.62, 25.0).value()),
+    EXPECT_GT(maternTerm(171.62, 1.0), 0.99);
+    EXPECT_LT(relativeError(maternTerm(171.62, 25.0), libraryCorrelation(171.62, 25.0).value()),
               kBesselAccuracy + kGammaAccuracy);
 }
 
 TEST(MaternTerm, TinyDistanceWithLargeSmoothnessIsFullyCorrelated) {
     // K of order 45 at 1e-8 lies beyond the doubles; the correlation there is 1.
-    EXPECT_NEAR(matern_term(45.0, 1e-8), 1.0, 1e-8);
-    EXPECT_NEAR(matern_term(45.0, 1e-4), 1.0, 1e-6);
+    EXPECT_NEAR(maternTerm(45.0, 1e-8), 1.0, 1e-8);
+    EXPECT_NEAR(maternTerm(45.0, 1e-4), 1.0, 1e-6);
     // Where even the scaled K overflows.
-    EXPECT_EQ(matern_term(45.0, 1e-250), 1.0);
-    EXPECT_EQ(matern_term(170.0, 1e-250), 1.0);
+    EXPECT_EQ(maternTerm(45.0, 1e-250), 1.0);
+    EXPECT_EQ(maternTerm(170.0, 1e-250), 1.0);
 }
 
 TEST(MaternTerm, SmoothnessWithoutACorrelation) {
-    EXPECT_EQ(matern_term(0.0, 1.0), 0.0);
-    EXPECT_EQ(matern_term(-0.5, 1.0), 0.0);
-    EXPECT_EQ(matern_term(std::numeric_limits<double>::quiet_NaN(), 1.0), 0.0);
+    EXPECT_EQ(maternTerm(0.0, 1.0), 0.0);
+    EXPECT_EQ(maternTerm(-0.5, 1.0), 0.0);
+    EXPECT_EQ(maternTerm(std::numeric_limits<double>::quiet_NaN(), 1.0), 0.0);
 }
 
 TEST(HyperbolicFunctions, Definitions) {

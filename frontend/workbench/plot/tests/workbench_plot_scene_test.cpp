@@ -28,14 +28,14 @@ PlotInput inputFor(const LagTable& table, int rows, TableExtremes extremes, doub
     input.rows = rows;
     input.fewestPairs = fewest;
     input.mostPairs = most;
-    input.model_no = 2;
+    input.modelNumber = 2;
     input.p = {0.0, 1.0, 10.0, 0.0, 0.0};
     return input;
 }
 
 TEST(PlotScene, AxesTicksAndLabelsOfAKnownTable) {
     LagTable table;
-    const PlotScene scene = build_plot_scene(inputFor(table, 0, {3.0, 97.0, 0.1, 0.93}, 3, 300));
+    const PlotScene scene = buildPlotScene(inputFor(table, 0, {3.0, 97.0, 0.1, 0.93}, 3, 300));
     ASSERT_TRUE(scene.hasAxes);
     // Distance 0..100 by 10, semivariance 0..1 by 0.1, with margins for the labels.
     EXPECT_DOUBLE_EQ(scene.left, -18.0);
@@ -68,7 +68,7 @@ TEST(PlotScene, AxesTicksAndLabelsOfAKnownTable) {
 
 TEST(PlotScene, SmallDistancesCarryADecimalAndLargeSemivariancesEndTheAxisAtTheirLargest) {
     LagTable table;
-    const PlotScene small = build_plot_scene(inputFor(table, 0, {0.5, 9.7, 1.0, 23000.0}, 3, 300));
+    const PlotScene small = buildPlotScene(inputFor(table, 0, {0.5, 9.7, 1.0, 23000.0}, 3, 300));
     ASSERT_TRUE(small.hasAxes);
     EXPECT_EQ(small.labels[1].text, "2.0");
     EXPECT_EQ(small.labels[5].text, " 10");  // 10 is no longer below 10
@@ -88,7 +88,7 @@ TEST(PlotScene, DiscsAreColouredByTheirNumberOfPairs) {
         table.gamma[i] = 0.1 * (i + 1);
         table.pairs[i] = pairs[i];
     }
-    const PlotScene scene = build_plot_scene(inputFor(table, 5, {10, 50, 0.1, 0.5}, 3, 303));
+    const PlotScene scene = buildPlotScene(inputFor(table, 5, {10, 50, 0.1, 0.5}, 3, 303));
     ASSERT_EQ(scene.discs.size(), 5u);
     // 255 (n - 3) / 300: the fewest 1, the most 255, halfway 127.5 to the even 128;
     // 0.51 rounds up to 1 and 127.0 stays.
@@ -103,13 +103,13 @@ TEST(PlotScene, DiscsAreColouredByTheirNumberOfPairs) {
     EXPECT_EQ(scene.mostPairsText, "303");
 
     // One pair count for every class: colour 1, not a division by zero.
-    const PlotScene even = build_plot_scene(inputFor(table, 5, {10, 50, 0.1, 0.5}, 40, 40));
+    const PlotScene even = buildPlotScene(inputFor(table, 5, {10, 50, 0.1, 0.5}, 40, 40));
     for (const PlotDisc& disc : even.discs) EXPECT_EQ(disc.colourIndex, 1);
 }
 
 TEST(PlotScene, TheModelCurveRunsFromTheOriginToFiftyOverFiftyOneOfTheAxis) {
     LagTable table;
-    const PlotScene scene = build_plot_scene(inputFor(table, 0, {3.0, 97.0, 0.1, 0.93}, 3, 300));
+    const PlotScene scene = buildPlotScene(inputFor(table, 0, {3.0, 97.0, 0.1, 0.93}, 3, 300));
     ASSERT_EQ(scene.curve.size(), 51u);
     EXPECT_EQ(scene.curve.front().x, 0.0);
     EXPECT_EQ(scene.curve.front().y, 0.0);  // exponential, no nugget
@@ -120,13 +120,13 @@ TEST(PlotScene, TheModelCurveRunsFromTheOriginToFiftyOverFiftyOneOfTheAxis) {
     // Where the model has no value the curve keeps the value before it.
     PlotInput broken = inputFor(table, 0, {3.0, 97.0, 0.1, 0.93}, 3, 300);
     broken.p = {0.25, std::numeric_limits<double>::infinity(), 10.0, 0.0, 0.0};
-    const PlotScene kept = build_plot_scene(broken);
+    const PlotScene kept = buildPlotScene(broken);
     for (const PlotPoint& point : kept.curve) EXPECT_EQ(point.y, 0.0) << point.x;
 }
 
 TEST(PlotScene, WithoutATableThereIsNoScaleButTheLegendStands) {
     LagTable table;
-    const PlotScene scene = build_plot_scene(inputFor(table, 0, {}, 1.0e30, -1000.0));
+    const PlotScene scene = buildPlotScene(inputFor(table, 0, {}, 1.0e30, -1000.0));
     EXPECT_FALSE(scene.hasAxes);
     EXPECT_TRUE(scene.axes.empty() && scene.labels.empty() && scene.curve.empty());
     EXPECT_EQ(scene.legend.front(), (RgbColour{255, 4, 0}));
@@ -144,9 +144,9 @@ TEST(PairColours, RedThroughYellowGreenAndCyanToBlue) {
                          255 - static_cast<int>(std::floor(255 * limit(4 * std::fabs(t - 0.5) - 1))),
                          255 - static_cast<int>(std::floor(255 * limit(4 * (0.75 - t))))};
     };
-    for (int i = 1; i <= 255; ++i) EXPECT_EQ(pair_colour(i), reference(i)) << i;
-    EXPECT_EQ(pair_colour(1), (RgbColour{255, 4, 0}));
-    const RgbColour yellowish = pair_colour(64), greenish = pair_colour(128), cyanish = pair_colour(191);
+    for (int i = 1; i <= 255; ++i) EXPECT_EQ(pairColour(i), reference(i)) << i;
+    EXPECT_EQ(pairColour(1), (RgbColour{255, 4, 0}));
+    const RgbColour yellowish = pairColour(64), greenish = pairColour(128), cyanish = pairColour(191);
     EXPECT_GE(yellowish.red, 250);
     EXPECT_GE(yellowish.green, 250);
     EXPECT_LE(greenish.red, 5);
@@ -156,15 +156,15 @@ TEST(PairColours, RedThroughYellowGreenAndCyanToBlue) {
 }
 
 TEST(MaskFormat, DigitMasks) {
-    EXPECT_EQ(mask_format(0, 1, 0), "0");
-    EXPECT_EQ(mask_format(0.2, 1, 1), "0.2");
-    EXPECT_EQ(mask_format(5, 1, 1), "5.0");
-    EXPECT_EQ(mask_format(9.96, 1, 1), "10.0");
-    EXPECT_EQ(mask_format(20, 0, 0, " "), " 20");
-    EXPECT_EQ(mask_format(0, 0, 0), "");
-    EXPECT_EQ(mask_format(1234567.5, 0, 0), "1234568");
-    EXPECT_EQ(mask_format(-2.25, 1, 1), "-2.3");
-    EXPECT_EQ(mask_format(-0.04, 1, 1), "0.0");
+    EXPECT_EQ(maskFormat(0, 1, 0), "0");
+    EXPECT_EQ(maskFormat(0.2, 1, 1), "0.2");
+    EXPECT_EQ(maskFormat(5, 1, 1), "5.0");
+    EXPECT_EQ(maskFormat(9.96, 1, 1), "10.0");
+    EXPECT_EQ(maskFormat(20, 0, 0, " "), " 20");
+    EXPECT_EQ(maskFormat(0, 0, 0), "");
+    EXPECT_EQ(maskFormat(1234567.5, 0, 0), "1234568");
+    EXPECT_EQ(maskFormat(-2.25, 1, 1), "-2.3");
+    EXPECT_EQ(maskFormat(-0.04, 1, 1), "0.0");
 }
 
 }  // namespace
@@ -172,14 +172,14 @@ TEST(MaskFormat, DigitMasks) {
 namespace {
 
 TEST(PointerReadout, SevenSignificantDigitsOfSinglePrecision) {
-    using kestro::workbench::single_precision_text;
-    EXPECT_EQ(single_precision_text(12.5), "12.5");
-    EXPECT_EQ(single_precision_text(0.1), "0.1");
-    EXPECT_EQ(single_precision_text(-3.25), "-3.25");
-    EXPECT_EQ(single_precision_text(1.0 / 3.0), "0.3333333");
-    EXPECT_EQ(single_precision_text(1234567.0), "1234567");
-    EXPECT_EQ(single_precision_text(12345678.0), "1.234568E+07");
-    EXPECT_EQ(single_precision_text(0.0), "0");
+    using kestro::workbench::singlePrecisionText;
+    EXPECT_EQ(singlePrecisionText(12.5), "12.5");
+    EXPECT_EQ(singlePrecisionText(0.1), "0.1");
+    EXPECT_EQ(singlePrecisionText(-3.25), "-3.25");
+    EXPECT_EQ(singlePrecisionText(1.0 / 3.0), "0.3333333");
+    EXPECT_EQ(singlePrecisionText(1234567.0), "1234567");
+    EXPECT_EQ(singlePrecisionText(12345678.0), "1.234568E+07");
+    EXPECT_EQ(singlePrecisionText(0.0), "0");
 }
 
 }  // namespace

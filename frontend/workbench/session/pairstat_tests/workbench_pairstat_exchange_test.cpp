@@ -1,4 +1,4 @@
-// The exchange with the built pairstat, started through run_and_wait: the lag
+// The exchange with the built pairstat, started through runAndWait: the lag
 // table it computes and each of the nine fitted blocks, loaded for each model,
 // with RMSE and AIC worked afresh from the file pairstat wrote.
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "services/program_directory.hpp"
@@ -17,13 +16,14 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "shared/shared_values.hpp"
+#include "testing/fake_workbench.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::workbench::test_support::FakeControls;
-using kestro::workbench::test_support::FakeHost;
+using kestro::workbench::testing::FakeControls;
+using kestro::workbench::testing::FakeHost;
 using kestro::test::TempFolder;
 
 // A 15 x 15 field with a smooth trend and a deterministic ripple, x y value.
@@ -70,7 +70,7 @@ protected:
         : host(folder.path()),
           programs(QStringLiteral(KESTRO_BIN_DIR), QString::fromStdString(folder.path().string())),
           fit(data, shared, controls, host) {
-        kestro::frontend::test_support::testApplication();
+        kestro::frontend::testing::testApplication();
         folder.write("field data.txt", fieldData());
         controls.dataFile = folder.file("field data.txt").string();
         controls.lagCount = "12";
@@ -79,7 +79,7 @@ protected:
             previous = QDir::currentPath();
             QDir::setCurrent(programs.work());
             const bool started = static_cast<bool>(
-                kestro::frontend::run_and_wait(QString::fromUtf8(kPairstatCommand), dialogs, programs));
+                kestro::frontend::runAndWait(QString::fromUtf8(kPairstatCommand), dialogs, programs));
             QDir::setCurrent(previous);
             return started;
         };
@@ -87,7 +87,7 @@ protected:
 
     TempFolder folder;
     FakeHost host;
-    kestro::frontend::test_support::ScriptedDialogs dialogs;
+    kestro::frontend::testing::ScriptedDialogs dialogs;
     kestro::frontend::ProgramDirectory programs;
     WorkbenchData data;
     kestro::frontend::SharedValues shared;
@@ -97,7 +97,7 @@ protected:
 };
 
 TEST_F(PairstatExchange, TheLagTableAndEveryModelsBlockFromTheBuiltPairstat) {
-    ASSERT_TRUE(fit.calc_variogram()) << (host.shown.empty() ? "" : host.shown[0]);
+    ASSERT_TRUE(fit.calculateVariogram()) << (host.shown.empty() ? "" : host.shown[0]);
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -109,7 +109,7 @@ TEST_F(PairstatExchange, TheLagTableAndEveryModelsBlockFromTheBuiltPairstat) {
     ASSERT_GE(rows, 8);
     EXPECT_LE(rows, 14);  // at most nlag + 2 classes
     EXPECT_EQ(data.rows, rows);
-    EXPECT_EQ(shared.lag_count, rows);
+    EXPECT_EQ(shared.lagCount, rows);
     EXPECT_EQ(data.extremes.h2, h2);
     EXPECT_EQ(data.extremes.g1, g1);
     for (int i = 0; i < rows; ++i) {
@@ -125,12 +125,12 @@ TEST_F(PairstatExchange, TheLagTableAndEveryModelsBlockFromTheBuiltPairstat) {
     for (int position = 0; position < 9; ++position) {
         SCOPED_TRACE(position + 1);
         controls.model = position;
-        ASSERT_TRUE(fit.load_fitted()) << (host.shown.empty() ? "" : host.shown.back());
+        ASSERT_TRUE(fit.loadFitted()) << (host.shown.empty() ? "" : host.shown.back());
         const Block& block = blocks[static_cast<std::size_t>(position)];
         EXPECT_EQ(block.code, position + 1);
-        EXPECT_EQ(shared.model_no, position + 1);
-        EXPECT_EQ(shared.param_count, position < 4 ? 3 : position < 7 ? 4 : 5);
-        EXPECT_EQ(shared.lag_count, rows);
+        EXPECT_EQ(shared.modelNumber, position + 1);
+        EXPECT_EQ(shared.parameterCount, position < 4 ? 3 : position < 7 ? 4 : 5);
+        EXPECT_EQ(shared.lagCount, rows);
         for (std::size_t j = 0; j < block.p.size(); ++j) EXPECT_EQ(data.p[j], block.p[j]);
         double sse = 0;
         for (std::size_t i = 0; i < block.gamma.size(); ++i) {
@@ -139,7 +139,7 @@ TEST_F(PairstatExchange, TheLagTableAndEveryModelsBlockFromTheBuiltPairstat) {
         }
         ASSERT_GT(sse, 0.0);
         const double rmse = std::sqrt(sse / rows);
-        const double aic = rows * std::log(sse) + 2.0 * shared.param_count;
+        const double aic = rows * std::log(sse) + 2.0 * shared.parameterCount;
         // The boxes show them rounded to their decimals.
         EXPECT_NEAR(std::stod(controls.rmse), rmse, 5e-4 * std::max(1.0, rmse)) << controls.rmse;
         EXPECT_NEAR(std::stod(controls.aic), aic, 5e-2) << controls.aic;
@@ -153,7 +153,7 @@ TEST_F(PairstatExchange, TheLagTableAndEveryModelsBlockFromTheBuiltPairstat) {
 TEST_F(PairstatExchange, AMissingDataFileEndsPairstatAndTheCalculationReportsIt) {
     folder.write("variogram", "an earlier table\n");
     controls.dataFile = folder.file("no such data.txt").string();
-    EXPECT_FALSE(fit.calc_variogram());
+    EXPECT_FALSE(fit.calculateVariogram());
     EXPECT_EQ(host.take(), std::vector<std::string>{"Error calculating semivariogram"});
     EXPECT_FALSE(folder.exists("variogram"));
     EXPECT_FALSE(data.computed);

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
+#include "session/testing/workbench_session_files.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
-#include "workbench_session_files.hpp"
 
 namespace {
 
@@ -17,21 +17,21 @@ using namespace kestro::workbench;
 
 // The procedures over fake controls, with pairstat standing in as the
 // files it leaves; it records what it found.
-struct CalcSetup : test_support::FitModuleSetup {
+struct CalcSetup : kestro::workbench::testing::FitModuleSetup {
     CalcSetup() {
         controls.dataFile = "/data/soil.txt";
-        shared.lag_count = 12;
+        shared.lagCount = 12;
         host.pairstat = [this] {
             requestSeen = folder.read("variogen");
             earlierResultsGone = !folder.exists("variogram") && !folder.exists("variofitted");
             if (writeTable) folder.write("variogram", table);
-            if (writeFitted) folder.write("variofitted", kestro::workbench::test_support::nineFittedBlocks());
+            if (writeFitted) folder.write("variofitted", kestro::workbench::testing::nineFittedBlocks());
             return true;
         };
     }
 
 
-    std::string table = kestro::workbench::test_support::kLagTable;
+    std::string table = kestro::workbench::testing::kLagTable;
     bool writeTable = true, writeFitted = true;
     std::string requestSeen;
     bool earlierResultsGone = false;
@@ -47,7 +47,7 @@ TEST_F(CalcVariogram, WritesTheRequestRunsPairstatAndLoadsTheChosenBlock) {
     controls.lagCount = "500";  // the most the workbench asks for
     controls.lagTolerance = "12.5";
     host.main = {"4", "1", "2", "4", "-99", false};
-    EXPECT_TRUE(fit.calc_variogram());
+    EXPECT_TRUE(fit.calculateVariogram());
     EXPECT_EQ(host.take(), std::vector<std::string>{});
     EXPECT_EQ(host.pickedFile, "/data/soil.txt");
     EXPECT_TRUE(earlierResultsGone);
@@ -57,10 +57,10 @@ TEST_F(CalcVariogram, WritesTheRequestRunsPairstatAndLoadsTheChosenBlock) {
                            "-99 \r\n"
                            " 75.5 " + std::string(8, ' ') + " 500 \r\n"
                            " 12.5 \r\n");
-    EXPECT_EQ(shared.max_lag_dist, 75.5);
+    EXPECT_EQ(shared.maxLagDistance, 75.5);
     EXPECT_TRUE(data.computed);
     EXPECT_TRUE(data.loaded);
-    EXPECT_EQ(shared.lag_count, 4);
+    EXPECT_EQ(shared.lagCount, 4);
     EXPECT_EQ(data.rows, 4);
     EXPECT_EQ(data.extremes.h1, 10.0);
     EXPECT_EQ(data.extremes.g2, 2.0);
@@ -75,9 +75,9 @@ TEST_F(CalcVariogram, WritesTheRequestRunsPairstatAndLoadsTheChosenBlock) {
 
 TEST_F(CalcVariogram, WithoutAMaximumDistanceTheRequestAsksForNone) {
     controls.maxDistance = "75.5";  // not ticked
-    fit.calc_variogram();
+    fit.calculateVariogram();
     EXPECT_EQ(requestSeen.substr(requestSeen.find("\r\n-9999 \r\n") + 10, 3), " 0 ");
-    EXPECT_EQ(shared.max_lag_dist, 0.0);
+    EXPECT_EQ(shared.maxLagDistance, 0.0);
 }
 
 TEST_F(CalcVariogram, LagWeightsByTheWorkbenchsSchemeWithTheVarianceFloored) {
@@ -86,9 +86,9 @@ TEST_F(CalcVariogram, LagWeightsByTheWorkbenchsSchemeWithTheVarianceFloored) {
     for (int scheme = 0; scheme <= 3; ++scheme) {
         SCOPED_TRACE(scheme);
         controls.weighting = scheme;
-        EXPECT_TRUE(fit.calc_variogram());
+        EXPECT_TRUE(fit.calculateVariogram());
         ASSERT_EQ(host.take().size(), 1u);  // there are no fitted models to load
-        EXPECT_EQ(shared.weight_type, scheme);
+        EXPECT_EQ(shared.weightType, scheme);
         EXPECT_FALSE(data.loaded);
         for (std::size_t i = 0; i < 4; ++i) {
             const double expected[] = {1.0, std::sqrt(pairs[i]), 1.0 / variance[i], std::sqrt(pairs[i]) / variance[i]};
@@ -132,7 +132,7 @@ TEST(CalcVariogramFailures, EachStopsWithItsMessageAndKeepsTheEarlierTable) {
         CalcSetup t;
         t.data.rows = 7;
         c.arrange(t);
-        EXPECT_FALSE(t.fit.calc_variogram());
+        EXPECT_FALSE(t.fit.calculateVariogram());
         const std::vector<std::string> shown = t.host.take();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
@@ -140,7 +140,7 @@ TEST(CalcVariogramFailures, EachStopsWithItsMessageAndKeepsTheEarlierTable) {
         EXPECT_EQ(t.host.pairstatRuns, c.pairstatRuns ? 1 : 0);
         EXPECT_FALSE(t.data.computed);
         EXPECT_EQ(t.data.rows, 7);
-        EXPECT_EQ(t.shared.lag_count, 12);
+        EXPECT_EQ(t.shared.lagCount, 12);
         if (!t.controls.busy.empty()) {
             EXPECT_FALSE(t.controls.busy.back());
         }

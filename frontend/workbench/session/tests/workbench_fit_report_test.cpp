@@ -4,25 +4,25 @@
 
 #include <filesystem>
 
-#include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
 #include "session/fit_report.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 
-class FitReportSave : public ::testing::Test, protected test_support::FitModuleSetup {
+class FitReportSave : public ::testing::Test, protected kestro::workbench::testing::FitModuleSetup {
 protected:
     // Linear with sill, C0 0, C1 1, A1 10, against 0.2, 0.6, 1.0 at 2, 5, 10:
     // only the middle class misses, by 0.1. SSE 0.01, RMSE sqrt(0.01 / 3) =
     // 0.057735, AIC 3 ln 0.01 + 6 = -7.81551; weighted by sqrt(25) = 5 the
     // miss gives 0.25.
     FitReportSave() {
-        shared.model_no = 4;
-        shared.param_count = 3;
-        shared.weight_type = 0;
+        shared.modelNumber = 4;
+        shared.parameterCount = 3;
+        shared.weightType = 0;
         data.rows = 3;
         const double h[] = {2, 5, 10}, gamma[] = {0.2, 0.6, 1.0}, pairs[] = {16, 25, 36}, sd[] = {0.25, 0.5, 1.0};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -41,11 +41,11 @@ std::string zone(const std::string& item) { return item + std::string(14 - item.
 
 TEST_F(FitReportSave, TheReportByteForByte) {
     host.reportNames = {folder.file("fit one.txt").string()};
-    fit.save_report();
+    fit.saveReport();
     EXPECT_EQ(host.transfers, 1);
     EXPECT_EQ(host.reportRequests, std::vector<std::string>{"variogram.txt"});
     EXPECT_TRUE(host.shown.empty());
-    EXPECT_EQ(shared.weight_type, 1);
+    EXPECT_EQ(shared.weightType, 1);
     const std::string expected =
         "\r\n"
         "Type of weighting     : No. of pairs\r\n"
@@ -88,23 +88,23 @@ TEST_F(FitReportSave, ParameterNamesFollowTheModel) {
                  {8, 5, {"C0", "C1", "A1", "C2", "A2"}}, {8, 4, {"C0", "C1", "A1", "C2"}}};
     for (const auto& c : cases) {
         FitReport report;
-        report.model_no = c.model;
-        report.param_count = c.count;
-        const std::vector<std::string> lines = fit_report_lines(report);
+        report.modelNumber = c.model;
+        report.parameterCount = c.count;
+        const std::vector<std::string> lines = fitReportLines(report);
         for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(lines[10 + i], zone(c.names[i]) + "0") << c.model;
         EXPECT_EQ(lines[10 + c.names.size()], "Unweighted");
     }
     // A scheme without a name ends the line after the label, with no empty line after it.
     FitReport unnamed;
-    unnamed.weight_type = -1;
-    EXPECT_EQ(fit_report_lines(unnamed)[1], "Type of weighting     : ");
-    EXPECT_EQ(fit_report_lines(unnamed)[3], "No. data              :  0 ");
+    unnamed.weightType = -1;
+    EXPECT_EQ(fitReportLines(unnamed)[1], "Type of weighting     : ");
+    EXPECT_EQ(fitReportLines(unnamed)[3], "No. data              :  0 ");
 }
 
 TEST_F(FitReportSave, ACancelledDialogWritesNothingAfterTheHandBack) {
     host.reportNames = {std::nullopt};
     const auto before = std::filesystem::current_path();
-    fit.save_report();
+    fit.saveReport();
     EXPECT_EQ(host.transfers, 1);
     EXPECT_FALSE(std::filesystem::exists(before / "variogram.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -114,7 +114,7 @@ TEST_F(FitReportSave, ACancelledDialogWritesNothingAfterTheHandBack) {
 TEST_F(FitReportSave, AFileThatCannotBeMadeIsNamedInAMessage) {
     std::filesystem::create_directories(folder.file("reports.txt"));
     host.reportNames = {folder.file("reports.txt").string()};
-    fit.save_report();
+    fit.saveReport();
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_NE(host.shown[0].find("reports.txt"), std::string::npos) << host.shown[0];
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("reports.txt")));

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_values.hpp"
 #include "numerics/fit_bounds.hpp"
 #include "numerics/format_num.hpp"
 #include "numerics/marquardt_fit.hpp"
 #include "session/fit_module.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 
-class FitVariogram : public ::testing::Test, protected test_support::FitModuleSetup {
+class FitVariogram : public ::testing::Test, protected kestro::workbench::testing::FitModuleSetup {
 protected:
     // Twelve classes of a spherical model C0 0.2, C1 1.5, A1 60, as a table
     // already computed and loaded.
@@ -33,7 +33,7 @@ protected:
         }
         data.extremes = {8, 96, 0.2 + 1.5 * (1.5 * 8 / 60. - 0.5 * std::pow(8 / 60., 3)), 1.7};
         data.computed = data.loaded = true;
-        shared.lag_count = 30;  // the main window's; the rows read count
+        shared.lagCount = 30;  // the main window's; the rows read count
         controls.model = 0;
         controls.weighting = 1;
         controls.value = {"0.5", "1", "40", "", ""};
@@ -43,16 +43,16 @@ protected:
 };
 
 TEST_F(FitVariogram, RecoversTheModelAndShowsTheResult) {
-    fit.fit_variogram();
+    fit.fitVariogram();
     EXPECT_TRUE(host.shown.empty());
     EXPECT_EQ(host.pairstatRuns, 0);
     EXPECT_EQ(controls.warning, "Solution converged");
     EXPECT_NEAR(data.p[0], 0.2, 1e-4);
     EXPECT_NEAR(data.p[1], 1.5, 1e-4);
     EXPECT_NEAR(data.p[2], 60.0, 1e-2);
-    EXPECT_EQ(shared.model_no, 1);
-    EXPECT_EQ(shared.param_count, 3);
-    EXPECT_EQ(shared.weight_type, 1);
+    EXPECT_EQ(shared.modelNumber, 1);
+    EXPECT_EQ(shared.parameterCount, 3);
+    EXPECT_EQ(shared.weightType, 1);
     EXPECT_DOUBLE_EQ(data.table.w[3], std::sqrt(80.0));
     EXPECT_EQ(controls.status, (std::array<std::string, 5>{"", "", "", "", ""}));
     EXPECT_EQ(controls.value[1], "1.500");
@@ -71,7 +71,7 @@ TEST_F(FitVariogram, RecoversTheModelAndShowsTheResult) {
 TEST_F(FitVariogram, FixedRowsKeepTheirValueAndAreMarked) {
     controls.fixed[2] = true;
     controls.value[2] = "60";
-    fit.fit_variogram();
+    fit.fitVariogram();
     EXPECT_EQ(data.p[2], 60.0);
     EXPECT_EQ(controls.status[2], "Fixed");
     EXPECT_NEAR(data.p[1], 1.5, 1e-4);
@@ -83,7 +83,7 @@ TEST_F(FitVariogram, AFitWithoutAnAcceptedStepShowsTheValuesItKeeps) {
     // back: the rows show them, not what was typed.
     data.table.gamma[5] = 1e160;
     controls.value = {"-1", "1", "0.1", "", ""};
-    fit.fit_variogram();
+    fit.fitVariogram();
     EXPECT_EQ(controls.warning, "SSE not decreased after 50 function evaluations");
     EXPECT_EQ(data.p[0], 0.0);
     EXPECT_EQ(data.p[2], 8.0 / 40);
@@ -111,23 +111,23 @@ TEST_F(FitVariogram, AfterASecondRunTheRowsAndCountAreThoseOfTheRunKept) {
 
     FitSettings settings;
     settings.rows = 12;
-    settings.model_no = kLinearWithSill;
-    settings.param_count = 3;
+    settings.modelNumber = kLinearWithSill;
+    settings.parameterCount = 3;
     ParameterVector sliderMaximum{};
-    settings.bounds = init_bounds(3, kLinearWithSill, data.extremes, sliderMaximum);
+    settings.bounds = initialBounds(3, kLinearWithSill, data.extremes, sliderMaximum);
     LagTable firstTable = data.table, secondTable = data.table;
     for (std::size_t i = 0; i < gamma.size(); ++i) firstTable.w[i] = secondTable.w[i] = 1.0;
     ParameterVector first{0.122, 1.841, 23, 0, 0}, second = first;
-    const FitResult firstRun = marquardt_run(firstTable, first, settings, BoundHandling::InTheSystem);
-    const FitResult secondRun = marquardt_run(secondTable, second, settings, BoundHandling::Held);
+    const FitResult firstRun = marquardtRun(firstTable, first, settings, BoundHandling::InTheSystem);
+    const FitResult secondRun = marquardtRun(secondTable, second, settings, BoundHandling::Held);
     ASSERT_EQ(first[0], 0.0);
     ASSERT_GT(secondRun.weightedSse, firstRun.weightedSse);
     ASSERT_NE(secondRun.iterations, firstRun.iterations);
 
-    fit.fit_variogram();
+    fit.fitVariogram();
     EXPECT_EQ(data.p, first);
     EXPECT_EQ(controls.iteration, std::to_string(firstRun.iterations));
-    EXPECT_EQ(controls.value[2], format_num(first[2]));
+    EXPECT_EQ(controls.value[2], formatNumber(first[2]));
     EXPECT_EQ(controls.status[0], "Min");
     EXPECT_EQ(controls.rmse, firstRun.rmseText);
     EXPECT_EQ(controls.warning, firstRun.warning);

@@ -5,19 +5,19 @@
 
 #include <cmath>
 
-#include "app/shared_values.hpp"
 #include "session/fit_module.hpp"
+#include "session/testing/workbench_session_files.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
-#include "workbench_session_files.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 
-class LoadFitted : public ::testing::Test, protected test_support::FitModuleSetup {
+class LoadFitted : public ::testing::Test, protected kestro::workbench::testing::FitModuleSetup {
 protected:
     LoadFitted() {
-        folder.write("variofitted", kestro::workbench::test_support::nineFittedBlocks());
+        folder.write("variofitted", kestro::workbench::testing::nineFittedBlocks());
         // The extremes of the table "variogram" held: h2 40, g2 2.
         data.extremes = {10.0, 40.0, 0.5, 2.0};
         data.fewestPairs = 12;
@@ -33,11 +33,11 @@ TEST_F(LoadFitted, RowsStatisticsAndSlidersOfTheExponentialBlock) {
     controls.model = 1;
     controls.status = {"Max", "Min", "Fixed", "x", "y"};
     controls.fixed[2] = true;
-    EXPECT_TRUE(fit.load_fitted());
+    EXPECT_TRUE(fit.loadFitted());
     EXPECT_TRUE(host.shown.empty());
-    EXPECT_EQ(shared.model_no, 2);
-    EXPECT_EQ(shared.param_count, 3);
-    EXPECT_EQ(shared.lag_count, 4);
+    EXPECT_EQ(shared.modelNumber, 2);
+    EXPECT_EQ(shared.parameterCount, 3);
+    EXPECT_EQ(shared.lagCount, 4);
     EXPECT_TRUE(data.loaded);
     EXPECT_EQ(controls.rmse, "0.1118");
     EXPECT_EQ(controls.aic, "-5.983");
@@ -78,9 +78,9 @@ TEST_F(LoadFitted, EachModelTakesItsBlockWithItsParametersAndSliderRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         controls.model = c.position;
-        ASSERT_TRUE(fit.load_fitted());
-        EXPECT_EQ(shared.model_no, c.position + 1);
-        EXPECT_EQ(shared.param_count, c.count);
+        ASSERT_TRUE(fit.loadFitted());
+        EXPECT_EQ(shared.modelNumber, c.position + 1);
+        EXPECT_EQ(shared.parameterCount, c.count);
         for (std::size_t j = 0; j < c.maxima.size(); ++j) EXPECT_EQ(controls.maximum[j], c.maxima[j]) << j;
         EXPECT_EQ(controls.value[static_cast<std::size_t>(c.count - 1)], c.count == 4 ? "1.500" : c.count == 5 ? "35.00" : "15.00");
     }
@@ -89,18 +89,18 @@ TEST_F(LoadFitted, EachModelTakesItsBlockWithItsParametersAndSliderRanges) {
 }
 
 TEST_F(LoadFitted, AnExactBlockHasRmseAndAicZero) {
-    std::string exact = kestro::workbench::test_support::fittedBlock(1);
+    std::string exact = kestro::workbench::testing::fittedBlock(1);
     exact.replace(exact.find("0.60000"), 7, "0.50000");
     exact.replace(exact.find("1.3000 "), 7, "1.5000 ");
     folder.write("variofitted", exact);
     controls.model = 0;
-    ASSERT_TRUE(fit.load_fitted());
+    ASSERT_TRUE(fit.loadFitted());
     EXPECT_EQ(controls.rmse, "0");
     EXPECT_EQ(controls.aic, "0");
 }
 
 TEST_F(LoadFitted, AMissingOrDamagedFileLeavesParametersStatisticsAndPlotAlone) {
-    const std::string damaged = kestro::workbench::test_support::fittedBlock(1).substr(0, 30) + "\n NaN\n";
+    const std::string damaged = kestro::workbench::testing::fittedBlock(1).substr(0, 30) + "\n NaN\n";
     for (const std::string& contents : {std::string(), damaged}) {
         SCOPED_TRACE(contents.empty() ? "missing" : "damaged");
         std::filesystem::remove(folder.file("variofitted"));
@@ -109,7 +109,7 @@ TEST_F(LoadFitted, AMissingOrDamagedFileLeavesParametersStatisticsAndPlotAlone) 
         controls.rmse = "old";
         controls.plots = 0;
         controls.model = 3;
-        EXPECT_FALSE(fit.load_fitted());
+        EXPECT_FALSE(fit.loadFitted());
         const std::vector<std::string> shown = host.take();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(folder.file("variofitted").string()), std::string::npos) << shown[0];
@@ -129,9 +129,9 @@ TEST_F(LoadFitted, ReadModelChoiceTakesTheModelsParametersAndPlacesSlidersFromZe
     const int counts[] = {3, 3, 3, 3, 4, 4, 4, 5, 5};
     for (int position = 0; position < 9; ++position) {
         controls.model = position;
-        fit.read_model_choice();
-        EXPECT_EQ(shared.model_no, position + 1);
-        EXPECT_EQ(shared.param_count, counts[position]);
+        fit.readModelChoice();
+        EXPECT_EQ(shared.modelNumber, position + 1);
+        EXPECT_EQ(shared.parameterCount, counts[position]);
     }
     // Model 9: all five, a text that does not begin with a number reads as 0.
     EXPECT_EQ(data.p, (ParameterVector{0.5, 300, 20, 0.75, 0}));

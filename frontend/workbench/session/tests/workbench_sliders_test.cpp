@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "app/shared_values.hpp"
 #include "numerics/vario_model.hpp"
 #include "session/fit_module.hpp"
 #include "session/slider_arithmetic.hpp"
+#include "shared/shared_values.hpp"
 #include "testing/fit_module_setup.hpp"
 
 namespace {
@@ -15,28 +15,28 @@ namespace {
 using namespace kestro::workbench;
 
 TEST(SliderArithmetic, PositionsAndValuesBothWays) {
-    EXPECT_EQ(slider_value(0, 10, 500), 5.0);
-    EXPECT_EQ(slider_value(0, 10, 1000), 10.0);
-    EXPECT_EQ(slider_value(0, 10, 0), 0.0);
-    EXPECT_EQ(slider_value(2, 4, 250), 2.5);
-    EXPECT_EQ(slider_position(3, 2, 4), 500);
-    EXPECT_EQ(slider_position(3, 2.5, 4), 333);
-    EXPECT_EQ(slider_position(4, 2, 4), 1000);
-    EXPECT_EQ(slider_position(2, 2, 4), 0);
-    EXPECT_EQ(slider_position(3, 4, 4), std::nullopt);  // no range
-    EXPECT_EQ(slider_position(3, 5, 4), std::nullopt);
-    EXPECT_EQ(slider_position(1.9, 2, 4), std::nullopt);  // below the slider
-    EXPECT_EQ(slider_position(4.01, 2, 4), std::nullopt);
+    EXPECT_EQ(sliderValue(0, 10, 500), 5.0);
+    EXPECT_EQ(sliderValue(0, 10, 1000), 10.0);
+    EXPECT_EQ(sliderValue(0, 10, 0), 0.0);
+    EXPECT_EQ(sliderValue(2, 4, 250), 2.5);
+    EXPECT_EQ(sliderPosition(3, 2, 4), 500);
+    EXPECT_EQ(sliderPosition(3, 2.5, 4), 333);
+    EXPECT_EQ(sliderPosition(4, 2, 4), 1000);
+    EXPECT_EQ(sliderPosition(2, 2, 4), 0);
+    EXPECT_EQ(sliderPosition(3, 4, 4), std::nullopt);  // no range
+    EXPECT_EQ(sliderPosition(3, 5, 4), std::nullopt);
+    EXPECT_EQ(sliderPosition(1.9, 2, 4), std::nullopt);  // below the slider
+    EXPECT_EQ(sliderPosition(4.01, 2, 4), std::nullopt);
     for (int position = 0; position <= 1000; position += 37)
-        EXPECT_EQ(slider_position(slider_value(-3, 5, position) + 1e-9, -3, 5), position);
+        EXPECT_EQ(sliderPosition(sliderValue(-3, 5, position) + 1e-9, -3, 5), position);
 }
 
-class Sliders : public ::testing::Test, protected test_support::FitModuleSetup {
+class Sliders : public ::testing::Test, protected kestro::workbench::testing::FitModuleSetup {
 protected:
     Sliders() {
         // Three rows of an exponential model against 0.2, 0.5, 0.9 at 1, 3, 9.
-        shared.model_no = 2;
-        shared.param_count = 3;
+        shared.modelNumber = 2;
+        shared.parameterCount = 3;
         data.rows = 3;
         const double h[] = {1, 3, 9}, gamma[] = {0.2, 0.5, 0.9};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(Sliders, MovingASliderSetsTheParameterRedrawsAndShowsUnweightedStatistics) {
-    fit.slider_moved(1, 500);
+    fit.sliderMoved(1, 500);
     EXPECT_EQ(data.p[1], 5.0);
     EXPECT_EQ(controls.value[1], "5.000");
     EXPECT_TRUE(data.parameterSet[1]);
@@ -75,11 +75,11 @@ TEST_F(Sliders, MovingASliderSetsTheParameterRedrawsAndShowsUnweightedStatistics
     ASSERT_TRUE(rmse > 0.9 && rmse <= 9) << rmse;  // three decimals
     std::snprintf(expected, sizeof expected, "%.3f", rmse);
     EXPECT_EQ(controls.rmse, expected);
-    EXPECT_EQ(data.table.fitted[2], vario_model(data.p, 9, 2));
+    EXPECT_EQ(data.table.fitted[2], variogramModel(data.p, 9, 2));
 
-    fit.slider_moved(1, 1000);
+    fit.sliderMoved(1, 1000);
     EXPECT_EQ(data.p[1], 10.0);
-    fit.slider_moved(1, 0);
+    fit.sliderMoved(1, 0);
     EXPECT_EQ(data.p[1], 0.0);
     EXPECT_EQ(controls.value[1], "0");
 }
@@ -90,7 +90,7 @@ TEST_F(Sliders, AnExactModelShowsRmseAndAicZero) {
     controls.maximum[0] = "1";
     controls.value[1] = "0.5";
     data.p[1] = 0.5;
-    fit.slider_moved(0, 250);
+    fit.sliderMoved(0, 250);
     EXPECT_EQ(controls.rmse, "0");
     EXPECT_EQ(controls.aic, "0");
 }
@@ -100,10 +100,10 @@ TEST_F(Sliders, EditedRangesMoveTheSliderToTheRowsValue) {
     data.sliderMinimum[2] = 2;
     data.sliderMaximum[2] = 8;
     controls.maximum[2] = "4";
-    fit.set_param_max(2);
+    fit.setParameterMaximum(2);
     EXPECT_EQ(controls.slider[2], 500);
     controls.minimum[2] = "2.5";
-    fit.set_param_min(2);
+    fit.setParameterMinimum(2);
     EXPECT_EQ(controls.slider[2], 333);
     EXPECT_EQ(data.sliderMinimum[2], 2.5);
     EXPECT_EQ(data.sliderMaximum[2], 4.0);
@@ -113,19 +113,19 @@ TEST_F(Sliders, EditedRangesMoveTheSliderToTheRowsValue) {
     // No range, or a value outside it: the slider stays where it is.
     for (const char* maximum : {"0", "abc", "2.5", "1"}) {
         controls.maximum[2] = maximum;
-        fit.set_param_max(2);
+        fit.setParameterMaximum(2);
         EXPECT_EQ(controls.slider[2], 333) << maximum;
     }
     controls.maximum[2] = "4";
     controls.value[2] = "2";  // below the minimum
-    fit.set_param_max(2);
+    fit.setParameterMaximum(2);
     EXPECT_EQ(controls.slider[2], 333);
 }
 
 TEST_F(Sliders, RecomputeStatsReadsTheRowsAndShowsTheSumOfSquares) {
     controls.model = 1;
     controls.value = {"0.1", "0.8", "3", "", ""};
-    fit.recompute_stats();
+    fit.recomputeStatistics();
     EXPECT_EQ(data.p[1], 0.8);
     const double rmse = rmseFor({0.1, 0.8, 3, 0, 0});
     const double sse = 3 * rmse * rmse;

@@ -42,7 +42,7 @@ protected:
 
     int read(const std::string& text, VarioDataColumns columns = {4, 2, 3, 4, false}) {
         folder.write("data.txt", text);
-        return read_vario_data(folder.file("data.txt"), columns, store, callbacks);
+        return readVariogramData(folder.file("data.txt"), columns, store, callbacks);
     }
 
     TempFolder folder;
@@ -134,7 +134,7 @@ TEST_F(DataReader, FaultsGetTheirMessage) {
         }
     }
     shown.clear();
-    EXPECT_EQ(read_vario_data(folder.file("missing.txt"), {3, 1, 2, 3, false}, store, callbacks), 1);
+    EXPECT_EQ(readVariogramData(folder.file("missing.txt"), {3, 1, 2, 3, false}, store, callbacks), 1);
     EXPECT_EQ(shown, std::vector<std::string>{"Bad File, Error # 53"});
 }
 
@@ -143,14 +143,14 @@ TEST(ShuffleIndex, APermutationDrawnFromTheTop) {
     const double draws[] = {0.9, 0.1, 0.5, 0.0};
     std::size_t next = 0;
     // i = 4 keeps 4 in place; i = 3 swaps with 1; i = 2 and 1 stay.
-    shuffle_index(index, 4, [&] { return draws[next++]; });
+    shuffleIndex(index, 4, [&] { return draws[next++]; });
     EXPECT_EQ(index, (std::vector<std::int32_t>{3, 2, 1, 4}));
 
     std::mt19937 generator(7);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::vector<std::int32_t> many(1000);
     std::iota(many.begin(), many.end(), 1);
-    shuffle_index(many, 1000, [&] { return uniform(generator); });
+    shuffleIndex(many, 1000, [&] { return uniform(generator); });
     std::vector<std::int32_t> sorted = many;
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::int32_t> expected(1000);

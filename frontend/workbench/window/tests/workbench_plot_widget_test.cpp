@@ -13,7 +13,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/shared_values.hpp"
 #include "exchange/exchange_files.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "plot/plot_scene.hpp"
@@ -22,10 +21,13 @@
 #include "services/testing/scripted_dialogs.hpp"
 #include "services/testing/test_application.hpp"
 #include "session/fit_module.hpp"
-#include "testing/fake_fitvar.hpp"
+#include "shared/shared_values.hpp"
+#include "testing/fake_workbench.hpp"
 #include "window/plot_mapping.hpp"
 #include "window/plot_painter.hpp"
 #include "window/variogram_plot.hpp"
+
+using namespace kestro::frontend::testing;
 
 namespace {
 
@@ -48,18 +50,18 @@ struct KnownPlot {
         input.table = &table;
         input.rows = 3;
         input.p = {0.0, 0.9, 30.0, 0, 0};
-        input.model_no = 2;
+        input.modelNumber = 2;
         input.fewestPairs = 3;
         input.mostPairs = 303;
-        scene = build_plot_scene(input);
+        scene = buildPlotScene(input);
     }
 };
 
 TEST(PlotPainter, DiscsCurveAndAxesLandWhereTheMappingPutsThem) {
-    kestro::frontend::test_support::testApplication();
+    testApplication();
     const KnownPlot known;
     const QSize size(615, 420);
-    const QImage image = paint_plot(known.scene, size, QFont());
+    const QImage image = paintPlot(known.scene, size, QFont());
     const std::optional<PlotMapping> mapping = PlotMapping::of(known.scene, size);
     ASSERT_TRUE(mapping);
     // The window -18..105 across 615 pixels: 5 per distance unit.
@@ -85,14 +87,14 @@ TEST(PlotPainter, DiscsCurveAndAxesLandWhereTheMappingPutsThem) {
     EXPECT_LT(axis.red() + axis.green() + axis.blue(), 3 * 128);
 
     // Without axes the picture stays white.
-    const QImage blank = paint_plot(PlotScene{}, size, QFont());
+    const QImage blank = paintPlot(PlotScene{}, size, QFont());
     EXPECT_EQ(blank.pixelColor(300, 200), QColor(Qt::white));
 }
 
 TEST(PlotPainter, LabelsOfAShortPictureShrinkUntilTheyFitUnderTheAxis) {
     // The distance labels start half a semivariance step under the axis, and
     // the picture ends a whole step under it: 11.5 steps from top to foot.
-    kestro::frontend::test_support::testApplication();
+    testApplication();
     const KnownPlot known;
     QFont large;
     large.setPixelSize(20);
@@ -101,10 +103,10 @@ TEST(PlotPainter, LabelsOfAShortPictureShrinkUntilTheyFitUnderTheAxis) {
     const auto halfStep = [](int height) { return height / 11.5 / 2; };
 
     const QImage tall(QSize(615, 420), QImage::Format_RGB32);
-    EXPECT_EQ(plot_label_font(known.scene, tall, normal), normal);
+    EXPECT_EQ(plotLabelFont(known.scene, tall, normal), normal);
 
     const QImage medium(QSize(615, 300), QImage::Format_RGB32);
-    const QFont fitted = plot_label_font(known.scene, medium, large);
+    const QFont fitted = plotLabelFont(known.scene, medium, large);
     EXPECT_LT(fitted.pixelSize(), 20);
     EXPECT_LE(QFontMetricsF(fitted, &medium).ascent(), halfStep(300));
     QFont oneLarger = fitted;
@@ -113,12 +115,12 @@ TEST(PlotPainter, LabelsOfAShortPictureShrinkUntilTheyFitUnderTheAxis) {
 
     // Five pixels under the axis: the labels stop shrinking at seven.
     const QImage flat(QSize(615, 120), QImage::Format_RGB32);
-    EXPECT_EQ(plot_label_font(known.scene, flat, large).pixelSize(), 7);
+    EXPECT_EQ(plotLabelFont(known.scene, flat, large).pixelSize(), 7);
 }
 
 TEST(PlotPainter, TheLegendRunsFromRedToBlue) {
     const KnownPlot known;
-    const QImage legend = paint_legend(known.scene, QSize(508, 10));
+    const QImage legend = paintLegend(known.scene, QSize(508, 10));
     EXPECT_EQ(legend.pixelColor(0, 5), QColor(255, 4, 0));
     EXPECT_EQ(legend.pixelColor(507, 5).blue(), 255);
     EXPECT_EQ(legend.pixelColor(507, 5).red(), 0);
@@ -126,7 +128,7 @@ TEST(PlotPainter, TheLegendRunsFromRedToBlue) {
 }
 
 TEST(VariogramPlotWidget, TheCrossHairReportsThePointerInPlotCoordinates) {
-    kestro::frontend::test_support::testApplication();
+    testApplication();
     const KnownPlot known;
     VariogramPlot plot;
     plot.resize(615, 420);
@@ -155,7 +157,7 @@ TEST(VariogramPlotWidget, TheCrossHairReportsThePointerInPlotCoordinates) {
 TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "set KESTRO_SCREENSHOTS to a folder to save the picture";
-    kestro::frontend::test_support::testApplication();
+    testApplication();
     kestro::test::TempFolder folder;
     std::ostringstream data;
     for (int row = 0; row < 20; ++row)
@@ -165,22 +167,22 @@ TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     folder.write("field.txt", data.str());
     WorkbenchData workbench;
     kestro::frontend::SharedValues shared;
-    test_support::FakeControls controls;
-    test_support::FakeHost host(folder.path());
-    kestro::frontend::test_support::ScriptedDialogs dialogs;
+    kestro::workbench::testing::FakeControls controls;
+    kestro::workbench::testing::FakeHost host(folder.path());
+    ScriptedDialogs dialogs;
     const kestro::frontend::ProgramDirectory programs(QStringLiteral(KESTRO_BIN_DIR),
                                                       QString::fromStdString(folder.path().string()));
     host.pairstat = [&] {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(programs.work());
-        const bool started = static_cast<bool>(kestro::frontend::run_and_wait(kPairstatCommand, dialogs, programs));
+        const bool started = static_cast<bool>(kestro::frontend::runAndWait(kPairstatCommand, dialogs, programs));
         QDir::setCurrent(previous);
         return started;
     };
     controls.dataFile = folder.file("field.txt").string();
     controls.lagCount = "20";
     FitModule fit(workbench, shared, controls, host);
-    ASSERT_TRUE(fit.calc_variogram());
+    ASSERT_TRUE(fit.calculateVariogram());
     ASSERT_TRUE(controls.plot);
 
     QWidget window;

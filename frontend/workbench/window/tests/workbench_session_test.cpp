@@ -7,20 +7,20 @@
 #include <QDir>
 #include <QProgressBar>
 
-#include "column_scan/scan_file.hpp"
-#include "fit_var_fixture.hpp"
+#include "chooser/column_chooser.hpp"
 #include "numerics/format_num.hpp"
 #include "program/screenshot_mode.hpp"
 #include "session/slider_arithmetic.hpp"
 #include "text/number_text.hpp"
+#include "window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 
-class WorkbenchSession : public test_support::FitVarTest {
+class WorkbenchSession : public kestro::workbench::testing::WorkbenchWindowTest {
 protected:
-    void saveScreenshot(FitVar* window, const QString& name) {
+    void saveScreenshot(VariogramWorkbench* window, const QString& name) {
         const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
@@ -29,7 +29,7 @@ protected:
         kestro::frontend::saveWindowPictures(window, folder);
         window->setObjectName(QStringLiteral("FitVar"));
     }
-    QString text(FitVar* window, const char* name) { return find<QLineEdit>(window, name)->text(); }
+    QString text(VariogramWorkbench* window, const char* name) { return find<QLineEdit>(window, name)->text(); }
 };
 
 TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTheModel) {
@@ -42,7 +42,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     c->lags->setText(QStringLiteral("15"));
     form->selectModel(7);  // Double spherical, chosen before the workbench opens
 
-    FitVar* window = openWorkbench();
+    VariogramWorkbench* window = openWorkbench();
     ASSERT_NE(window, nullptr);
     window->resize(window->sizeHint());
     saveScreenshot(window, QStringLiteral("FitVar_opened"));
@@ -51,11 +51,11 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     // columns and its OK writes them into the main window.
     dialogs.files = {dataFile};
     QTest::mouseClick(find<QPushButton>(window, "browse"), Qt::LeftButton);
-    auto* chooser = qobject_cast<kestro::frontend::scan_file*>(
-        state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::scan_file)));
+    auto* chooser = qobject_cast<kestro::frontend::ColumnChooser*>(
+        state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::columnChooser)));
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->numcol->text(), QStringLiteral("3"));
-    QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
+    QTest::mouseClick(chooser->okButton, Qt::LeftButton);
     EXPECT_EQ(c->DatFile->text(), dataFile);
     EXPECT_EQ(c->colz->text(), QStringLiteral("3"));
     EXPECT_EQ(find<QLineEdit>(window, "datfil_text")->text(), dataFile);
@@ -65,7 +65,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     EXPECT_TRUE(find<QPushButton>(window, "go")->isEnabled());
     EXPECT_TRUE(find<QPushButton>(window, "save")->isEnabled());
     EXPECT_TRUE(rowControl<QSlider>(window, "Slider1", 2)->isEnabled());
-    EXPECT_GE(state->shared.lag_count, 10);
+    EXPECT_GE(state->shared.lagCount, 10);
     EXPECT_TRUE(find<VariogramPlot>(window, "Picture1")->scene().hasAxes);
     EXPECT_FALSE(find<QLabel>(window, "Labelmax")->text().isEmpty());
     // The model chosen in the main window, every one of its five rows filled.
@@ -79,7 +79,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     QStringList rmses;
     for (int position = 0; position < 9; ++position) {
         choose(varmodel, position);
-        EXPECT_EQ(state->shared.model_no, position + 1);
+        EXPECT_EQ(state->shared.modelNumber, position + 1);
         rmses << text(window, "sse_text");
         EXPECT_FALSE(rmses.back().isEmpty());
     }
@@ -96,7 +96,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
         << outcome.toStdString();
     EXPECT_FALSE(text(window, "iter_text").isEmpty());
     EXPECT_FALSE(text(window, "AIC_text").isEmpty());
-    EXPECT_EQ(state->shared.weight_type, 2);
+    EXPECT_EQ(state->shared.weightType, 2);
     saveScreenshot(window, QStringLiteral("FitVar_after_fit"));
 
     // One step of the C1 slider by keyboard: the value follows the position.
@@ -106,8 +106,8 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     QTest::keyClick(slider, before < 1000 ? Qt::Key_Right : Qt::Key_Left);
     const double minimum = kestro::frontend::numberOfText(text(window, "Text2_1").toStdString());
     const double maximum = kestro::frontend::numberOfText(text(window, "Text3_1").toStdString());
-    const double moved = slider_value(minimum, maximum, slider->value());
-    EXPECT_EQ(text(window, "Text1_1").toStdString(), format_num(moved));
+    const double moved = sliderValue(minimum, maximum, slider->value());
+    EXPECT_EQ(text(window, "Text1_1").toStdString(), formatNumber(moved));
 
     const QStringList shownValues = {text(window, "Text1_0"), text(window, "Text1_1"), text(window, "Text1_2"),
                                      text(window, "Text1_3"), text(window, "Text1_4")};
@@ -124,7 +124,7 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::FitVar), nullptr);
+    EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::variogramWorkbench), nullptr);
 
     // The main window: the model, weighting and lag settings, the parameters,
     // "Global variogram" and "Define parameters" with their boxes enabled.

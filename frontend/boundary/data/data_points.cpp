@@ -1,0 +1,89 @@
+#include "data/data_points.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "text/item_reader.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+// Records in the text after the ones already read.
+std::size_t countRecords(ItemReader& reader, std::size_t count) {
+    std::size_t records = 0;
+    while (reader.record(count)) ++records;
+    return records;
+}
+
+}  // namespace
+
+XyColumnChoice chooseXyColumns(double count, double x, double y) {
+    XyColumnChoice choice;
+    if (count > kMaximumScannedColumns) {
+        choice.error = xy_text::tooManyColumns;
+    } else if (x > count || y > count) {
+        choice.error = xy_text::columnBeyondCount;
+    } else if (!(count >= 1 && x >= 1 && y >= 1)) {
+        // A record needs at least one item and the columns a place in it.
+        choice.error = xy_text::noColumn;
+    } else {
+        choice.columns = {static_cast<std::size_t>(count), static_cast<std::size_t>(x), static_cast<std::size_t>(y)};
+    }
+    return choice;
+}
+
+void Extents::widen(double x, double y) {
+    if (x < xmin) xmin = x;
+    if (x > xmax) xmax = x;
+    if (y < ymin) ymin = y;
+    if (y > ymax) ymax = y;
+}
+
+DataPoints readXyText(std::string_view text, const XyColumns& columns, const ReadProgress& progress) {
+    DataPoints points;
+    const std::string whole(text);
+    {
+        std::istringstream in(whole);
+        ItemReader reader(in);
+        // A header of words reads as zeros in both columns.
+        if (const auto first = reader.record(columns.count)) {
+            points.header = (*first)[columns.x - 1] == 0.0 && (*first)[columns.y - 1] == 0.0;
+            points.records = 1 + countRecords(reader, columns.count);
+        }
+    }
+    std::istringstream in(whole);
+    if (points.header) {
+        std::string skipped;
+        std::getline(in, skipped);
+    }
+    ItemReader reader(in);
+    // Room for a bar that ends a little after the last record.
+    const std::size_t maximum = points.records + 2;
+    while (const auto record = reader.record(columns.count)) {
+        const double x = (*record)[columns.x - 1];
+        const double y = (*record)[columns.y - 1];
+        if (x == 0.0 && y == 0.0) continue;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        points.x.push_back(x);
+        points.y.push_back(y);
+        points.extents.widen(x, y);
+        if (progress) progress(points.size(), maximum);
+    }
+    return points;
+}
+
+std::optional<DataPoints> readXyFile(const std::filesystem::path& path, const XyColumns& columns,
+                                     const ReadProgress& progress) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return readXyText(text, columns, progress);
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,110 @@
+// The converter window's actions: load, browse, and the two conversions.
+#include "convert/output_converter.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "forms/program_state.hpp"
+#include "main_window/main_window.hpp"
+#include "output/congrd_file.hpp"
+#include "output/text_export.hpp"
+#include "rules/output_paths.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void OutputConverter::takeMainWindowFiles() {
+    auto* main = qobject_cast<MainWindow*>(m_state.existingWindow(form_name::mainWindow));
+    if (main == nullptr) return;
+    c.Outdir->setText(main->controls().Outdir->text());
+    c.krgfile->setText(main->controls().krgfile->text());
+}
+
+void OutputConverter::browseKrigedFile() {
+    const std::optional<QString> name =
+        m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "), c.krgfile->text());
+    if (!name || name->isEmpty()) return;
+    m_state.pickedFile = *name;
+    const std::optional<FolderAndName> parts = splitAtLastSlash(m_state.pickedFile.toStdString());
+    if (!parts) return;
+    c.Outdir->setText(fromStd(parts->folder));
+    c.krgfile->setText(fromStd(parts->name));
+}
+
+TextExportOptions OutputConverter::textOptions() const {
+    TextExportOptions options;
+    options.fieldEnd = c.tabs->isChecked() ? FieldEnd::Tab : c.space->isChecked() ? FieldEnd::Space : FieldEnd::Comma;
+    options.header = c.ihead->isChecked();
+    options.rowNumber = c.iron->isChecked();
+    options.missingValues = c.misval->isChecked();
+    return options;
+}
+
+GridConversion OutputConverter::gridConversion() const {
+    return {c.Outdir->text().toStdString(), c.krgfile->text().toStdString(), c.kfile->text().toStdString(),
+            c.vfile->text().toStdString(), c.surferFormat->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
+}
+
+void OutputConverter::convertToText() {
+    if (c.textFile->text().trimmed().isEmpty()) {
+        m_state.dialogs().message(this, QStringLiteral("Enter a name for the converted file."));
+        return;
+    }
+    // Both names are taken in the output directory unless they carry a folder.
+    const QDir outputFolder(QDir::current().absoluteFilePath(c.Outdir->text()));
+    const std::string input = outputFolder.absoluteFilePath(c.krgfile->text()).toStdString();
+    const std::string output = outputFolder.absoluteFilePath(c.textFile->text()).toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<std::string> error = convertKrigedFile(input, output, textOptions());
+    QApplication::restoreOverrideCursor();
+    if (error) {
+        m_state.dialogs().message(this, fromStd(*error));
+        return;
+    }
+    finished();
+}
+
+void OutputConverter::convertToGrid() {
+    const ProgramDirectory& programs = m_state.programDirectory();
+    const QString converter = programs.inProgramsFolder(QLatin1String(kGridConverterProgram));
+    // Kestro does not ship the converter: without it nothing is written, so no
+    // "congrd.kpx" waits for a program that is not there.
+    if (!QFileInfo(converter).isFile()) {
+        m_state.dialogs().message(
+            this, QStringLiteral("The grid converter program \"%1\" is not installed in the program folder %2: "
+                                 "install it there to convert to grid files.")
+                      .arg(QLatin1String(kGridConverterProgram), QDir::toNativeSeparators(programs.programs())));
+        return;
+    }
+    if (!m_state.enterProgramFolder(this)) return;
+    if (const std::optional<std::string> error = writeCongrdFile(programs.work().toStdString(), gridConversion())) {
+        m_state.dialogs().message(this, fromStd(*error));
+        return;
+    }
+    const RunOutcome outcome = m_state.runAndWait(converter, {});
+    if (!outcome) return;  // runAndWait has said why
+    if (!outcome.succeeded()) {
+        m_state.dialogs().message(
+            this, QStringLiteral("The grid converter %1 %2; its grid files may be missing or incomplete.")
+                      .arg(converter, outcome.crashed ? QStringLiteral("crashed")
+                                                      : QStringLiteral("ended with exit code %1").arg(outcome.exitCode)));
+        return;
+    }
+    finished();
+}
+
+void OutputConverter::finished() {
+    QApplication::beep();
+    m_state.dialogs().message(this, QStringLiteral("Finished Converting"));
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,131 @@
+// The converter window's controls and their layout.
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "convert/output_converter.hpp"
+#include "forms/program_state.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+constexpr int kNameBoxChars = 40;
+
+template <class Control>
+Control* named(Control* control, const char* name, const QString& accessibleName) {
+    control->setObjectName(QLatin1String(name));
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, const QString& label, const QString& text = QString()) {
+    return named(new QLineEdit(text, parent), name, label);
+}
+
+}  // namespace
+
+OutputConverter::OutputConverter(ProgramState& state) : m_state(state) {
+    setObjectName(QLatin1String(form_name::outputConverter));
+    setWindowTitle(QStringLiteral("Kestro Output File Conversion"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    connect(c.browseKrigedButton, &QPushButton::clicked, this, &OutputConverter::browseKrigedFile);
+    connect(c.convertTextButton, &QPushButton::clicked, this, &OutputConverter::convertToText);
+    connect(c.convertGridButton, &QPushButton::clicked, this, &OutputConverter::convertToGrid);
+    takeMainWindowFiles();
+}
+
+void OutputConverter::buildWindow() {
+    c.Outdir = textBox(this, "Outdir", QStringLiteral("Output directory"));
+    c.krgfile = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
+    c.browseKrigedButton =
+        named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
+    c.browseKrigedButton->setToolTip(QStringLiteral("Browse directory"));
+    // Room for a folder of some depth; the boxes grow with the window.
+    c.Outdir->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
+    auto* source = new QGridLayout;
+    source->addWidget(new QLabel(QStringLiteral("Output directory"), this), 0, 0);
+    source->addWidget(c.Outdir, 0, 1);
+    source->addWidget(c.browseKrigedButton, 0, 2);
+    source->addWidget(new QLabel(QStringLiteral("Kestro Output File"), this), 1, 0);
+    source->addWidget(c.krgfile, 1, 1);
+    source->setColumnStretch(1, 1);
+
+    auto* text = new QGroupBox(QStringLiteral("Text File"), this);
+    c.textFile = textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
+    auto* fieldEnd = new QGroupBox(QStringLiteral("End of field"), text);
+    c.koma = named(new QRadioButton(QStringLiteral("Comma"), fieldEnd), "koma", QStringLiteral("Comma"));
+    c.tabs = named(new QRadioButton(QStringLiteral("Tab"), fieldEnd), "tabs", QStringLiteral("Tab"));
+    c.space = named(new QRadioButton(QStringLiteral("Space"), fieldEnd), "space", QStringLiteral("Space"));
+    c.koma->setChecked(true);
+    auto* ends = new QVBoxLayout(fieldEnd);
+    for (QRadioButton* option : {c.koma, c.tabs, c.space}) ends->addWidget(option);
+    c.ihead = named(new QCheckBox(QStringLiteral("Include header"), text), "ihead", QStringLiteral("Include header"));
+    c.iron = named(new QCheckBox(QStringLiteral("Include row number"), text), "iron",
+                   QStringLiteral("Include row number"));
+    c.misval = named(new QCheckBox(QStringLiteral("Include missing values"), text), "misval",
+                     QStringLiteral("Include missing values"));
+    c.ihead->setChecked(true);
+    c.misval->setChecked(true);
+    c.convertTextButton =
+        named(new QPushButton(QStringLiteral("Convert"), text), "Command1", QStringLiteral("Convert to text file"));
+    auto* outfileRow = new QFormLayout;
+    outfileRow->addRow(QStringLiteral("Converted file"), c.textFile);
+    auto* checks = new QVBoxLayout;
+    for (QCheckBox* box : {c.ihead, c.iron, c.misval}) checks->addWidget(box);
+    checks->addStretch();
+    // Each Convert button beside its choices, not on a row of its own: the
+    // window then fits a 600-pixel screen also with a large font.
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(fieldEnd);
+    choices->addLayout(checks, 1);
+    choices->addWidget(c.convertTextButton, 0, Qt::AlignBottom);
+    auto* textLayout = new QVBoxLayout(text);
+    textLayout->addLayout(outfileRow);
+    textLayout->addLayout(choices);
+
+    auto* grid = new QGroupBox(QStringLiteral("ASCII Grid"), this);
+    // Broken by hand: a wrapped label gets too little height in a tall window.
+    auto* note = new QLabel(QStringLiteral("A kriged output file of a regular grid (as made with the grid generator)\n"
+                                           "can be converted into grid files for Surfer or for ArcView and other GIS."),
+                            grid);
+    c.kfile = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
+    c.vfile = textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
+    c.surferFormat =
+        named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1", QStringLiteral("Surfer GRD file"));
+    c.arcAsciiFormat = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
+                             QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
+    c.arcAsciiFormat->setChecked(true);
+    c.convertGridButton =
+        named(new QPushButton(QStringLiteral("Convert"), grid), "Command2", QStringLiteral("Convert to grid files"));
+    auto* names = new QFormLayout;
+    names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
+    names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);
+    auto* formats = new QVBoxLayout;
+    formats->addWidget(c.surferFormat);
+    formats->addWidget(c.arcAsciiFormat);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addLayout(formats, 1);
+    formatRow->addWidget(c.convertGridButton, 0, Qt::AlignBottom);
+    auto* gridLayout = new QVBoxLayout(grid);
+    gridLayout->addWidget(note);
+    gridLayout->addLayout(names);
+    gridLayout->addLayout(formatRow);
+
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* window = new QVBoxLayout(central);
+    window->addLayout(source);
+    window->addWidget(text);
+    window->addWidget(grid);
+    window->addStretch();
+}
+
+}  // namespace kestro::frontend

@@ -1,0 +1,49 @@
+#pragma once
+// Reading the kriged output file: one header line, then records of five
+// numbers (point number, x, y, prediction, standard error) taken as items,
+// five to a record, whatever the line layout.
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "output/read_failure.hpp"
+#include "text/item_reader.hpp"
+
+namespace kestro::frontend {
+
+// The prediction of a point without an estimate.
+inline constexpr double kMissingPrediction = -9999;
+// The engine's prediction and standard error of a point it could not krige.
+inline constexpr double kFailedValue = -99;
+
+struct KrigedRecord {
+    double point = 0;
+    double x = 0;
+    double y = 0;
+    double prediction = 0;
+    double standardError = 0;
+
+    bool hasPrediction() const { return prediction != kMissingPrediction; }
+    // A point the engine could not krige: -99 in both value columns.
+    bool failed() const { return prediction == kFailedValue && standardError == kFailedValue; }
+};
+
+class KrigedOutputReader {
+public:
+    // Opens the file and passes over its header line.
+    explicit KrigedOutputReader(const std::filesystem::path& file);
+
+    // The next record; nothing at the end of the file or when the file
+    // cannot be read on (then failure() says why).
+    std::optional<KrigedRecord> next();
+    const std::optional<ReadFailure>& failure() const { return m_failure; }
+
+private:
+    std::filesystem::path m_path;
+    std::ifstream m_file;
+    ItemReader m_items;
+    std::optional<ReadFailure> m_failure;
+};
+
+}  // namespace kestro::frontend

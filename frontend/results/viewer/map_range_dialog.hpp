@@ -1,0 +1,56 @@
+#pragma once
+// The colour-range dialog "Min Max": the eight values found in the data, the
+// eight used for drawing (typed over to redraw), and the "Blue-Red" switch.
+#include <QDialog>
+
+#include "output/drawing_limits.hpp"
+#include "output/map_ranges.hpp"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kestro::frontend {
+
+class ProgramState;
+
+namespace form_name {
+inline constexpr const char* mapRangeDialog = "minimax";
+}  // namespace form_name
+
+// A dialog, so that a screen reader meets it as one.
+class MapRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MapRangeDialog(ProgramState& state);
+
+    struct Controls {
+        QLabel *datmin = nullptr, *datmax = nullptr, *varmin = nullptr, *varmax = nullptr;
+        QLabel *xmin = nullptr, *xmax = nullptr, *ymin = nullptr, *ymax = nullptr;
+        QLineEdit *dat_min = nullptr, *dat_max = nullptr, *var_min = nullptr, *var_max = nullptr;
+        QLineEdit *xmintxt = nullptr, *xmaxtxt = nullptr, *ymintxt = nullptr, *ymaxtxt = nullptr;
+        QCheckBox* blue = nullptr;
+        QPushButton* okButton = nullptr;
+    };
+    Controls& controls() { return c; }
+
+    // The colour-scheme switch: low values blue, high ones red.
+    bool blueRed() const;
+    // The ranges found in the data, into the value labels.
+    void showFound(const MapRanges& ranges);
+    // The values a drawing from a file uses, into the text boxes.
+    void setDrawingTexts(const DrawingLimits& limits);
+    // The eight text boxes as numbers (text that is no number reads as 0).
+    DrawingLimits typedLimits() const;
+
+    void redrawWithTypedLimits();
+
+private:
+    void buildWindow();
+
+    ProgramState& m_state;
+    Controls c;
+};
+
+}  // namespace kestro::frontend

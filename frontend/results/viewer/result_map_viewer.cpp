@@ -1,0 +1,145 @@
+#include "viewer/result_map_viewer.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/program_state.hpp"
+#include "services/print_window.hpp"
+#include "viewer/map_pictures.hpp"
+#include "viewer/map_range_dialog.hpp"
+#include "viewer/toolbar_icons.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+// The strip takes a little under half of a map's width, its caption the rest.
+constexpr int kCaptionStretch = 11;
+constexpr int kStripStretch = 9;
+// Picture buttons a little taller than a line of text.
+constexpr double kIconSizeInLines = 1.6;
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(icon);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(false);
+    const int side = static_cast<int>(parent->fontMetrics().height() * kIconSizeInLines);
+    button->setIconSize({side, side});
+    return button;
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+ResultMapViewer::ResultMapViewer(ProgramState& state) : m_state(state) {
+    setObjectName(QLatin1String(form_name::resultMapViewer));
+    setWindowTitle(QStringLiteral("Kestro Map"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    connect(c.openFileButton, &QToolButton::clicked, this, &ResultMapViewer::openKrigedFile);
+    connect(c.printButton, &QToolButton::clicked, this, &ResultMapViewer::printMaps);
+    connect(c.copyButtons[0], &QToolButton::clicked, this, [this] { copyMap(0); });
+    connect(c.copyButtons[1], &QToolButton::clicked, this, [this] { copyMap(1); });
+    connect(c.rescaleButton, &QToolButton::clicked, this, &ResultMapViewer::showRangeDialog);
+}
+
+void ResultMapViewer::buildWindow() {
+    auto* buttons = new QHBoxLayout;
+    c.openFileButton = pictureButton(this, "Command1", toolbar_icon::openFile(), QStringLiteral("Open File"));
+    c.printButton = pictureButton(this, "Command4", toolbar_icon::print(), QStringLiteral("Print form"));
+    c.copyButtons[0] = pictureButton(this, "Copy", toolbar_icon::copy(0), QStringLiteral("Copy prediction graph"));
+    c.copyButtons[1] = pictureButton(this, "Copy", toolbar_icon::copy(1), QStringLiteral("Copy graph of variance"));
+    c.rescaleButton = pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
+    for (int index = 0; index < 2; ++index) c.copyButtons[index]->setProperty("index", index);
+    c.rescaleButton->hide();
+    for (QToolButton* button : {c.openFileButton, c.printButton, c.copyButtons[0], c.copyButtons[1], c.rescaleButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    // One grid for both maps, so that their pictures, strips and end labels
+    // line up whatever the captions take.
+    auto* maps = new QGridLayout;
+    auto addMap = [this, maps](int column, MapPicture*& picture, LegendStrip*& strip, QLabel*& minimum,
+                               QLabel*& maximum, const char* pictureName, const char* stripName, const char* minName,
+                               const char* maxName, const QString& caption) {
+        picture = new MapPicture(this);
+        picture->setObjectName(QLatin1String(pictureName));
+        picture->setAccessibleName(caption);
+        strip = new LegendStrip(this);
+        strip->setObjectName(QLatin1String(stripName));
+        strip->setAccessibleName(caption + QStringLiteral(" legend"));
+        minimum = namedLabel(this, minName, Qt::AlignLeft);
+        maximum = namedLabel(this, maxName, Qt::AlignRight);
+        auto* title = new QLabel(caption, this);
+        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        title->setWordWrap(true);
+        auto* ends = new QHBoxLayout;
+        ends->addWidget(minimum);
+        ends->addStretch();
+        ends->addWidget(maximum);
+        maps->addWidget(picture, 0, column, 1, 2);
+        maps->addWidget(title, 1, column);
+        maps->addWidget(strip, 1, column + 1);
+        maps->addLayout(ends, 2, column + 1);
+        maps->setColumnStretch(column, kCaptionStretch);
+        maps->setColumnStretch(column + 1, kStripStretch);
+    };
+    addMap(0, c.predictionMap, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
+           "Labelmax1", QStringLiteral("Predicted"));
+    addMap(2, c.errorMap, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2", "Labelmax2",
+           QStringLiteral("Std Deviation of Prediction"));
+    maps->setRowStretch(0, 1);
+    maps->setVerticalSpacing(2);
+
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* window = new QVBoxLayout(central);
+    window->addLayout(buttons);
+    window->addLayout(maps, 1);
+}
+
+void ResultMapViewer::openKrigedFile() {
+    // A cancelled dialog hands back the name it opened with.
+    const QString name = m_state.dialogs().openFileName(this, QString(), m_lastOpened).value_or(m_lastOpened);
+    m_lastOpened = name;
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (name.isEmpty() || slash < 0) return;
+    const QString directory = name.left(slash + 1);
+    const QString file = name.mid(slash + 1);
+    m_state.pickedFile = file;
+    if (m_state.procedures.drawResultMaps) m_state.procedures.drawResultMaps(directory, file, false);
+}
+
+void ResultMapViewer::printMaps() {
+    Dialogs& dialogs = m_state.dialogs();
+    if (!dialogs.askOkCancel(this, QStringLiteral("Print Graph ?"))) return;
+    // The print dialog also offers printing to a file where no printer is set up.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs.choosePrinter(this, printer)) return;
+    if (!printWindow(this, printer)) dialogs.message(this, QStringLiteral("Error Printing"));
+}
+
+void ResultMapViewer::copyMap(int index) {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(index == 1 ? c.errorMap->image() : c.predictionMap->image());
+}
+
+void ResultMapViewer::showRangeDialog() { m_state.showWindow(form_name::mapRangeDialog); }
+
+}  // namespace kestro::frontend

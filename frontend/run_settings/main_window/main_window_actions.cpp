@@ -1,0 +1,193 @@
+// The main window's buttons and lists: Save and Run, the file choosers, and
+// the buttons that open the other windows.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include <filesystem>
+
+#include "forms/program_state.hpp"
+#include "main_window/folder_lists.hpp"
+#include "main_window/gather_settings.hpp"
+#include "main_window/main_window.hpp"
+#include "main_window/option_button.hpp"
+#include "rules/engine_failure.hpp"
+#include "rules/output_paths.hpp"
+#include "rules/run_files.hpp"
+#include "rules/settings_check.hpp"
+
+namespace kestro::frontend {
+
+namespace {
+
+const QString kEngineCommand = QStringLiteral("KestroEngine.exe kestro.ini");
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void MainWindow::connectActions() {
+    connect(c.Run, &QPushButton::clicked, this, &MainWindow::runKriging);
+    connect(c.Save_Command, &QPushButton::clicked, this, &MainWindow::saveControlFile);
+    connect(c.Exit_Command, &QPushButton::clicked, this, &QWidget::close);
+    connect(c.browseDataButton, &QPushButton::clicked, this, &MainWindow::browseDataFile);
+    connect(c.browseGridButton, &QPushButton::clicked, this, &MainWindow::browseGridFile);
+    connect(c.selectDataButton, &QPushButton::clicked, this, &MainWindow::rescanColumns);
+    connect(c.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
+    connect(c.gen_bound, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
+    // The windows these open are hooked into the program state by name.
+    connect(c.fitVariogramButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::variogramWorkbench); });
+    connect(c.outputConversionButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::outputConverter); });
+    connect(c.viewOutputButton, &QPushButton::clicked, this,
+            [this] { m_state.showWindow(form_name::resultMapViewer); });
+    // A file picked by keyboard counts as clicked, as in any list; a click on
+    // the file already picked picks it again.
+    connect(c.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);
+    connect(c.fileList, &QListWidget::itemClicked, this, &MainWindow::pickDataFile);
+    connect(c.fileList, &QListWidget::itemDoubleClicked, this, &MainWindow::pickAndScanDataFile);
+    connect(c.driveList, &QComboBox::activated, this, &MainWindow::changeDrive);
+    connect(c.folderList, &FolderList::pathChanged, this, &MainWindow::showFolder);
+    connect(c.folderList, &FolderList::unreadable, this, [this](const QString& path) {
+        m_state.dialogs().message(this, QStringLiteral("The folder %1 cannot be read; the list stays in %2.")
+                                            .arg(path, c.folderList->path()));
+    });
+}
+
+bool MainWindow::saveAll() {
+    const KrigingSettings settings = gatherSettings(c);
+    const SettingsCheck check = checkSettings(settings, m_state.shared, [this](std::string_view question) {
+        return m_state.dialogs().askYesNo(this, fromStd(std::string(question)));
+    });
+    if (!check.passed) {
+        if (!check.message.empty()) m_state.dialogs().message(this, fromStd(check.message));
+        return true;
+    }
+    if (!m_state.enterProgramFolder(this)) return true;
+    if (auto error = writeRunFiles(QDir::currentPath().toStdString(), settings, check.values)) {
+        m_state.dialogs().message(this, fromStd(*error));
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::saveControlFile() { saveAll(); }
+
+void MainWindow::runKriging() {
+    if (saveAll()) return;
+    const std::filesystem::path report = reportPath();
+    const FileStamp reportBefore = fileStamp(report);
+    const RunOutcome outcome = m_state.runAndWait(kEngineCommand, ProgramOutput::ErrorsCaptured);
+    if (!outcome) {
+        reportRunFailure(QStringLiteral("The kriging run failed: the kriging program could not be started."),
+                         std::nullopt);
+        return;
+    }
+    if (!outcome.succeeded()) {
+        // The engine's own words when it stopped on an error; the report only
+        // when this run wrote it, never one an earlier run left there.
+        const std::string reason = engineStopReason(outcome.errors.toStdString());
+        const std::optional<std::filesystem::path> written =
+            writtenSince(report, reportBefore) ? std::optional(report) : std::nullopt;
+        if (!reason.empty())
+            reportRunFailure(QStringLiteral("The kriging run failed:\n") + fromStd(reason) + QLatin1Char('\n'),
+                             written);
+        else
+            reportRunFailure(QStringLiteral("The kriging run failed: %1. ")
+                                 .arg(outcome.crashed ? QStringLiteral("the kriging program crashed")
+                                                      : QStringLiteral("the kriging program ended with exit code %1")
+                                                            .arg(outcome.exitCode)),
+                             written);
+        return;
+    }
+    if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
+    m_state.showWindow(form_name::resultMapViewer);
+    if (m_state.procedures.drawResultMaps)
+        m_state.procedures.drawResultMaps(c.Outdir->text(), c.krgfile->text(), false);
+}
+
+std::filesystem::path MainWindow::reportPath() const {
+    // Where the engine leaves its report: in the output folder, or where it
+    // started when that folder is missing.
+    return (engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
+            std::filesystem::path(c.reportFile->text().toStdString()))
+        .lexically_normal();
+}
+
+void MainWindow::reportRunFailure(QString text, const std::optional<std::filesystem::path>& report) {
+    if (report) text += QStringLiteral("Its report is %1.").arg(fromStd(report->string()));
+    m_state.dialogs().message(this, text.trimmed());
+}
+
+void MainWindow::browseDataFile() {
+    const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Data File ..."), QString());
+    if (!name) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(*name);
+    c.DatFile->setText(*name);
+}
+
+void MainWindow::rescanColumns() {
+    if (c.DatFile->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
+}
+
+void MainWindow::browseGridFile() {
+    const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Grid File ..."), QString());
+    c.gridfile->setText(name.value_or(QString()));
+    if (!c.gridfile->text().isEmpty()) select(c.intergrid);
+}
+
+void MainWindow::chooseKrigedOutput() {
+    const QString initial = c.krgfile->text();
+    // A cancelled dialog hands back the name it opened with.
+    const QString name = m_state.dialogs().saveFileName(this, QStringLiteral(" Save output as .. "), initial)
+                             .value_or(initial);
+    if (name.isEmpty()) return;
+    const std::optional<FolderAndName> parts = splitAtLastSlash(name.toStdString());
+    if (!parts) return;
+    c.krgfile->setText(fromStd(parts->name));
+    c.Outdir->setText(fromStd(parts->folder));
+}
+
+void MainWindow::openBoundaryDigitiser() {
+    const std::optional<std::string_view> columns =
+        dataColumnProblem(c.numcol->text().toStdString(), c.colx->text().toStdString(),
+                          c.coly->text().toStdString(), c.colz->text().toStdString());
+    Dialogs& dialogs = m_state.dialogs();
+    if (columns) {
+        dialogs.message(this, fromStd(std::string(*columns)));
+    } else if (c.DatFile->text().isEmpty()) {
+        dialogs.message(this, QStringLiteral("Error, no Data File is specified yet"));
+    } else if (m_state.procedures.digitiseBoundary) {
+        m_state.procedures.digitiseBoundary(c.DatFile->text());
+    }
+}
+
+void MainWindow::pickDataFile() {
+    QListWidgetItem* item = c.fileList->currentItem();
+    if (item == nullptr || !item->isSelected()) return;
+    c.DatFile->setText(fromStd(joinFolderAndName(c.folderList->path().toStdString(), item->text().toStdString())));
+}
+
+void MainWindow::pickAndScanDataFile() {
+    pickDataFile();
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
+}
+
+void MainWindow::changeDrive() {
+    if (!c.folderList->setPath(c.driveList->currentText())) {
+        // Back to the drive of the folder still shown.
+        c.driveList->setCurrentIndex(c.driveList->findText(QStorageInfo(c.folderList->path()).rootPath()));
+    }
+}
+
+void MainWindow::showFolder() {
+    c.folderPath->setText(c.folderList->path());
+    c.fileList->setPath(c.folderList->path());
+}
+
+}  // namespace kestro::frontend

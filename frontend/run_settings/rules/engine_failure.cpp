@@ -1,0 +1,39 @@
+#include "rules/engine_failure.hpp"
+
+#include <system_error>
+
+namespace kestro::frontend {
+
+namespace {
+constexpr std::string_view kEnginePrefix = "KestroEngine: ";
+}  // namespace
+
+std::string engineStopReason(std::string_view standardError) {
+    std::string reason;
+    while (!standardError.empty()) {
+        const std::size_t end = standardError.find('\n');
+        std::string_view line = standardError.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.substr(0, kEnginePrefix.size()) == kEnginePrefix) {
+            if (!reason.empty()) reason += '\n';
+            reason += line.substr(kEnginePrefix.size());
+        }
+        if (end == std::string_view::npos) break;
+        standardError.remove_prefix(end + 1);
+    }
+    return reason;
+}
+
+FileStamp fileStamp(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return time;
+}
+
+bool writtenSince(const std::filesystem::path& path, const FileStamp& before) {
+    const FileStamp now = fileStamp(path);
+    return now.has_value() && (!before.has_value() || *now != *before);
+}
+
+}  // namespace kestro::frontend

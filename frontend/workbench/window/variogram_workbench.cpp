@@ -1,0 +1,211 @@
+#include "window/variogram_workbench.hpp"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/program_state.hpp"
+#include "main_window/list_selection.hpp"
+#include "main_window/main_window.hpp"
+#include "numerics/model_parameters.hpp"
+#include "rules/settings_check.hpp"
+#include "window/variogram_plot.hpp"
+#include "window/variogram_workbench_host.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+const QStringList kWeightingNames = {QStringLiteral("Unity"), QStringLiteral("No of pairs"),
+                                     QStringLiteral("1/st_dev"), QStringLiteral("No_pairs/st_dev")};
+// A list with no selection (its text typed over in the main window) gives its first item.
+int positionOrFirst(const QComboBox* list) { return std::max(0, frontend::selectedPosition(list)); }
+
+}  // namespace
+
+VariogramWorkbench::VariogramWorkbench(frontend::ProgramState& state, WorkbenchData& workbenchData, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_data(workbenchData) {
+    setObjectName(QStringLiteral("FitVar"));
+    setWindowTitle(QStringLiteral("Variogram Model"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_host = std::make_unique<VariogramWorkbenchHost>(state, *this);
+    m_fit = std::make_unique<FitModule>(workbenchData, state.shared, *this, *m_host);
+
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(buildDataColumn());
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildFittingPanel());
+    right->addWidget(buildPlotArea(), 1);
+    layout->addLayout(right, 1);
+    connectHandlers();
+    takeMainWindowSettings();
+}
+
+VariogramWorkbench::~VariogramWorkbench() = default;
+
+void VariogramWorkbench::connectHandlers() {
+    connect(croh, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
+    connect(copypic, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
+    connect(print, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
+    connect(variogramPlot, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::showPointer);
+    connect(variogramPlot, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::clearPointer);
+    connect(def_maxdis, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
+    connect(varca, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
+    connect(save, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
+    connect(select, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
+    connect(browse, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
+    connect(go, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
+    // A choice from a list by the user; the load step and the procedures
+    // call the handlers themselves.
+    connect(varmodel, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
+    connect(Weighting, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
+    for (int row = 0; row < kParameterRows; ++row) {
+        const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+        // Edits by the user; the procedures' own writes run no handler.
+        connect(r.minimumBox, &QLineEdit::textEdited, this, [this, row] { minimumEdited(row); });
+        connect(r.maximumBox, &QLineEdit::textEdited, this, [this, row] { maximumEdited(row); });
+        // Dragging, keys and clicks on the track; positions set from code are blocked.
+        connect(r.slider, &QSlider::valueChanged, this, [this, row](int position) { sliderMoved(row, position); });
+    }
+}
+
+void VariogramWorkbench::takeMainWindowSettings() {
+    auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
+    m_loading = true;
+    {
+        const QSignalBlocker quiet(varmodel);
+        for (const char* name : kModelNames) varmodel->addItem(QString::fromLatin1(name));
+    }
+    varmodel->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().varmodel) : 0);
+    modelChosen();
+    variogramPlot->setScene(PlotScene{});
+    legend->clear();
+    {
+        const QSignalBlocker quiet(Weighting);
+        Weighting->addItems(kWeightingNames);
+    }
+    Weighting->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().Weighting) : 0);
+    weightingChosen();
+    if (main != nullptr) lagtol->setText(main->controls().tolag->text());
+    // The rows stay as the model's choice laid them out, every parameter the
+    // fit works on whole on screen, named as any later choice names them.
+    for (ParameterRow& r : m_rows) {
+        r.valueBox->setAlignment(Qt::AlignRight);
+        r.slider->setEnabled(false);  // inert until a variogram has been calculated
+    }
+    go->setEnabled(false);
+    save->setEnabled(false);
+    warning->clear();
+    if (main != nullptr) {
+        const frontend::MainWindowControls& c = main->controls();
+        datfil_text->setText(c.DatFile->text());
+        num_lag->setText(c.lags->text());
+        max_dis->setText(c.distance->text());
+        def_maxdis->setChecked(c.maxdis->isChecked());
+    }
+    xlabel->clear();
+    ylabel->clear();
+    croh->setIcon(crossHairIcons[1]);
+}
+
+void VariogramWorkbench::modelChosen() {
+    const int model = varmodel->currentIndex() + 1;
+    m_state.shared.modelNumber = model;
+    for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].statusLabel->clear();
+    setRowCaption(0, QStringLiteral("C0"));
+    setRowCaption(1, QStringLiteral("C1"));
+    setRowCaption(2, QStringLiteral("A1"));
+    if (model >= kStable && model <= kMatern) {
+        setRowCaption(3, model == kMatern ? QStringLiteral("Smooth") : QStringLiteral("Alfa"));
+    } else if (model == kDoubleSpherical || model == kDoubleExponential) {
+        setRowCaption(3, QStringLiteral("C2"));
+        setRowCaption(4, QStringLiteral("A2"));
+    }
+    const int shownRows = modelParameterCount(model);
+    for (int row = 0; row < kParameterRows; ++row) showRow(row, row < shownRows);
+    if (m_loading) {
+        m_loading = false;
+        return;
+    }
+    m_fit->loadFitted();
+}
+
+void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(Weighting->currentIndex()); }
+
+void VariogramWorkbench::maxDistanceTicked() { max_dis->setEnabled(def_maxdis->isChecked()); }
+
+void VariogramWorkbench::minimumEdited(int row) { m_fit->setParameterMinimum(row); }
+
+void VariogramWorkbench::maximumEdited(int row) { m_fit->setParameterMaximum(row); }
+
+void VariogramWorkbench::sliderMoved(int row, int position) { m_fit->sliderMoved(row, position); }
+
+void VariogramWorkbench::calculateVariogram() {
+    frontend::Dialogs& dialogs = m_state.dialogs();
+    if (datfil_text->text().isEmpty()) {
+        dialogs.message(this, QStringLiteral("Error, Data file has not been selected"));
+        return;
+    }
+    const MainWindowData main = m_host->mainWindowData();
+    // The main window's own check of its columns, with its messages.
+    if (const auto problem = frontend::dataColumnProblem(main.numcol, main.colx, main.coly, main.colz)) {
+        dialogs.message(this, QString::fromUtf8(problem->data(), static_cast<qsizetype>(problem->size())));
+        selectDataColumns();
+        return;
+    }
+    // The fitting controls work on a table, so they wait for one.
+    if (m_fit->calculateVariogram()) enableFitting();
+}
+
+void VariogramWorkbench::enableFitting() {
+    for (ParameterRow& r : m_rows) r.slider->setEnabled(true);
+    go->setEnabled(true);
+    save->setEnabled(true);
+    Weighting->setEnabled(true);
+}
+
+void VariogramWorkbench::saveFitReport() { m_fit->saveReport(); }
+
+void VariogramWorkbench::selectDataColumns() {
+    if (datfil_text->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(datfil_text->text());
+}
+
+void VariogramWorkbench::browseDataFile() {
+    const std::optional<QString> name = m_state.dialogs().openFileName(this, QString(), QString());
+    datfil_text->setText(name.value_or(QString()));
+    m_state.pickedFile = datfil_text->text();
+    if (m_state.pickedFile.isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(m_state.pickedFile);
+}
+
+void VariogramWorkbench::fitModel() { m_fit->fitVariogram(); }
+
+void VariogramWorkbench::loadVariogramData() {
+    m_state.pickedFile = datfil_text->text();
+    if (m_state.pickedFile.isEmpty()) {
+        m_state.dialogs().message(this, QStringLiteral("Select a data file first"));
+        return;
+    }
+    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) varca->setEnabled(true);
+}
+
+void VariogramWorkbench::recomputeStatistics() { m_fit->recomputeStatistics(); }
+
+void VariogramWorkbench::saveReport() { m_fit->saveReport(); }
+
+void VariogramWorkbench::closeEvent(QCloseEvent* event) {
+    transferToMainWindow();
+    event->accept();
+}
+
+}  // namespace kestro::workbench

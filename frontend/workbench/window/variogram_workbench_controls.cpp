@@ -1,0 +1,102 @@
+// The window's controls as the procedures behind it read and write them.
+// Boxes the procedures write show at once: a fit keeps the window busy.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSlider>
+
+#include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+void showAtOnce(QLineEdit* box, const std::string& text) {
+    box->setText(qtext(text));
+    box->repaint();
+}
+
+}  // namespace
+
+int VariogramWorkbench::modelPosition() const { return varmodel->currentIndex(); }
+int VariogramWorkbench::weightingPosition() const { return Weighting->currentIndex(); }
+std::string VariogramWorkbench::dataFileText() const { return datfil_text->text().toStdString(); }
+bool VariogramWorkbench::maxDistanceDefined() const { return def_maxdis->isChecked(); }
+std::string VariogramWorkbench::maxDistanceText() const { return max_dis->text().toStdString(); }
+std::string VariogramWorkbench::lagCountText() const { return num_lag->text().toStdString(); }
+std::string VariogramWorkbench::lagToleranceText() const { return lagtol->text().toStdString(); }
+
+std::string VariogramWorkbench::valueText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString();
+}
+void VariogramWorkbench::setValueText(int row, const std::string& text) {
+    showAtOnce(m_rows.at(static_cast<std::size_t>(row)).valueBox, text);
+}
+std::string VariogramWorkbench::minimumText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).minimumBox->text().toStdString();
+}
+void VariogramWorkbench::setMinimumText(int row, const std::string& text) {
+    m_rows.at(static_cast<std::size_t>(row)).minimumBox->setText(qtext(text));
+}
+std::string VariogramWorkbench::maximumText(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).maximumBox->text().toStdString();
+}
+void VariogramWorkbench::setMaximumText(int row, const std::string& text) {
+    m_rows.at(static_cast<std::size_t>(row)).maximumBox->setText(qtext(text));
+}
+bool VariogramWorkbench::fixedTicked(int row) const {
+    return m_rows.at(static_cast<std::size_t>(row)).fixedBox->isChecked();
+}
+
+// A position set here moves the slider only; it never changes a parameter.
+void VariogramWorkbench::setSliderPosition(int row, int position) {
+    QSlider* slider = m_rows.at(static_cast<std::size_t>(row)).slider;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(position);
+}
+
+void VariogramWorkbench::setStatusText(int row, const std::string& text) {
+    QLabel* status = m_rows.at(static_cast<std::size_t>(row)).statusLabel;
+    status->setText(qtext(text));
+    status->repaint();
+}
+
+void VariogramWorkbench::setIterationText(const std::string& text) { showAtOnce(iter_text, text); }
+void VariogramWorkbench::setRmseText(const std::string& text) { showAtOnce(sse_text, text); }
+void VariogramWorkbench::setAicText(const std::string& text) { showAtOnce(AIC_text, text); }
+
+void VariogramWorkbench::setWarning(const std::string& text) {
+    warning->setText(qtext(text));
+    warning->repaint();
+}
+
+void VariogramWorkbench::setProgressMaximum(int maximum) {
+    progressBar->setRange(0, std::max(1, maximum));
+    progressBar->show();
+}
+
+// Back at 0 the reading has ended.
+void VariogramWorkbench::setProgress(int value) {
+    progressBar->setValue(value);
+    progressBar->setVisible(value > 0);
+}
+
+void VariogramWorkbench::setBusy(bool busy) {
+    if (busy) setCursor(Qt::WaitCursor);
+    else unsetCursor();
+}
+
+void VariogramWorkbench::showPlot(const PlotScene& scene) {
+    variogramPlot->setScene(scene);
+    legend->setScene(scene);
+    Labelmin->setText(qtext(scene.fewestPairsText));
+    Labelmax->setText(qtext(scene.mostPairsText));
+    show();
+}
+
+}  // namespace kestro::workbench

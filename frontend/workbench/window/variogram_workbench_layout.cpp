@@ -1,0 +1,279 @@
+// Building the workbench window: left the data file, the lag settings and
+// the lists; right the parameter rows and statistics above the plot.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "session/slider_arithmetic.hpp"
+#include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
+
+namespace kestro::workbench {
+namespace {
+
+// Box widths in characters, so the window reads at any font size.
+constexpr int kNumberBoxCharacters = 9;
+constexpr int kStatisticsBoxCharacters = 8;
+constexpr int kStatusCharacters = 5;
+
+template <class Control>
+Control* named(Control* control, const QString& objectName, const QString& accessibleName) {
+    control->setObjectName(objectName);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+// A box as wide as `characters` digits and a margin; it neither grows nor
+// shrinks, so the sliders and the plot take the room.
+QLineEdit* numberBox(const QString& objectName, const QString& accessibleName, int characters,
+                     Qt::Alignment alignment) {
+    auto* box = named(new QLineEdit, objectName, accessibleName);
+    box->setAlignment(alignment);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 2));
+    return box;
+}
+
+// The cross-hair button's two pictures: a cross on a highlighted ground when
+// the mode is on, a plain cross when it is off.
+QPixmap crossHairPicture(bool on, int size) {
+    QPixmap picture(size, size);
+    picture.fill(on ? QColor(255, 230, 120) : QColor(Qt::transparent));
+    QPainter painter(&picture);
+    painter.setPen(QPen(on ? Qt::black : Qt::darkGray, std::max(1, size / 12)));
+    painter.drawLine(size / 2, 2, size / 2, size - 3);
+    painter.drawLine(2, size / 2, size - 3, size / 2);
+    painter.drawEllipse(QPoint(size / 2, size / 2), size / 5, size / 5);
+    return picture;
+}
+
+}  // namespace
+
+QWidget* VariogramWorkbench::buildDataColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    dataFileLabel =
+        named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
+    datfil_text = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
+    dataFileLabel->setBuddy(datfil_text);
+    browse = named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
+    browse->setToolTip(QStringLiteral("Select file"));
+    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
+    select = named(new QPushButton(QStringLiteral("Select Data")), QStringLiteral("select"),
+                   QStringLiteral("Select Data"));
+    select->setToolTip(QStringLiteral("Select data column"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(datfil_text, 1);
+    fileRow->addWidget(browse);
+    layout->addWidget(dataFileLabel);
+    layout->addLayout(fileRow);
+    layout->addWidget(select);
+
+    calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
+                             QStringLiteral("Variogram Calculation"));
+    auto* lagGrid = new QGridLayout(calculationGroup);
+    lagCountLabel =
+        named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
+    num_lag = numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
+    num_lag->setText(QStringLiteral("30"));
+    lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
+                              QStringLiteral("Lag tolerance (% of lags)"));
+    lagtol = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"), kNumberBoxCharacters,
+                       Qt::AlignCenter);
+    lagtol->setText(QStringLiteral("0"));
+    def_maxdis = named(new QCheckBox(QStringLiteral("Define max distance")), QStringLiteral("def_maxdis"),
+                       QStringLiteral("Define max distance"));
+    max_dis = numberBox(QStringLiteral("max_dis"), QStringLiteral("Max distance"), kNumberBoxCharacters,
+                        Qt::AlignCenter);
+    max_dis->setText(QStringLiteral("100"));
+    max_dis->setEnabled(false);
+    varca = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
+                  QStringLiteral("Calculate Variogram"));
+    varca->setToolTip(QStringLiteral("Update variogram"));
+    lagCountLabel->setBuddy(num_lag);
+    lagToleranceLabel->setBuddy(lagtol);
+    lagToleranceLabel->setWordWrap(true);
+    lagGrid->addWidget(lagCountLabel, 0, 0);
+    lagGrid->addWidget(num_lag, 0, 1);
+    lagGrid->addWidget(lagToleranceLabel, 1, 0);
+    lagGrid->addWidget(lagtol, 1, 1);
+    lagGrid->addWidget(def_maxdis, 2, 0);
+    lagGrid->addWidget(max_dis, 2, 1);
+    lagGrid->addWidget(varca, 3, 0, 1, 2);
+    layout->addWidget(calculationGroup);
+
+    modelGroup = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
+    auto* modelLayout = new QVBoxLayout(modelGroup);
+    varmodel = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
+    varmodel->setToolTip(QStringLiteral("Variogram model"));
+    weightingLabel =
+        named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
+    Weighting = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
+    Weighting->setToolTip(QStringLiteral("weighting"));
+    Weighting->setEnabled(false);  // until a variogram has been calculated
+    weightingLabel->setBuddy(Weighting);
+    modelLayout->addWidget(varmodel);
+    modelLayout->addWidget(weightingLabel);
+    modelLayout->addWidget(Weighting);
+    layout->addWidget(modelGroup);
+    layout->addStretch(1);
+    return column;
+}
+
+QGroupBox* VariogramWorkbench::buildFittingPanel() {
+    fittingPanel = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
+                         QStringLiteral("Fitting Control Panel"));
+    auto* panel = new QVBoxLayout(fittingPanel);
+    auto* grid = new QGridLayout;
+    const QStringList headings = {QString(), QStringLiteral("Value"), QStringLiteral("Fix"), QString(),
+                                  QStringLiteral("Min"), QStringLiteral("Max")};
+    for (int column = 0; column < headings.size(); ++column)
+        if (!headings[column].isEmpty()) grid->addWidget(new QLabel(headings[column]), 0, column, Qt::AlignCenter);
+    const QStringList captions = {QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("A1"),
+                                  QStringLiteral("C2"), QStringLiteral("A2")};
+    for (int row = 0; row < kParameterRows; ++row) {
+        ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+        const QString index = QString::number(row);
+        r.caption = named(new QLabel, QStringLiteral("Label1_") + index, QString());
+        r.valueBox = numberBox(QStringLiteral("Text1_") + index, QString(), kNumberBoxCharacters, Qt::AlignRight);
+        r.fixedBox = named(new QCheckBox, QStringLiteral("Check1_") + index, QString());
+        r.slider = named(new QSlider(Qt::Horizontal), QStringLiteral("Slider1_") + index, QString());
+        r.slider->setRange(0, kSliderPositions);
+        r.slider->setPageStep(kSliderPositions / 20);
+        r.minimumBox = numberBox(QStringLiteral("Text2_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
+        r.maximumBox = numberBox(QStringLiteral("Text3_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
+        r.statusLabel = named(new QLabel, QStringLiteral("Label3_") + index, QStringLiteral("Status"));
+        r.statusLabel->setMinimumWidth(r.statusLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
+                                       kStatusCharacters);
+        setRowCaption(row, captions[row]);
+        const int line = row + 1;
+        grid->addWidget(r.caption, line, 0);
+        grid->addWidget(r.valueBox, line, 1);
+        grid->addWidget(r.fixedBox, line, 2, Qt::AlignCenter);
+        grid->addWidget(r.slider, line, 3);
+        grid->addWidget(r.minimumBox, line, 4);
+        grid->addWidget(r.maximumBox, line, 5);
+        grid->addWidget(r.statusLabel, line, 6);
+    }
+    grid->setColumnStretch(3, 1);
+    panel->addLayout(grid);
+
+    auto* statistics = new QHBoxLayout;
+    const auto statisticBox = [&](QLabel*& label, QLineEdit*& box, const QString& caption, const QString& name) {
+        label = named(new QLabel(caption), QStringLiteral("Label_") + name, caption);
+        box = numberBox(name, caption, kStatisticsBoxCharacters, Qt::AlignRight);
+        box->setReadOnly(true);
+        label->setBuddy(box);
+        statistics->addWidget(label);
+        statistics->addWidget(box);
+    };
+    statisticBox(iterationLabel, iter_text, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
+    statisticBox(rmseLabel, sse_text, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
+    statisticBox(aicLabel, AIC_text, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
+    iterationLabel->setObjectName(QStringLiteral("Label2"));
+    rmseLabel->setObjectName(QStringLiteral("Label4"));
+    aicLabel->setObjectName(QStringLiteral("Label9"));
+    statistics->addStretch(1);
+    go = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
+    save = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
+    save->setToolTip(QStringLiteral("Save parameters & calculated variogram"));
+    statistics->addWidget(go);
+    statistics->addWidget(save);
+    panel->addLayout(statistics);
+    return fittingPanel;
+}
+
+QWidget* VariogramWorkbench::buildPlotArea() {
+    auto* area = new QWidget;
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* tools = new QHBoxLayout;
+    const int pictureSize = fontMetrics().height() + 4;
+    crossHairIcons = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
+    croh = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
+    croh->setToolTip(QStringLiteral("Cross Hair Tool"));
+    croh->setIcon(crossHairIcons[1]);
+    croh->setIconSize(QSize(pictureSize, pictureSize));
+    print = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
+    print->setText(QStringLiteral("Print"));
+    print->setToolTip(QStringLiteral("Print graph"));
+    copypic = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
+    copypic->setText(QStringLiteral("Copy"));
+    copypic->setToolTip(QStringLiteral("Copy graph"));
+    xlabel = named(new QLabel(QStringLiteral("x")), QStringLiteral("xlabel"), QStringLiteral("Cross hair x"));
+    ylabel = named(new QLabel(QStringLiteral("y")), QStringLiteral("ylabel"), QStringLiteral("Cross hair y"));
+    const int readoutWidth = fontMetrics().horizontalAdvance(QStringLiteral("X = -1.234567E+07"));
+    xlabel->setMinimumWidth(readoutWidth);
+    ylabel->setMinimumWidth(readoutWidth);
+    tools->addWidget(croh);
+    tools->addWidget(print);
+    tools->addWidget(copypic);
+    tools->addSpacing(fontMetrics().height());
+    tools->addWidget(xlabel);
+    tools->addWidget(ylabel);
+    tools->addStretch(1);
+    layout->addLayout(tools);
+
+    variogramPlot = new VariogramPlot;
+    layout->addWidget(variogramPlot, 1);
+
+    auto* legendRow = new QHBoxLayout;
+    Labelmin = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
+    Labelmax = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
+    legend = new PairLegend;
+    legendRow->addWidget(new QLabel(QStringLiteral("No. of pairs")));
+    legendRow->addWidget(Labelmin);
+    legendRow->addWidget(legend, 1);
+    legendRow->addWidget(Labelmax);
+    layout->addLayout(legendRow);
+
+    auto* statusRow = new QHBoxLayout;
+    warning = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
+    progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    progressBar->setMaximumWidth(fontMetrics().height() * 8);
+    progressBar->hide();  // shown while the data reader reads
+    statusRow->addWidget(warning, 1);
+    statusRow->addWidget(progressBar);
+    layout->addLayout(statusRow);
+    return area;
+}
+
+// The caption as shown names the row's controls for a screen reader.
+void VariogramWorkbench::setRowCaption(int row, const QString& caption) {
+    ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+    r.caption->setText(caption);
+    r.caption->setAccessibleName(caption);
+    r.valueBox->setAccessibleName(caption);
+    r.slider->setAccessibleName(caption + QStringLiteral(" slider"));
+    r.minimumBox->setAccessibleName(caption + QStringLiteral(" minimum"));
+    r.maximumBox->setAccessibleName(caption + QStringLiteral(" maximum"));
+    r.fixedBox->setAccessibleName(caption + QStringLiteral(" fixed"));
+    r.statusLabel->setAccessibleName(caption + QStringLiteral(" status"));
+}
+
+void VariogramWorkbench::showRow(int row, bool shown) {
+    const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{r.caption, r.valueBox, r.fixedBox, r.slider, r.minimumBox, r.maximumBox})
+        control->setVisible(shown);
+    // The row's status goes with it (a hidden row's status is empty), so a
+    // hidden row takes no height in the panel.
+    r.statusLabel->setVisible(shown);
+}
+
+}  // namespace kestro::workbench

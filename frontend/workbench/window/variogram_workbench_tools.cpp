@@ -1,0 +1,53 @@
+// The plot's tools: the cross-hair read-out, copying the picture, printing
+// the window.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+
+#include "forms/program_state.hpp"
+#include "plot/pointer_readout.hpp"
+#include "services/print_window.hpp"
+#include "window/variogram_plot.hpp"
+#include "window/variogram_workbench.hpp"
+
+namespace kestro::workbench {
+
+void VariogramWorkbench::toggleCrossHair() {
+    m_crossHair = !m_crossHair;
+    variogramPlot->setCrossHair(m_crossHair);
+    croh->setIcon(crossHairIcons[m_crossHair ? 0 : 1]);
+    if (!m_crossHair) {
+        xlabel->clear();
+        ylabel->clear();
+    }
+}
+
+void VariogramWorkbench::showPointer(double distance, double semivariance) {
+    xlabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
+    ylabel->setText(QStringLiteral("Y = ") + QString::fromStdString(singlePrecisionText(semivariance)));
+}
+
+void VariogramWorkbench::clearPointer() {
+    xlabel->clear();
+    ylabel->clear();
+}
+
+void VariogramWorkbench::copyPlot() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(variogramPlot->image());
+}
+
+void VariogramWorkbench::printPlot() {
+    frontend::Dialogs& dialogs = m_state.dialogs();
+    if (!dialogs.askOkCancel(this, QStringLiteral("Print Form ?"))) return;
+    QPrinter printer;
+    // A cancelled printer dialog prints nothing.
+    if (!dialogs.choosePrinter(this, printer)) return;
+    if (!frontend::printWindow(this, printer)) dialogs.message(this, QStringLiteral("Error Printing"));
+}
+
+}  // namespace kestro::workbench
