@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run/kriging_main.hpp"
+#include "core/run/run_engine.hpp"
 #include "window/run_program.hpp"
 
 int main(int argc, char** argv) {

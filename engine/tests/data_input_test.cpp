@@ -3,8 +3,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/data/data_input.hpp"
-#include "core/data/statistics.hpp"
+#include "core/data/data_file.hpp"
+#include "core/stages/data_input.hpp"
+#include "core/stages/statistics.hpp"
 #include "test_files.hpp"
 #include "ui/testing/fake_session.hpp"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/plots/graphics_window_stage.hpp"
 #include "core/plots/plot_areas.hpp"
 #include "core/plots/plot_colours.hpp"
 #include "core/plots/plot_gamma.hpp"
 #include "core/plots/plot_map_point.hpp"
 #include "core/plots/plot_neighbourhood.hpp"
-#include "core/plots/run_plots.hpp"
+#include "core/stages/graphics_window.hpp"
+#include "core/stages/run_plots.hpp"
 #include "recording_graphics.hpp"
 #include "test_files.hpp"
 #include "ui/testing/fake_session.hpp"

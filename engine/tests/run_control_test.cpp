@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/output/run_files.hpp"
-#include "core/variogram/variogram_stage.hpp"
+#include "core/stages/global_variogram.hpp"
+#include "core/stages/run_files.hpp"
 #include "run_fixture.hpp"
 
 using kestro::test::readFile;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run/kriging_main.hpp"
+#include "core/run/run_engine.hpp"
 #include "test_files.hpp"
 #include "ui/testing/fake_session.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/run/run_context.hpp"
-#include "core/settings/settings_rules.hpp"
+#include "core/run_state/run_context.hpp"
+#include "core/stages/settings_rules.hpp"
 #include "run_fixture.hpp"
 
 using kestro::test::readFile;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/run/kriging_main.hpp"
+#include "core/run/run_engine.hpp"
 #include "kriged_output_records.hpp"
 #include "placing_session.hpp"
 #include "run_fixture.hpp"

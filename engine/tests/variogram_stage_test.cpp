@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/statistics.hpp"
+#include "core/stages/global_variogram.hpp"
+#include "core/stages/statistics.hpp"
 #include "core/variogram/estimate_variogram.hpp"
 #include "core/variogram/subsample_variogram.hpp"
 #include "core/variogram/variogram_report.hpp"
-#include "core/variogram/variogram_stage.hpp"
 #include "simulated_spherical.hpp"
 #include "test_files.hpp"
 #include "ui/testing/fake_session.hpp"

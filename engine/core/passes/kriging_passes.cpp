@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/output/parameter_file.hpp"
 #include "core/passes/batch_kriging.hpp"
 #include "core/passes/out_of_reach.hpp"
 #include "core/passes/point_batch.hpp"
@@ -14,7 +13,8 @@
 #include "core/passes/worker_pool.hpp"
 #include "core/plots/plot_colours.hpp"
 #include "core/search/neighbour_search.hpp"
-#include "core/variogram/variogram_stage.hpp"
+#include "core/stages/global_variogram.hpp"
+#include "core/stages/parameter_file.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 

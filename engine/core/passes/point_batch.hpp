@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/kriging/kriging_estimator.hpp"
+#include "core/plots/variogram_plot.hpp"
 #include "core/prediction/prediction_points.hpp"
 #include "core/search/neighbour_search.hpp"
-#include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
 namespace kestro::engine {

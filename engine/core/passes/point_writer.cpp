@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/output/output_records.hpp"
-#include "core/output/parameter_file.hpp"
 #include "core/output/report_sections.hpp"
+#include "core/stages/parameter_file.hpp"
 #include "numeric/free_format_writer.hpp"
 
 namespace kestro::engine {

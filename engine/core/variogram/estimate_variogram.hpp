@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/plots/variogram_plot.hpp"
 #include "core/variogram/empirical_variogram.hpp"
 #include "core/variogram/model_fit.hpp"
-#include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
