@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ui/testing/fake_session.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "lib/pairstat_main.hpp"
-#include "output_text.hpp"
+#include "testing/output_text.hpp"
+#include "ui/testing/fake_session.hpp"
 
 namespace kestro::pairstat {
 namespace {

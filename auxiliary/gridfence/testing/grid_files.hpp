@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace gridfence_test {
+namespace kestro::gridfence::testing {
 
 using Node = std::pair<double, double>;
 
@@ -46,4 +46,4 @@ inline std::string circleBoundary(int count) {
     return text.str();
 }
 
-}  // namespace gridfence_test
+}  // namespace kestro::gridfence::testing
