@@ -104,12 +104,12 @@ void sortData(DataSet& data) {
     const std::int64_t n = data.size();
     if (n < 2) return;
     const CompanionArray byX[] = {data.Y.data(), data.Z.data()};
-    SORT_PERMUTE(0, n - 1, data.X.data(), byX);
+    sortKeysAndCompanions(0, n - 1, data.X.data(), byX);
     const CompanionArray byY[] = {data.X.data(), data.Z.data()};
     for (std::int64_t start = 0; start < n;) {
         std::int64_t end = start;
         while (end + 1 < n && data.X[static_cast<std::size_t>(end + 1)] == data.X[static_cast<std::size_t>(start)]) ++end;
-        if (end > start) SORT_PERMUTE(start, end, data.Y.data(), byY);
+        if (end > start) sortKeysAndCompanions(start, end, data.Y.data(), byY);
         start = end + 1;
     }
 }

@@ -275,7 +275,7 @@ private:
     void rebuildIndex() {
         const Rectangle& data = m_data.rectangle;
         const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
-        BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
+        buildCellIndex(m_data.X, m_data.Y, m_data.Z, bounds,
                          cellCount(data.xHigh - data.xLow, m_radius),
                          cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
     }
@@ -408,8 +408,8 @@ private:
 
 }  // namespace
 
-Flow KRIGING_PASSES(RunContext& run) {
-    if (run.values.localVariogram && OPEN_PARAM_FILE(run) == Flow::Stop) return Flow::Stop;
+Flow runKrigingPasses(RunContext& run) {
+    if (run.values.localVariogram && openParameterFile(run) == Flow::Stop) return Flow::Stop;
     return Passes(run).run();
 }
 

@@ -6,6 +6,6 @@
 
 namespace kestro::engine {
 
-Flow KRIGING_PASSES(RunContext& run);
+Flow runKrigingPasses(RunContext& run);
 
 }  // namespace kestro::engine

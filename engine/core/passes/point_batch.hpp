@@ -30,7 +30,7 @@ enum class PointAction { exactHit, defer, noNeighbourhood, krige };
 // One call of the variogram plot, kept to be drawn in point order.
 class RecordedGammaPlot final : public VariogramPlot {
 public:
-    void PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
+    void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
                     std::span<const double> G, const fit::FittingVector& P,
                     std::int32_t MODTYP) override;
     void clear() { m_recorded = false; }

@@ -13,7 +13,7 @@ public:
     virtual ~VariogramPlot() = default;
     // The lag points (H, G) and the model curve from P, in the distance range
     // XMIN..XMAX and the gamma range YMIN..YMAX.
-    virtual void PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX,
+    virtual void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
                             std::span<const double> H, std::span<const double> G,
                             const fit::FittingVector& P, std::int32_t MODTYP) = 0;
 };

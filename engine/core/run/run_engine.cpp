@@ -36,14 +36,14 @@ constexpr std::array kStages{
     Stage{"output files", openOutputFiles},
     Stage{"report head", writeReportHead},
     Stage{"seed", seedGenerator},
-    Stage{"data input", DATA_INPUT},
+    Stage{"data input", inputData},
     Stage{"prediction points", setUpPredictionPoints},
     Stage{"output space", checkOutputSpace},
-    Stage{"statistics", STATISTICS},
+    Stage{"statistics", computeStatistics},
     Stage{"graphics window", openGraphicsWindow},
     Stage{"variogram", estimateGlobalVariogram},
     Stage{"kriging settings", reportKrigingSettings},
-    Stage{"kriging passes", KRIGING_PASSES},
+    Stage{"kriging passes", runKrigingPasses},
     Stage{"end", endRun},
 };
 
@@ -76,7 +76,7 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
     return 0;
 }
 
-int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments,
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
                  std::vector<std::string>* stopMessage) {
     return runEngine(session, arguments, readStartClock(), stopMessage);
 }

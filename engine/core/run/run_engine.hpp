@@ -12,7 +12,7 @@ namespace kestro::engine {
 // name); returns the exit code, 0 after a normal end. A run that stops ends
 // its report (when it had opened one) with the lines of its stop message,
 // which `stopMessage`, when given, receives too.
-int KRIGING_MAIN(ui::Session& session, const std::vector<std::string>& arguments,
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
                  std::vector<std::string>* stopMessage = nullptr);
 
 // The same with a given start clock (the date line and the generator's seed).

@@ -49,7 +49,7 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells) {
     return truncateWithin((value - low) / size, 0, cells - 1);
 }
 
-void BUILD_CELL_INDEX(std::span<float> X, std::span<float> Y, std::span<float> Z,
+void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
                       const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
                       CellIndex& index) {
     std::size_t n = std::min({X.size(), Y.size(), Z.size()});

@@ -48,7 +48,7 @@ void chooseVariogramScope(RunContext& run, std::int64_t records) {
 
 }  // namespace
 
-Flow DATA_INPUT(RunContext& run) {
+Flow inputData(RunContext& run) {
     const Settings& s = run.settings();
     const numeric::InputFile input =
         s.DATFIL.empty() ? numeric::InputFile{} : numeric::inspectInputFile(s.DATFIL);

@@ -25,6 +25,6 @@ inline constexpr std::string_view kLocalToGlobalText =
 void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount);
 
 // The run's data input stage, with its messages and questions.
-Flow DATA_INPUT(RunContext& run);
+Flow inputData(RunContext& run);
 
 }  // namespace kestro::engine

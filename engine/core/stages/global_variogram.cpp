@@ -60,8 +60,8 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     const DataSet& data = run.data;
     const VariogramEstimate estimate =
         data.size() > kVariogramSubsetSize
-            ? SUBSAMPLE_VARIOGRAM(data.X, data.Y, data.Z, options, state, run.generator)
-            : ESTIMATE_VARIOGRAM(data.X, data.Y, data.Z, options, state);
+            ? subsampleVariogram(data.X, data.Y, data.Z, options, state, run.generator)
+            : estimateVariogram(data.X, data.Y, data.Z, options, state);
 
     switch (estimate.status) {
     case VariogramStatus::fewerThanFourClasses:

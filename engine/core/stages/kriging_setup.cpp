@@ -17,7 +17,7 @@ Flow reportKrigingSettings(RunContext& run) {
     const Settings& s = run.settings();
     RunValues& values = run.values;
     std::error_code error;
-    run.report << REPORT_MODEL(s.SIGSQR, values.model, values.localVariogram,
+    run.report << modelSection(s.SIGSQR, values.model, values.localVariogram,
                                std::filesystem::current_path(error));
     // The kriging system takes the measurement-error variance as a negative diagonal.
     values.SIGSQR = s.SIGSQR > 0 ? -s.SIGSQR : s.SIGSQR;
@@ -31,7 +31,7 @@ Flow reportKrigingSettings(RunContext& run) {
     if (run.switches.punctual) {
         run.report << punctualSection();
     } else if (!values.localVariogram) {
-        prediction.withinBlockVariance = BLOCK_BLOCK_GAMMA(pointGamma, s.XSIDE, s.YSIDE, s.NEST);
+        prediction.withinBlockVariance = blockToBlockGamma(pointGamma, s.XSIDE, s.YSIDE, s.NEST);
         run.report << blockSection(s.XSIDE, s.YSIDE, prediction.withinBlockVariance);
     }
     prediction.estimator = std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma);

@@ -3,7 +3,7 @@
 
 namespace kestro::engine {
 
-Flow OPEN_PARAM_FILE(RunContext& run) {
+Flow openParameterFile(RunContext& run) {
     const std::string name = parameterFileName(run.settings());
     run.prediction.parameters.open(name);
     if (!run.prediction.parameters.isOpen())
@@ -13,7 +13,7 @@ Flow OPEN_PARAM_FILE(RunContext& run) {
     return Flow::Continue;
 }
 
-void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y, const fit::ModelSettings& inUse) {
+void writeLocalParameters(RunContext& run, double X, double Y, const fit::ModelSettings& inUse) {
     run.prediction.parameters << parameterFileRow(X, Y, inUse, run.prediction.lastRmse);
 }
 

@@ -7,10 +7,10 @@ namespace kestro::engine {
 
 // Creates the file PARFIL (the default name when PARFIL is empty) and writes
 // the header for MODTYP.
-Flow OPEN_PARAM_FILE(RunContext& run);
+Flow openParameterFile(RunContext& run);
 
 // One row for the point (X, Y), with the false origin added back, from the
 // model in use (the last local fit's) and the RMSE of the last local fit.
-void WRITE_LOCAL_PARAMS(RunContext& run, double X, double Y, const fit::ModelSettings& inUse);
+void writeLocalParameters(RunContext& run, double X, double Y, const fit::ModelSettings& inUse);
 
 }  // namespace kestro::engine

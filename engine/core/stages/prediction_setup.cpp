@@ -134,7 +134,7 @@ Flow setUpPredictionPoints(RunContext& run) {
     const float yRange = data.rectangle.yHigh - data.rectangle.yLow;
     const CellBounds bounds{data.rectangle.xLow, data.rectangle.xHigh, data.rectangle.yLow,
                             data.rectangle.yHigh};
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, bounds, cellCount(xRange, RADIUS),
+    buildCellIndex(data.X, data.Y, data.Z, bounds, cellCount(xRange, RADIUS),
                      cellCount(yRange, RADIUS), prediction.index);
     prediction.shape = searchShapeFrom(s, run.switches);
 

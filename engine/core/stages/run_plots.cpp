@@ -10,7 +10,7 @@ RunNeighbourhoodHooks::RunNeighbourhoodHooks(RunContext& run)
 void RunNeighbourhoodHooks::plotNeighbourhood(float XP, float YP, const NeighbourhoodCopy& neighbours) {
     if (m_window == nullptr) return;
     const Rectangle& r = m_rectangle;
-    PLOT_NEIGHBOURHOOD(*m_window, m_state, r.xLow, r.xHigh, r.yLow, r.yHigh, XP, YP, neighbours.x,
+    drawNeighbourhood(*m_window, m_state, r.xLow, r.xHigh, r.yLow, r.yHigh, XP, YP, neighbours.x,
                        neighbours.y);
 }
 
@@ -23,7 +23,7 @@ void plotMapPoint(RunContext& run, float PX, float PY, float V) {
     if (!run.switches.map || run.plotWindow == nullptr) return;
     const Rectangle& r = run.prediction.interpolation;
     DataStatistics& statistics = run.statistics;
-    PLOT_MAP_POINT(*run.plotWindow, run.plots.map, r.xLow, r.xHigh, r.yLow, r.yHigh, PX, PY, V,
+    drawMapPoint(*run.plotWindow, run.plots.map, r.xLow, r.xHigh, r.yLow, r.yHigh, PX, PY, V,
                    statistics.colourLow, statistics.colourHigh, run.prediction.mapColumns);
 }
 

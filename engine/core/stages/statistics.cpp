@@ -26,7 +26,7 @@ DataStatistics dataStatistics(std::span<const float> values, float minimum, floa
     return result;
 }
 
-Flow STATISTICS(RunContext& run) {
+Flow computeStatistics(RunContext& run) {
     DataSet& data = run.data;
     run.statistics = dataStatistics(data.Z, data.valueMin, data.valueMax);
     const DataStatistics& stats = run.statistics;

@@ -11,6 +11,6 @@ namespace kestro::engine {
 DataStatistics dataStatistics(std::span<const float> values, float minimum, float maximum);
 
 // Statistics section to the report and the window; the mean removed for simple kriging.
-Flow STATISTICS(RunContext& run);
+Flow computeStatistics(RunContext& run);
 
 }  // namespace kestro::engine

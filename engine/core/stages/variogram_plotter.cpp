@@ -3,10 +3,10 @@
 
 namespace kestro::engine {
 
-void VariogramPlotter::PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX,
+void VariogramPlotter::plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
                                   std::span<const double> H, std::span<const double> G,
                                   const fit::FittingVector& P, std::int32_t MODTYP) {
-    engine::PLOT_GAMMA(m_window, m_state, XMIN, XMAX, YMIN, YMAX, H, G, P, MODTYP);
+    engine::drawVariogramPlot(m_window, m_state, XMIN, XMAX, YMIN, YMAX, H, G, P, MODTYP);
 }
 
 std::optional<VariogramPlotter> variogramPlotter(RunContext& run) {

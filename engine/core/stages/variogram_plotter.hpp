@@ -13,7 +13,7 @@ class VariogramPlotter final : public VariogramPlot {
 public:
     VariogramPlotter(ui::GraphicsWindow& window, PlotGammaState& state)
         : m_window(window), m_state(state) {}
-    void PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
+    void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
                     std::span<const double> G, const fit::FittingVector& P,
                     std::int32_t MODTYP) override;
 

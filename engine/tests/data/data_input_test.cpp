@@ -187,7 +187,7 @@ TEST_F(DataInputStage, LimitsUseTheRecordCountAndStatisticsTheKeptPoints) {
     run.writableSettings().MINPTS = 200;
     run.writableSettings().MAXPTS = 160;
     run.values = valuesFromSettings(run.settings());
-    ASSERT_EQ(DATA_INPUT(run), Flow::Continue);
+    ASSERT_EQ(inputData(run), Flow::Continue);
     EXPECT_EQ(run.data.recordCount, 150);
     EXPECT_EQ(run.data.size(), 50);
     EXPECT_EQ(run.values.MINPTS, 150);
@@ -225,7 +225,7 @@ TEST_F(DataInputStage, ScopeQuestionsAtTheirLimits) {
         scoped.values.localVariogram = c.local;
         if (c.answer) questions.answers.push_back(*c.answer);
         writeRecords(c.records);
-        ASSERT_EQ(DATA_INPUT(scoped), Flow::Continue);
+        ASSERT_EQ(inputData(scoped), Flow::Continue);
         ASSERT_EQ(questions.boxes.size(), c.boxShown ? 1u : 0u);
         EXPECT_EQ(scoped.values.localVariogram, c.localAfter);
         if (!c.boxShown) continue;
@@ -248,7 +248,7 @@ TEST_F(DataInputStage, ScopeQuestionsAtTheirLimits) {
 TEST_F(DataInputStage, ThreeRecordDuplicateGivesOnePointAndOneLinePair) {
     kestro::engine::testing::writeFile(run.settings().DATFIL,
                             "250000.5 3.25 1\n250000.5 3.25 2\n250020 9 5\n250000.5 3.25 6\n");
-    ASSERT_EQ(DATA_INPUT(run), Flow::Continue);
+    ASSERT_EQ(inputData(run), Flow::Continue);
     EXPECT_EQ(run.data.size(), 2);
     EXPECT_EQ(run.data.Z[0], 3.0f);
     EXPECT_EQ(run.data.X[0], 10000.0f);
@@ -281,14 +281,14 @@ TEST_F(DataInputStage, StopsOnDataThatCannotBeKriged) {
         stopped.text = &stops.text;
         stopped.switches.lognormal = c.lognormal;
         kestro::engine::testing::writeFile(run.settings().DATFIL, c.data);
-        EXPECT_EQ(DATA_INPUT(stopped), Flow::Stop);
+        EXPECT_EQ(inputData(stopped), Flow::Stop);
         EXPECT_TRUE(stops.hasLineStarting(c.messageStart));
     }
 }
 
 TEST_F(DataInputStage, FewerThanTwoRecordsAndMissingFileStopWithTheirMessages) {
     kestro::engine::testing::writeFile(run.settings().DATFIL, "header\n1 2 3\n");
-    EXPECT_EQ(DATA_INPUT(run), Flow::Stop);
+    EXPECT_EQ(inputData(run), Flow::Stop);
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, "Error in Data file ");
     EXPECT_EQ(session.boxes[0].title, "KESTRO");
@@ -299,7 +299,7 @@ TEST_F(DataInputStage, FewerThanTwoRecordsAndMissingFileStopWithTheirMessages) {
     absent.writableSettings() = run.settings();
     absent.writableSettings().DATFIL = folder.file("nothing.txt");
     absent.text = &missing.text;
-    EXPECT_EQ(DATA_INPUT(absent), Flow::Stop);
+    EXPECT_EQ(inputData(absent), Flow::Stop);
     const std::string padded = absent.settings().DATFIL + std::string(200 - absent.settings().DATFIL.size(), ' ');
     EXPECT_TRUE(missing.hasLine(" data file : " + padded));
     EXPECT_TRUE(missing.hasLine(" ERROR - data file does not exist,"));

@@ -9,7 +9,7 @@
 #include "core/data/sort_permute.hpp"
 
 using kestro::engine::CompanionArray;
-using kestro::engine::SORT_PERMUTE;
+using kestro::engine::sortKeysAndCompanions;
 
 namespace {
 
@@ -26,7 +26,7 @@ Sorted sortWithCompanions(std::vector<float> keys, std::int64_t first, std::int6
         result.origins.push_back(static_cast<std::int32_t>(i));
     }
     const CompanionArray companions[] = {result.tags.data(), result.origins.data()};
-    SORT_PERMUTE(first, last, result.keys.data(), companions);
+    sortKeysAndCompanions(first, last, result.keys.data(), companions);
     return result;
 }
 
@@ -106,12 +106,12 @@ TEST(SortPermute, MovesNoCompanionWhenGivenMoreThanSeven) {
     std::vector<std::vector<float>> arrays(8, std::vector<float>{30, 10, 20});
     std::vector<CompanionArray> companions;
     for (auto& array : arrays) companions.emplace_back(array.data());
-    SORT_PERMUTE(0, 2, keys.data(), companions);
+    sortKeysAndCompanions(0, 2, keys.data(), companions);
     EXPECT_EQ(keys, (std::vector<float>{1, 2, 3}));
     for (const auto& array : arrays) EXPECT_EQ(array, (std::vector<float>{30, 10, 20}));
 
     std::vector<float> seven = {3, 1, 2};
     companions.pop_back();
-    SORT_PERMUTE(0, 2, seven.data(), companions);
+    sortKeysAndCompanions(0, 2, seven.data(), companions);
     for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(arrays[k], (std::vector<float>{10, 20, 30}));
 }

@@ -16,8 +16,8 @@
 namespace {
 
 using kestro::fit::FittingVector;
-using kestro::fit::MODEL_GAMMA_R4;
-using kestro::fit::MODEL_GAMMA_R8;
+using kestro::fit::modelGamma32;
+using kestro::fit::modelGamma64;
 using kestro::fit::ModelParameters;
 using kestro::fit::ModelSettings;
 
@@ -103,8 +103,8 @@ TEST(ModelGamma, DoublePrecisionMatchesClosedFormsInsideAtAndBeyondTheRanges) {
             const double tolerance = 1e-13 * std::abs(expected);
             SCOPED_TRACE("model " + std::to_string(m.code) + " ALFA " + std::to_string(m.ALFA) +
                          " A2 " + std::to_string(m.A2) + " h " + std::to_string(h));
-            EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(m), h, m.code), expected, tolerance);
-            EXPECT_NEAR(MODEL_GAMMA_R8(fileOrderOf(m), h, m.code), expected, tolerance);
+            EXPECT_NEAR(modelGamma64(fittingVectorOf(m), h, m.code), expected, tolerance);
+            EXPECT_NEAR(modelGamma64(fileOrderOf(m), h, m.code), expected, tolerance);
         }
     }
 }
@@ -116,7 +116,7 @@ TEST(ModelGamma, SinglePrecisionMatchesClosedFormsToSinglePrecision) {
             const auto h32 = static_cast<float>(h);
             const double expected = closedForm(m, static_cast<double>(h32));
             SCOPED_TRACE("model " + std::to_string(m.code) + " h " + std::to_string(h));
-            EXPECT_NEAR(MODEL_GAMMA_R4(settings, h32), expected, 2e-6 * std::abs(expected) + 1e-7);
+            EXPECT_NEAR(modelGamma32(settings, h32), expected, 2e-6 * std::abs(expected) + 1e-7);
         }
     }
 }
@@ -124,22 +124,22 @@ TEST(ModelGamma, SinglePrecisionMatchesClosedFormsToSinglePrecision) {
 TEST(ModelGamma, HandValues) {
     // Spherical 1 + 2 sph(0.5) = 1 + 2 (0.75 - 0.0625).
     const Model spherical{1, 1.0, 2.0, 10.0, 0, 0, 0};
-    EXPECT_DOUBLE_EQ(MODEL_GAMMA_R8(fittingVectorOf(spherical), 5.0, 1), 2.375);
-    EXPECT_FLOAT_EQ(MODEL_GAMMA_R4(settingsOf(spherical), 5.0f), 2.375f);
+    EXPECT_DOUBLE_EQ(modelGamma64(fittingVectorOf(spherical), 5.0, 1), 2.375);
+    EXPECT_FLOAT_EQ(modelGamma32(settingsOf(spherical), 5.0f), 2.375f);
     // At the range exactly the full sill, in both precisions.
-    EXPECT_EQ(MODEL_GAMMA_R8(fittingVectorOf(spherical), 10.0, 1), 3.0);
-    EXPECT_EQ(MODEL_GAMMA_R4(settingsOf(spherical), 10.0f), 3.0f);
+    EXPECT_EQ(modelGamma64(fittingVectorOf(spherical), 10.0, 1), 3.0);
+    EXPECT_EQ(modelGamma32(settingsOf(spherical), 10.0f), 3.0f);
     // Linear with sill: 1 + 2 * 0.25.
     const Model linear{4, 1.0, 2.0, 8.0, 0, 0, 0};
-    EXPECT_DOUBLE_EQ(MODEL_GAMMA_R8(fittingVectorOf(linear), 2.0, 4), 1.5);
+    EXPECT_DOUBLE_EQ(modelGamma64(fittingVectorOf(linear), 2.0, 4), 1.5);
     // Double spherical with A1 = 10 above A2 = 5: at h = 7 the second
     // structure has its sill and the first still rises,
     // 0.5 + 2 sph(0.7) + 1.5 = 0.5 + 2 x 0.8785 + 1.5.
     const Model doubleSpherical{8, 0.5, 2.0, 10.0, 0, 1.5, 5.0};
-    EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(doubleSpherical), 7.0, 8), 3.757, 1e-14);
-    EXPECT_NEAR(MODEL_GAMMA_R4(settingsOf(doubleSpherical), 7.0f), 3.757f, 1e-6);
+    EXPECT_NEAR(modelGamma64(fittingVectorOf(doubleSpherical), 7.0, 8), 3.757, 1e-14);
+    EXPECT_NEAR(modelGamma32(settingsOf(doubleSpherical), 7.0f), 3.757f, 1e-6);
     // ... and below A2 both structures rise: 0.5 + 2 sph(0.3) + 1.5 sph(0.6).
-    EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(doubleSpherical), 3.0, 8),
+    EXPECT_NEAR(modelGamma64(fittingVectorOf(doubleSpherical), 3.0, 8),
                 0.5 + 2.0 * 0.4365 + 1.5 * 0.792, 1e-14);
 }
 
@@ -162,9 +162,9 @@ TEST(ModelGamma, DoubleSphericalIsTheSameWhicheverStructureComesFirst) {
         const double expected = C0 + C1 * sphericalStructure(c.h, c.A1) + C2 * sphericalStructure(c.h, c.A2);
         SCOPED_TRACE("A1 " + std::to_string(c.A1) + " A2 " + std::to_string(c.A2) + " h " + std::to_string(c.h));
         for (const Model& m : {first, swapped}) {
-            EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(m), c.h, 8), expected, 1e-15);
-            EXPECT_NEAR(MODEL_GAMMA_R8(fileOrderOf(m), c.h, 8), expected, 1e-15);
-            EXPECT_NEAR(MODEL_GAMMA_R4(settingsOf(m), static_cast<float>(c.h)), expected, 2e-7);
+            EXPECT_NEAR(modelGamma64(fittingVectorOf(m), c.h, 8), expected, 1e-15);
+            EXPECT_NEAR(modelGamma64(fileOrderOf(m), c.h, 8), expected, 1e-15);
+            EXPECT_NEAR(modelGamma32(settingsOf(m), static_cast<float>(c.h)), expected, 2e-7);
         }
     }
 }
@@ -176,25 +176,25 @@ TEST(ModelGamma, DoubleSphericalIsContinuousAtBothRanges) {
         const Model m{8, 0.0, 0.4, A1, 0, 0.15, A2};
         const ModelSettings settings = settingsOf(m);
         for (const double range : {A1, A2}) {
-            const double below = MODEL_GAMMA_R8(fittingVectorOf(m), range * (1 - 1e-9), 8);
-            const double at = MODEL_GAMMA_R8(fittingVectorOf(m), range, 8);
+            const double below = modelGamma64(fittingVectorOf(m), range * (1 - 1e-9), 8);
+            const double at = modelGamma64(fittingVectorOf(m), range, 8);
             // A billionth of the range apart the values differ by far less than
             // 1e-8; a jump would be a good part of a structure's sill.
             EXPECT_NEAR(below, at, 1e-8) << "A1 " << A1 << " range " << range;
-            const float below32 = MODEL_GAMMA_R4(settings, std::nextafter(static_cast<float>(range), 0.0f));
-            const float at32 = MODEL_GAMMA_R4(settings, static_cast<float>(range));
+            const float below32 = modelGamma32(settings, std::nextafter(static_cast<float>(range), 0.0f));
+            const float at32 = modelGamma32(settings, static_cast<float>(range));
             EXPECT_NEAR(below32, at32, 1e-6) << "A1 " << A1 << " range " << range;
         }
         // The full sill only from the longer range on.
-        EXPECT_LT(MODEL_GAMMA_R8(fittingVectorOf(m), std::max(A1, A2) * 0.99, 8), 0.55);
-        EXPECT_EQ(MODEL_GAMMA_R8(fittingVectorOf(m), std::max(A1, A2), 8), 0.4 + 0.15);
+        EXPECT_LT(modelGamma64(fittingVectorOf(m), std::max(A1, A2) * 0.99, 8), 0.55);
+        EXPECT_EQ(modelGamma64(fittingVectorOf(m), std::max(A1, A2), 8), 0.4 + 0.15);
     }
 }
 
 TEST(ModelGamma, EveryModelGivesTheNuggetAtZeroDistance) {
     for (const Model& m : models()) {
-        EXPECT_EQ(MODEL_GAMMA_R8(fittingVectorOf(m), 0.0, m.code), m.C0) << m.code;
-        EXPECT_EQ(MODEL_GAMMA_R4(settingsOf(m), 0.0f), static_cast<float>(m.C0)) << m.code;
+        EXPECT_EQ(modelGamma64(fittingVectorOf(m), 0.0, m.code), m.C0) << m.code;
+        EXPECT_EQ(modelGamma32(settingsOf(m), 0.0f), static_cast<float>(m.C0)) << m.code;
     }
 }
 
@@ -211,8 +211,8 @@ TEST(ModelGamma, SingleAndDoublePrecisionAgree) {
         const double sill = kestro::fit::totalSill(settings);
         for (int i = 0; i <= 80; ++i) {
             const float h = 50.0f * static_cast<float>(i);
-            const double r8 = MODEL_GAMMA_R8(fittingVectorOf(m), static_cast<double>(h), m.code);
-            EXPECT_NEAR(MODEL_GAMMA_R4(settings, h), r8, 1e-6 * sill)
+            const double r8 = modelGamma64(fittingVectorOf(m), static_cast<double>(h), m.code);
+            EXPECT_NEAR(modelGamma32(settings, h), r8, 1e-6 * sill)
                 << "model " << m.code << " h " << h;
         }
     }
@@ -220,9 +220,9 @@ TEST(ModelGamma, SingleAndDoublePrecisionAgree) {
 
 TEST(ModelGamma, UnknownModelCodeHasNoValue) {
     const Model m{10, 0.5, 2.0, 10.0, 0, 0, 0};
-    EXPECT_TRUE(std::isnan(MODEL_GAMMA_R8(fittingVectorOf(m), 3.0, 0)));
-    EXPECT_TRUE(std::isnan(MODEL_GAMMA_R8(fittingVectorOf(m), 3.0, 10)));
-    EXPECT_TRUE(std::isnan(MODEL_GAMMA_R4(settingsOf(m), 3.0f)));
+    EXPECT_TRUE(std::isnan(modelGamma64(fittingVectorOf(m), 3.0, 0)));
+    EXPECT_TRUE(std::isnan(modelGamma64(fittingVectorOf(m), 3.0, 10)));
+    EXPECT_TRUE(std::isnan(modelGamma32(settingsOf(m), 3.0f)));
 }
 
 TEST(VariogramParameters, CountsPerModel) {
@@ -251,7 +251,7 @@ TEST(VariogramParameters, OrdersConvertByName) {
 
     // The same model from either order.
     for (double h : {0.0, 7.0, 30.0, 45.0}) {
-        EXPECT_EQ(MODEL_GAMMA_R8(FittingVector(fitting), h, 8), MODEL_GAMMA_R8(file, h, 8));
+        EXPECT_EQ(modelGamma64(FittingVector(fitting), h, 8), modelGamma64(file, h, 8));
     }
 }
 
@@ -296,7 +296,7 @@ TEST(VariogramParameters, TotalSill) {
     EXPECT_DOUBLE_EQ(kestro::fit::totalSill({9, 0.5f, 2.0f, 10.0f, 1.5f, 20.0f, 0}), 4.0);
     // Far beyond every range each model reaches its total sill.
     const Model doubleExponential{9, 0.5, 2.0, 10.0, 0, 1.5, 20.0};
-    EXPECT_NEAR(MODEL_GAMMA_R8(fittingVectorOf(doubleExponential), 1e4, 9),
+    EXPECT_NEAR(modelGamma64(fittingVectorOf(doubleExponential), 1e4, 9),
                 kestro::fit::totalSill(settingsOf(doubleExponential)), 1e-12);
 }
 

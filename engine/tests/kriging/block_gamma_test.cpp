@@ -28,7 +28,7 @@ TEST(BlockBlockGamma, LinearVariogramOverFourPointsLeavesOutSelfPairs) {
         const auto settings = isotropicModel(fit::kLinearWithSill, c.nugget, c.slope * kFarRange, kFarRange);
         const double a = c.xSide / 2.0, b = c.ySide / 2.0;
         const double expected = c.nugget + c.slope * (a + b + std::hypot(a, b)) / 3.0;
-        EXPECT_NEAR(BLOCK_BLOCK_GAMMA(settings, c.xSide, c.ySide, 2), expected, 2E-6 * expected)
+        EXPECT_NEAR(blockToBlockGamma(settings, c.xSide, c.ySide, 2), expected, 2E-6 * expected)
             << c.xSide << " x " << c.ySide;
     }
 }
@@ -38,7 +38,7 @@ TEST(BlockBlockGamma, PureNuggetIsTheNuggetWhatever) {
     // pairs would give C0 (1 - 1/NEST^2) instead.
     const auto settings = isotropicModel(fit::kSpherical, 1.5f, 0.0f, 10.0f);
     for (std::int32_t nest : {2, 3, 7}) {
-        EXPECT_FLOAT_EQ(BLOCK_BLOCK_GAMMA(settings, 5, 3, nest), 1.5f) << nest;
+        EXPECT_FLOAT_EQ(blockToBlockGamma(settings, 5, 3, nest), 1.5f) << nest;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(BlockBlockGamma, MatchesBruteForceMeans) {
     const auto gamma = testing::exponentialGamma(0.2, 1.0, 3.0);
     for (std::int32_t nest : {3, 4, 6}) {
         const double expected = testing::blockBlockMean(gamma, 4.0, 2.5, nest);
-        EXPECT_NEAR(BLOCK_BLOCK_GAMMA(settings, 4.0f, 2.5f, nest), expected, 1E-5 * expected) << nest;
+        EXPECT_NEAR(blockToBlockGamma(settings, 4.0f, 2.5f, nest), expected, 1E-5 * expected) << nest;
     }
 }
 
@@ -55,13 +55,13 @@ TEST(BlockBlockGamma, FineDiscretisationApproachesTheMeanDistanceInASquare) {
     // Mean distance between two random points of the unit square.
     const double meanDistance = (2.0 + std::sqrt(2.0) + 5.0 * std::log(1.0 + std::sqrt(2.0))) / 15.0;
     const auto settings = isotropicModel(fit::kLinearWithSill, 0.0f, kFarRange, kFarRange);
-    EXPECT_NEAR(BLOCK_BLOCK_GAMMA(settings, 1.0f, 1.0f, 20), meanDistance, 0.005 * meanDistance);
+    EXPECT_NEAR(blockToBlockGamma(settings, 1.0f, 1.0f, 20), meanDistance, 0.005 * meanDistance);
 }
 
 TEST(BlockBlockGamma, OnePointBlockHasNoPairs) {
     const auto settings = isotropicModel(fit::kSpherical, 1.0f, 2.0f, 10.0f);
-    EXPECT_EQ(BLOCK_BLOCK_GAMMA(settings, 5, 5, 1), 0.0f);
-    EXPECT_EQ(BLOCK_BLOCK_GAMMA(settings, 5, 5, 0), 0.0f);
+    EXPECT_EQ(blockToBlockGamma(settings, 5, 5, 1), 0.0f);
+    EXPECT_EQ(blockToBlockGamma(settings, 5, 5, 0), 0.0f);
 }
 
 TEST(PointBlockGamma, LinearVariogramClosedForms) {
@@ -69,10 +69,10 @@ TEST(PointBlockGamma, LinearVariogramClosedForms) {
     const auto settings = isotropicModel(fit::kLinearWithSill, nugget, slope * kFarRange, kFarRange);
     const double a = side / 2.0;  // spacing of the four points
     // From the centre all four points lie half a diagonal of a quarter away.
-    EXPECT_NEAR(POINT_BLOCK_GAMMA(settings, 10, 20, 10, 20, side, side, 2),
+    EXPECT_NEAR(pointToBlockGamma(settings, 10, 20, 10, 20, side, side, 2),
                 nugget + slope * a * std::sqrt(2.0) / 2.0, 1E-5);
     // On a discretisation point: that point contributes 0, not the nugget.
-    EXPECT_NEAR(POINT_BLOCK_GAMMA(settings, 9, 19, 10, 20, side, side, 2),
+    EXPECT_NEAR(pointToBlockGamma(settings, 9, 19, 10, 20, side, side, 2),
                 (3 * nugget + slope * (2 * a + a * std::sqrt(2.0))) / 4.0, 1E-5);
 }
 
@@ -87,7 +87,7 @@ TEST(PointBlockGamma, MatchesBruteForceMeans) {
                          Case{1, 1, 1.5f, 0.5f, 1, 4, 3}, Case{30, 30, 0, 0, 2, 2, 4}}) {
         const double expected =
             testing::pointBlockMean(gamma, {c.x, c.y}, {c.xc, c.yc}, c.xSide, c.ySide, c.nest);
-        EXPECT_NEAR(POINT_BLOCK_GAMMA(settings, c.x, c.y, c.xc, c.yc, c.xSide, c.ySide, c.nest),
+        EXPECT_NEAR(pointToBlockGamma(settings, c.x, c.y, c.xc, c.yc, c.xSide, c.ySide, c.nest),
                     expected, 1E-5 * expected)
             << c.x << ", " << c.y;
     }

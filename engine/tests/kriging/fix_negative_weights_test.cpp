@@ -26,7 +26,7 @@ class FixNegativeWeights : public ::testing::TestWithParam<Case> {};
 TEST_P(FixNegativeWeights, GivesTheHandWorkedWeights) {
     const Case& c = GetParam();
     std::vector<double> W = c.W;
-    FIX_NEGATIVE_WEIGHTS(W, c.B, c.M);
+    fixNegativeWeights(W, c.B, c.M);
     ASSERT_EQ(W.size(), c.expected.size());
     for (std::size_t i = 0; i < W.size(); ++i) EXPECT_NEAR(W[i], c.expected[i], 1E-12) << i;
 }

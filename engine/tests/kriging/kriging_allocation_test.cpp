@@ -38,7 +38,7 @@ TEST(KrigingAllocations, NoneWhileKrigingPoints) {
         Z[k] = X[k] * 0.1f + Y[k] * 0.05f;
     }
     CellIndex index;
-    BUILD_CELL_INDEX(X, Y, Z, CellBounds{0.0f, 100.0f, 0.0f, 100.0f}, 8, 8, index);
+    buildCellIndex(X, Y, Z, CellBounds{0.0f, 100.0f, 0.0f, 100.0f}, 8, 8, index);
     const SearchShape shape;
     constexpr std::int32_t kMaxNeighbours = 30;
 

@@ -52,7 +52,7 @@ std::int32_t count(const Field& field) { return static_cast<std::int32_t>(field.
 KrigeResult krige(KrigingEstimator& estimator, const Field& field, Point target,
                   const KrigingOptions& options, bool changed = true, float BVAR = 0,
                   std::int32_t NEST = 4) {
-    return estimator.KRIGE_POINT(field.X, field.Y, field.Z, static_cast<float>(target.x),
+    return estimator.krigePoint(field.X, field.Y, field.Z, static_cast<float>(target.x),
                                  static_cast<float>(target.y), changed, count(field), field.LIST,
                                  options, BVAR, NEST);
 }
@@ -252,7 +252,7 @@ TEST(KrigePoint, NegativeBlockVarianceRefinesTheBlock) {
     KrigingEstimator estimator(10, settings);
     float BVAR = static_cast<float>(bvar2);
     std::int32_t NEST = 2;
-    KrigeResult result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
+    KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
                                                options, BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 6);
@@ -261,7 +261,7 @@ TEST(KrigePoint, NegativeBlockVarianceRefinesTheBlock) {
     EXPECT_NEAR(result.SE * result.SE, product - bvar6, 1E-5);
 
     // The finer block stays for the next point.
-    result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
+    result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
                                    BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 6);
@@ -287,7 +287,7 @@ TEST(KrigePoint, BlockRefinementStopsAtTwenty) {
     KrigingEstimator estimator(10, settings);
     float BVAR = tooLarge;
     std::int32_t NEST = 18;
-    KrigeResult result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
+    KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
                                                options, BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 20);
@@ -296,7 +296,7 @@ TEST(KrigePoint, BlockRefinementStopsAtTwenty) {
     EXPECT_NEAR(result.SE * result.SE, product - bvar20, 2E-4 * bvar20);
 
     BVAR = tooLarge;
-    result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
+    result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
                                    BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 20);
@@ -407,7 +407,7 @@ TEST(KrigePoint, UnchangedNeighbourhoodReusesTheInverse) {
     // A different neighbour count can never reuse the inverse.
     std::int32_t NEST = 4;
     float BVAR = 0;
-    ASSERT_EQ(estimator.KRIGE_POINT(field.X, field.Y, field.Z, 1, 1, false, 5, field.LIST, options, BVAR, NEST).INFO, 0);
+    ASSERT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 1, 1, false, 5, field.LIST, options, BVAR, NEST).INFO, 0);
     EXPECT_EQ(estimator.factorisations(), 3);
 }
 
@@ -422,15 +422,15 @@ TEST(KrigePoint, CoincidentDataWithoutNuggetAreSingular) {
         std::int32_t NEST = 4;
         const std::vector<std::int32_t> coincident{0, 1};
         const std::vector<std::int32_t> distinct{0, 2};
-        ASSERT_EQ(estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 2, true, 2, distinct,
+        ASSERT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, true, 2, distinct,
                                         options, BVAR, NEST).INFO, 0);
-        KrigeResult result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 2, true, 2,
+        KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, true, 2,
                                                    coincident, options, BVAR, NEST);
         EXPECT_NE(result.INFO, 0);
         EXPECT_EQ(estimator.factorisations(), 2);
 
         // The failed inverse is not reused, even when told nothing changed.
-        result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 2, false, 2, distinct,
+        result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, false, 2, distinct,
                                        options, BVAR, NEST);
         ASSERT_EQ(result.INFO, 0);
         EXPECT_EQ(estimator.factorisations(), 3);
@@ -456,7 +456,7 @@ TEST(KrigePoint, BadNeighbourhoodsFailWithoutTouchingMemory) {
                                            {"ShortList", 3, {0, 1}},
                                            {"PastTheData", 2, {0, 4}},
                                            {"Negative", 2, {-1, 0}}}) {
-        EXPECT_EQ(estimator.KRIGE_POINT(field.X, field.Y, field.Z, 0.5f, 0.5f, true, c.NUM, c.LIST,
+        EXPECT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 0.5f, 0.5f, true, c.NUM, c.LIST,
                                         options, BVAR, NEST).INFO,
                   kBadNeighbourhood)
             << c.name;
@@ -549,8 +549,8 @@ TEST(KrigePointHooks, PlotSeesEachNewNeighbourhoodInListOrder) {
     const std::vector<std::int32_t> list{4, 0, 2};
     float BVAR = 0;
     std::int32_t NEST = 4;
-    ASSERT_EQ(estimator.KRIGE_POINT(field.X, field.Y, field.Z, 1, 2, true, 3, list, options, BVAR, NEST, &hooks).INFO, 0);
-    ASSERT_EQ(estimator.KRIGE_POINT(field.X, field.Y, field.Z, 1.5f, 2, false, 3, list, options, BVAR, NEST, &hooks).INFO, 0);
+    ASSERT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 1, 2, true, 3, list, options, BVAR, NEST, &hooks).INFO, 0);
+    ASSERT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 1.5f, 2, false, 3, list, options, BVAR, NEST, &hooks).INFO, 0);
     EXPECT_EQ(hooks.plots, 1);
     EXPECT_EQ(hooks.fits, 0);
     EXPECT_EQ(hooks.plotted.x, 1.0);
@@ -569,7 +569,7 @@ TEST(KrigePointHooks, LocalFitReplacesTheModelAndTheBlockVariance) {
     const Gamma fitted = testing::sphericalGamma(0.1, 3.0, 8.0);
     float BVAR = 0;
     std::int32_t NEST = 3;
-    const KrigeResult result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 1, true,
+    const KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, true,
                                                      count(field), field.LIST, options, BVAR, NEST, &hooks);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(hooks.fits, 1);
@@ -592,7 +592,7 @@ TEST(KrigePointHooks, LocalTrendIsAddedBackWithItsVariance) {
     float BVAR = 0;
     std::int32_t NEST = 4;
     const Point target{2, 1};
-    const KrigeResult result = estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 1, true,
+    const KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, true,
                                                      count(field), field.LIST, options, BVAR, NEST, &hooks);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_TRUE(hooks.trendAsked);
@@ -620,7 +620,7 @@ TEST(KrigePointHooks, FailedOrMissingLocalFitFailsThePointAndIsRetried) {
     float BVAR = 0;
     std::int32_t NEST = 4;
     const auto call = [&](bool changed, NeighbourhoodHooks* with) {
-        return estimator.KRIGE_POINT(field.X, field.Y, field.Z, 2, 1, changed, count(field),
+        return estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, changed, count(field),
                                      field.LIST, options, BVAR, NEST, with);
     };
     EXPECT_EQ(call(true, &hooks).INFO, kLocalVariogramFailed);

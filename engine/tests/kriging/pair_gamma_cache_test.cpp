@@ -19,7 +19,7 @@ void expectFresh(const PairGammaCache& cache, const PointGammaSettings& model, c
         for (std::size_t i = 0; i < k; ++i) {
             const auto a = static_cast<std::size_t>(list[i]), b = static_cast<std::size_t>(list[k]);
             EXPECT_EQ(cache.at(static_cast<std::int32_t>(i), static_cast<std::int32_t>(k)),
-                      POINT_POINT_GAMMA(model, X[a], Y[a], X[b], Y[b]))
+                      pointToPointGamma(model, X[a], Y[a], X[b], Y[b]))
                 << "pair " << i << ", " << k;
         }
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using kestro::engine::POINT_POINT_GAMMA;
+using kestro::engine::pointToPointGamma;
 using kestro::engine::PointGammaSettings;
 using kestro::engine::Settings;
 
@@ -47,10 +47,10 @@ Settings anisotropicSettings(std::int32_t model, std::int32_t geos, float phi, f
 TEST(PointGamma, CoincidentPointsGiveZeroInBothModes) {
     for (const Settings& settings : {isotropicSettings(2), anisotropicSettings(2, 1, 0.3f, 5.0f, 2.0f)}) {
         const PointGammaSettings pointGamma = kestro::engine::makePointGammaSettings(settings);
-        EXPECT_EQ(POINT_POINT_GAMMA(pointGamma, 3.0f, 4.0f, 3.0f, 4.0f), 0.0f);
-        EXPECT_EQ(POINT_POINT_GAMMA(pointGamma, 3.0f, 4.0f, 3.0f + 5e-7f, 4.0f), 0.0f);
+        EXPECT_EQ(pointToPointGamma(pointGamma, 3.0f, 4.0f, 3.0f, 4.0f), 0.0f);
+        EXPECT_EQ(pointToPointGamma(pointGamma, 3.0f, 4.0f, 3.0f + 5e-7f, 4.0f), 0.0f);
         // From 1e-6 on the model is used: the nugget and a little more.
-        EXPECT_GT(POINT_POINT_GAMMA(pointGamma, 0.0f, 0.0f, 2e-6f, 0.0f), 0.5f);
+        EXPECT_GT(pointToPointGamma(pointGamma, 0.0f, 0.0f, 2e-6f, 0.0f), 0.5f);
     }
 }
 
@@ -64,14 +64,14 @@ TEST(PointGamma, IsotropicIsTheModelAtTheDistance) {
             const float dx = p[0] - p[2];
             const float dy = p[1] - p[3];
             const float h = std::sqrt(dx * dx + dy * dy);
-            EXPECT_EQ(POINT_POINT_GAMMA(pointGamma, p[0], p[1], p[2], p[3]),
-                      kestro::fit::MODEL_GAMMA_R4(kestro::engine::modelSettingsFrom(settings), h))
+            EXPECT_EQ(pointToPointGamma(pointGamma, p[0], p[1], p[2], p[3]),
+                      kestro::fit::modelGamma32(kestro::engine::modelSettingsFrom(settings), h))
                 << "model " << model << " h " << h;
         }
     }
     // A hand value: spherical at distance 5 with range 10.
     const PointGammaSettings spherical = kestro::engine::makePointGammaSettings(isotropicSettings(1));
-    EXPECT_FLOAT_EQ(POINT_POINT_GAMMA(spherical, 0, 0, 3, 4), 0.5f + 2.0f * 0.6875f);
+    EXPECT_FLOAT_EQ(pointToPointGamma(spherical, 0, 0, 3, 4), 0.5f + 2.0f * 0.6875f);
 }
 
 struct AnisotropyCase {
@@ -115,7 +115,7 @@ TEST(PointGamma, DirectionalParameterOfBothForms) {
                         2e-6 * c.expectedR);
         }
         const double h = std::hypot(double(c.x2), double(c.y2));
-        EXPECT_NEAR(POINT_POINT_GAMMA(pointGamma, 0, 0, c.x2, c.y2), spherical(h, c.expectedR), 2e-6);
+        EXPECT_NEAR(pointToPointGamma(pointGamma, 0, 0, c.x2, c.y2), spherical(h, c.expectedR), 2e-6);
     }
 }
 
@@ -126,12 +126,12 @@ TEST(PointGamma, AnisotropicSphericalWithHandWorkedRange) {
         kestro::engine::makePointGammaSettings(anisotropicSettings(1, 1, 0.5f, 10.0f, 4.0f));
     const PointGammaSettings geometric =
         kestro::engine::makePointGammaSettings(anisotropicSettings(1, 0, 0.5f, 10.0f, 4.0f));
-    EXPECT_NEAR(POINT_POINT_GAMMA(burgess, 0, 0, 3, 4), 0.5 + 2.0 * sph(5.0 / 9.2506300), 2e-6);
-    EXPECT_NEAR(POINT_POINT_GAMMA(geometric, 0, 0, 3, 4), 0.5 + 2.0 * sph(5.0 / 8.9695825), 2e-6);
+    EXPECT_NEAR(pointToPointGamma(burgess, 0, 0, 3, 4), 0.5 + 2.0 * sph(5.0 / 9.2506300), 2e-6);
+    EXPECT_NEAR(pointToPointGamma(geometric, 0, 0, 3, 4), 0.5 + 2.0 * sph(5.0 / 8.9695825), 2e-6);
     // An IGEOS other than 1 is the geometric form.
     const PointGammaSettings other =
         kestro::engine::makePointGammaSettings(anisotropicSettings(1, 2, 0.5f, 10.0f, 4.0f));
-    EXPECT_EQ(POINT_POINT_GAMMA(other, 0, 0, 3, 4), POINT_POINT_GAMMA(geometric, 0, 0, 3, 4));
+    EXPECT_EQ(pointToPointGamma(other, 0, 0, 3, 4), pointToPointGamma(geometric, 0, 0, 3, 4));
 }
 
 TEST(PointGamma, EqualParametersMakeTheSphericalIsotropic) {
@@ -143,8 +143,8 @@ TEST(PointGamma, EqualParametersMakeTheSphericalIsotropic) {
             for (float h : {1.0f, 6.0f, 9.9f, 10.5f, 30.0f}) {
                 const float x = h * std::cos(angle);
                 const float y = h * std::sin(angle);
-                EXPECT_NEAR(POINT_POINT_GAMMA(directional, 0, 0, x, y),
-                            POINT_POINT_GAMMA(isotropic, 0, 0, x, y), 2e-6f)
+                EXPECT_NEAR(pointToPointGamma(directional, 0, 0, x, y),
+                            pointToPointGamma(isotropic, 0, 0, x, y), 2e-6f)
                     << "IGEOS " << geos << " angle " << angle << " h " << h;
             }
         }
@@ -185,7 +185,7 @@ TEST(PointGamma, DirectionalModels) {
             const auto h = static_cast<float>(c.h);
             // The circular model's 1e-6 offset and 0.63662 for 2/pi shift it by ~1e-5.
             const double tolerance = c.model == 7 ? 2e-5 : 2e-6 * std::abs(c.expected);
-            EXPECT_NEAR(POINT_POINT_GAMMA(pointGamma, 0, 0, h, 0), c.expected, tolerance)
+            EXPECT_NEAR(pointToPointGamma(pointGamma, 0, 0, h, 0), c.expected, tolerance)
                 << "model " << c.model << " IGEOS " << geos << " h " << c.h;
         }
     }
@@ -195,19 +195,19 @@ TEST(PointGamma, DirectionalModelUsesTheDirectionsParameter) {
     // Linear with slope R: along PHI slope 3, across it slope 1.
     const PointGammaSettings linear =
         kestro::engine::makePointGammaSettings(anisotropicSettings(4, 0, 0.0f, 3.0f, 1.0f));
-    EXPECT_NEAR(POINT_POINT_GAMMA(linear, 0, 0, 2, 0), 0.5 + 3.0 * 2.0, 1e-5);
-    EXPECT_NEAR(POINT_POINT_GAMMA(linear, 0, 0, 0, 0.5f), 0.5 + 1.0 * 0.5, 1e-5);
-    EXPECT_NEAR(POINT_POINT_GAMMA(linear, 0, 0, 0, 2), 0.5 + 1.0, 1e-5);  // h > R: C0 + R
+    EXPECT_NEAR(pointToPointGamma(linear, 0, 0, 2, 0), 0.5 + 3.0 * 2.0, 1e-5);
+    EXPECT_NEAR(pointToPointGamma(linear, 0, 0, 0, 0.5f), 0.5 + 1.0 * 0.5, 1e-5);
+    EXPECT_NEAR(pointToPointGamma(linear, 0, 0, 0, 2), 0.5 + 1.0, 1e-5);  // h > R: C0 + R
     // Along PHI = 0, R is exactly PCOS, and at h = R the value is C0 + R.
-    EXPECT_EQ(POINT_POINT_GAMMA(linear, 0, 0, 3, 0), 0.5f + 3.0f);
-    EXPECT_EQ(POINT_POINT_GAMMA(linear, 0, 0, -2.5f, 0), 0.5f + 3.0f * 2.5f);
+    EXPECT_EQ(pointToPointGamma(linear, 0, 0, 3, 0), 0.5f + 3.0f);
+    EXPECT_EQ(pointToPointGamma(linear, 0, 0, -2.5f, 0), 0.5f + 3.0f * 2.5f);
 }
 
 TEST(PointGamma, UndefinedCombinationsGiveNoValue) {
     for (std::int32_t model : {5, 9}) {
         const PointGammaSettings pointGamma =
             kestro::engine::makePointGammaSettings(anisotropicSettings(model, 0, 0.0f, 5.0f, 5.0f));
-        EXPECT_TRUE(std::isnan(POINT_POINT_GAMMA(pointGamma, 0, 0, 1, 1))) << model;
+        EXPECT_TRUE(std::isnan(pointToPointGamma(pointGamma, 0, 0, 1, 1))) << model;
     }
 }
 

@@ -93,14 +93,14 @@ TEST(ReportSections, ModelSectionForEachGroup) {
     std::filesystem::remove(none / "model.kpx");
     const std::string head = "\n\n" + blanks(10) + "Sigma square (uncertainty in data) = " + blanks(6) +
                              "0.0000\n\n\n" + blanks(10) + "Variogram Model : SPHERICAL\n";
-    EXPECT_EQ(REPORT_MODEL(0.0f, settings, false, none),
+    EXPECT_EQ(modelSection(0.0f, settings, false, none),
               head + "\n\n" + blanks(10) + "PARAMETERS :\n" + blanks(27) + "C0 =  0.50000E-02\n" +
                   blanks(27) + "C1 =  0.18000\n" + blanks(27) + "A1 =   450.00\n");
-    EXPECT_EQ(REPORT_MODEL(0.0f, settings, true, none), head);
+    EXPECT_EQ(modelSection(0.0f, settings, true, none), head);
 
     settings.MODTYP = 5;
     settings.ALFA = 1.5f;
-    const std::string shape = REPORT_MODEL(0.0f, settings, false, none);
+    const std::string shape = modelSection(0.0f, settings, false, none);
     EXPECT_NE(shape.find(blanks(26) + "C0 =   0.50000E-02\n"), std::string::npos) << shape;
     EXPECT_NE(shape.find(blanks(24) + "ALFA =    1.5000\n"), std::string::npos) << shape;
 }
@@ -115,7 +115,7 @@ TEST(ReportSections, ModelDescriptionBlockIsCopied) {
     }
     kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = REPORT_MODEL(0.0f, settings, true, folder);
+    const std::string text = modelSection(0.0f, settings, true, folder);
     const std::string expected = " \n         Function : \n" + blanks(11) +
                                  "gamma rises as 1.5 t - 0.5 t^3" + blanks(30) + "\n" + blanks(11) +
                                  "and stays at the sill" + blanks(39) + "\n";
@@ -133,7 +133,7 @@ TEST(ReportSections, ModelDescriptionPassesOverLinesWithoutAValue) {
     }
     kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = REPORT_MODEL(0.0f, settings, true, folder);
+    const std::string text = modelSection(0.0f, settings, true, folder);
     const std::string expected = " \n         Function : \n" + blanks(11) + "first" + blanks(55) + "\n" +
                                  blanks(11) + "second" + blanks(54) + "\n";
     ASSERT_GE(text.size(), expected.size());

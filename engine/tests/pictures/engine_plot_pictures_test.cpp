@@ -61,7 +61,7 @@ TEST(PlotPictures, VariogramPlotInTheWindowPicture) {
     kestro::fit::FittingVector P;
     P.values = {0.0, 50.0, 1.0, 0.0, 0.0};
     const std::vector<double> H{30}, G{1.5};
-    PLOT_GAMMA(canvas, state, 0, 100, 0, 2, H, G, P, 1);
+    drawVariogramPlot(canvas, state, 0, 100, 0, 2, H, G, P, 1);
     const QImage image = canvas.snapshot();
     image.save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / "kestro_variogram_plot.png").string()));

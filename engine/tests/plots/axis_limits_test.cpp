@@ -7,8 +7,8 @@
 #include "core/plots/axis_limits.hpp"
 #include "core/plots/tick_format.hpp"
 
-using kestro::engine::AXIS_LIMITS;
-using kestro::engine::TICK_FORMAT;
+using kestro::engine::axisLimits;
+using kestro::engine::tickFormat;
 using kestro::engine::tickText;
 
 namespace {
@@ -20,7 +20,7 @@ struct Limits {
 
 Limits limits(double A, double B, std::int32_t N) {
     Limits out;
-    AXIS_LIMITS(A, B, N, out.LO, out.STEP, out.HI, out.FLAG);
+    axisLimits(A, B, N, out.LO, out.STEP, out.HI, out.FLAG);
     return out;
 }
 
@@ -115,7 +115,7 @@ TEST(TickFormat, FormatByMagnitude) {
         {0.9, "(f10.2)  "},    {0.5, "(f10.2)  "},    {0.009, "(f10.4)  "},  {5E-5, "(f10.6)  "},
         {5E-6, "(e10.4)  "},   {1E-30, "(e10.4)  "},  {-2E6, "(e10.1)  "},   {12.5, "(f10.1)  "},
     };
-    for (const auto& c : cases) EXPECT_EQ(TICK_FORMAT(c.V), c.format) << c.V;
+    for (const auto& c : cases) EXPECT_EQ(tickFormat(c.V), c.format) << c.V;
 }
 
 TEST(TickFormat, TextIsTheValueInItsFormat) {

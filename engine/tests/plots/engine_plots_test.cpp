@@ -116,7 +116,7 @@ protected:
         P.values = {0.0, 50.0, 1.0, 0.0, 0.0};
     }
     void plot(double XMAX, double YMAX, std::vector<double> H, std::vector<double> G) {
-        PLOT_GAMMA(graphics, state, 0.0, XMAX, 0.0, YMAX, H, G, P, kSpherical);
+        drawVariogramPlot(graphics, state, 0.0, XMAX, 0.0, YMAX, H, G, P, kSpherical);
     }
     static constexpr std::int32_t kSpherical = 1;
     RecordingGraphics graphics;
@@ -213,7 +213,7 @@ TEST_F(GammaPlot, LaterCallsKeepTheFirstAxes) {
 }
 
 TEST_F(GammaPlot, AModelWithoutValuesDrawsNoCurve) {
-    PLOT_GAMMA(graphics, state, 0.0, 100, 0.0, 2, std::vector<double>{}, std::vector<double>{}, P, 42);
+    drawVariogramPlot(graphics, state, 0.0, 100, 0.0, 2, std::vector<double>{}, std::vector<double>{}, P, 42);
     ASSERT_FALSE(graphics.calls.empty());
     EXPECT_EQ(graphics.calls.back().kind, Draw::move);  // the curve's start only
 }
@@ -225,7 +225,7 @@ TEST(NeighbourhoodPlot, FrameNeighboursAndPoint) {
     NeighbourhoodPlotState state;
     const std::vector<float> x{10, 20}, y{5, 40};
     // 0..100 x 0..50: wide, so y widens to 25 -+ 50/1.1.
-    PLOT_NEIGHBOURHOOD(graphics, state, 0, 100, 0, 50, 30, 20, x, y);
+    drawNeighbourhood(graphics, state, 0, 100, 0, 50, 30, 20, x, y);
     const auto& calls = graphics.calls;
     const double half = 50.0 / 1.1;
     expectCall(calls[0], Draw::viewport, {480, 2, 766, 262});
@@ -254,17 +254,17 @@ TEST(NeighbourhoodPlot, ElongatedMarkersChangeTheNextCallsHeight) {
     RecordingGraphics graphics;
     NeighbourhoodPlotState state;
     const std::vector<float> none;
-    PLOT_NEIGHBOURHOOD(graphics, state, 0, 10, 0, 100, 5, 50, none, none);
+    drawNeighbourhood(graphics, state, 0, 10, 0, 100, 5, 50, none, none);
     EXPECT_NEAR(state.rx, 0.125, 1e-7);
     EXPECT_NEAR(state.ry, 110.0 / 80, 1e-6);
-    PLOT_NEIGHBOURHOOD(graphics, state, 0, 10, 0, 100, 5, 50, none, none);
+    drawNeighbourhood(graphics, state, 0, 10, 0, 100, 5, 50, none, none);
     EXPECT_NEAR(state.ry, 110.0 / 65, 1e-6);
     ASSERT_FALSE(graphics.calls.empty());
     expectCall(graphics.calls.back(), Draw::rectangle, {5 - 0.125, 50 - 110.0 / 65, 5 + 0.125, 50 + 110.0 / 65}, 1e-5);
 
     NeighbourhoodPlotState square;
-    PLOT_NEIGHBOURHOOD(graphics, square, 0, 10, 0, 10, 5, 5, none, none);
-    PLOT_NEIGHBOURHOOD(graphics, square, 0, 10, 0, 10, 5, 5, none, none);
+    drawNeighbourhood(graphics, square, 0, 10, 0, 10, 5, 5, none, none);
+    drawNeighbourhood(graphics, square, 0, 10, 0, 10, 5, 5, none, none);
     EXPECT_NEAR(square.ry, 11.0 / 80, 1e-7);
 }
 
@@ -274,7 +274,7 @@ TEST(NeighbourhoodPlot, ElongatedMarkersChangeTheNextCallsHeight) {
 class MapPlot : public ::testing::Test {
 protected:
     void point(float PX, float PY, float V, std::int32_t NCOL = 9) {
-        PLOT_MAP_POINT(graphics, state, 0, 20, 0, 10, PX, PY, V, ZLO, ZHI, NCOL);
+        drawMapPoint(graphics, state, 0, 20, 0, 10, PX, PY, V, ZLO, ZHI, NCOL);
     }
     RecordingGraphics graphics;
     MapPlotState state;
@@ -338,7 +338,7 @@ TEST_F(MapPlot, DiscSizeFollowsTheColumnCount) {
         RecordingGraphics fresh;
         MapPlotState fresher;
         float low = 0, high = 10;
-        PLOT_MAP_POINT(fresh, fresher, 0, 20, 0, 10, 1, 1, 5, low, high, c.NCOL);
+        drawMapPoint(fresh, fresher, 0, 20, 0, 10, 1, 1, 5, low, high, c.NCOL);
         EXPECT_NEAR(fresher.rx, 20 / c.divisor, 1e-6) << c.NCOL;
         EXPECT_NEAR(fresher.ry, 10 / c.divisor, 1e-6) << c.NCOL;
     }

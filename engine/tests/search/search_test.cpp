@@ -72,7 +72,7 @@ std::int32_t runCellCount(float range, float radius) {
 
 CellIndex buildIndex(Data& data, float radius) {
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds,
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds,
                      runCellCount(data.bounds.xHigh - data.bounds.xLow, radius),
                      runCellCount(data.bounds.yHigh - data.bounds.yLow, radius), index);
     return index;
@@ -148,7 +148,7 @@ TEST(CellIndex, HoldsEveryDatumOnceInItsOwnCell) {
     for (std::size_t j = 0; j < data.size(); ++j) before.emplace(data.X[j], data.Y[j], data.Z[j]);
 
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 37, 11, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 37, 11, index);
 
     std::multiset<std::tuple<float, float, float>> after;
     for (std::size_t j = 0; j < data.size(); ++j) after.emplace(data.X[j], data.Y[j], data.Z[j]);
@@ -172,7 +172,7 @@ TEST(CellIndex, HoldsEveryDatumOnceInItsOwnCell) {
 TEST(CellIndex, DataOnOneVerticalLineFallInTheFirstStrip) {
     Data data = makeData({{5, 1, 0}, {5, 4, 1}, {5, 2, 2}, {5, 9, 3}});
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 6, 3, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 6, 3, index);
     EXPECT_EQ(index.DX, 1E-7f);
     EXPECT_EQ(index.cellStart(0, 0), 0);
     EXPECT_EQ(index.cellEnd(0, index.NCY - 1), 4);
@@ -182,11 +182,11 @@ TEST(CellIndex, DataOnOneVerticalLineFallInTheFirstStrip) {
 TEST(CellIndex, LimitsCellCountsAndCountsBuilds) {
     Data data = randomData(50, 10.0f, 10.0f, 3);
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 0, 100000, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 0, 100000, index);
     EXPECT_EQ(index.NCX, 1);
     EXPECT_EQ(index.NCY, kMaxCellIndexSide);
     const auto first = index.generation;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 4, 4, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 4, 4, index);
     EXPECT_NE(index.generation, first);
 }
 
@@ -296,7 +296,7 @@ protected:
     Data data = makeData({{1, 0, 30}, {-1, 0, 10}, {0, 2, 20}});
     CellIndex index;
     // One cell: the run's count for a radius of 5 over a range of 2.
-    void SetUp() override { BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index); }
+    void SetUp() override { buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index); }
     Nearest search(float px, float py, bool punctual) {
         return nearest(data, px, py, index, 5.0f, 3, punctual, kCircular);
     }
@@ -351,7 +351,7 @@ TEST_F(RadiusNeighbourhoods, FirstSearchAfterARebuildReportsAChange) {
         std::vector<Settled> settled = twice();
         EXPECT_TRUE(settled[0].changed);
         EXPECT_FALSE(settled[1].changed);
-        BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+        buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
         settled = twice();
         EXPECT_TRUE(settled[0].changed);
         EXPECT_FALSE(settled[1].changed);
@@ -394,7 +394,7 @@ TEST(RadiusSearchExactHit, TakesTheDatumFirstInPositionOrder) {
     // x range 2: a squared distance up to 2E-7 is a hit.
     Data data = makeData({{-1, 0, 0}, {1, 0, 1}, {1.0002f, 0, 2}, {1, 0.0003f, 3}});
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     for (const auto& [px, py] : {std::pair{1.0001f, 0.0f}, std::pair{1.0002f, 0.0001f}, std::pair{1.0f, 0.0002f}}) {
         const NearestFound found = nearest(data, px, py, index, 5.0f, 4, true, kCircular).found;
         ASSERT_TRUE(found.EXACT) << px << ", " << py;
@@ -412,7 +412,7 @@ TEST(RadiusSearchExactHit, TakesTheDatumFirstInPositionOrder) {
 TEST(RadiusSearchExactHit, LeavesTheListOfTheStoredInverse) {
     Data data = makeData({{0.5f, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0.5f, -1, 0}});
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     const std::int32_t e = 1;  // (0.5, -1) sorts before (0.5, 1)
     ASSERT_EQ(data.Y[static_cast<std::size_t>(e)], -1.0f);
     const std::pair nearA{0.5f, 0.6f}, onE{0.5f, -1.0f}, nearE{0.5f, -0.6f};
@@ -452,7 +452,7 @@ TEST(RadiusSearchShape, DirectionalDistancesOrderTheNeighbours) {
     // Across PHI the distance is halved, along it doubled (PCOS/PSIN = 4).
     Data data = makeData({{1, 0, 0}, {0, 1.5f, 0}});  // 0 = (0, 1.5), 1 = (1, 0)
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     for (const bool geos : {false, true}) {
         const SearchShape shape{false, geos, 0.0f, 1.0f, 4.0f, 1};
         EXPECT_EQ(nearest(data, 0, 0, index, 2.5f, 2, false, shape).points, (std::vector<std::int32_t>{0, 1}))
@@ -613,7 +613,7 @@ TEST(DegenerateData, OneVerticalLine) {
     for (int i = 0; i < 40; ++i) points.emplace_back(3.0f, static_cast<float>(i) * 0.5f, 0.0f);
     Data data = makeData(points);
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, runCellCount(19.5f, 2.0f), index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, runCellCount(19.5f, 2.0f), index);
     const auto search = [&](float px, float py, const SearchShape& shape) {
         return nearest(data, px, py, index, 2.0f, 6, true, shape);
     };
@@ -633,7 +633,7 @@ TEST(DegenerateData, OneVerticalLine) {
 TEST(DegenerateData, OnePoint) {
     Data data = makeData({{2, 3, 7}});
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     // Lists of 2: the adjusted MAXPTS, the count plus 1.
     const Nearest found = nearest(data, 2.5f, 3.0f, index, 1.0f, 2, true, kCircular);
     EXPECT_EQ(found.found.NUM, 1);
@@ -646,7 +646,7 @@ TEST(DegenerateData, OnePoint) {
 TEST(DegenerateData, DuplicateLocations) {
     Data data = makeData({{1, 1, 5}, {1, 1, 6}, {4, 4, 0}});
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     const Nearest found = nearest(data, 1.5f, 1.0f, index, 10.0f, 4, false, kCircular);
     EXPECT_EQ(found.found.NUM, 3);
     EXPECT_EQ(found.points, (std::vector<std::int32_t>{1, 0, 2}));  // the later duplicate first
@@ -661,7 +661,7 @@ TEST(DegenerateData, DuplicateLocations) {
 TEST(DegenerateData, PointsFarAwayOrNotANumberFindNothing) {
     Data data = randomData(100, 10.0f, 10.0f, 5);
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 3, 3, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 3, 3, index);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float huge = std::numeric_limits<float>::max();
     for (const auto& [px, py] : {std::pair{nan, 1.0f}, std::pair{1.0f, nan}, std::pair{huge, -huge},
@@ -675,7 +675,7 @@ TEST(DegenerateData, PointsFarAwayOrNotANumberFindNothing) {
 TEST(AdjustedMaxpts, ListHoldsEveryDatum) {
     Data data = randomData(500, 50.0f, 50.0f, 21);
     CellIndex index;
-    BUILD_CELL_INDEX(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 1, 1, index);
     const Nearest found = nearest(data, 25.0f, 25.0f, index, 100.0f, 501, true, kCircular);
     EXPECT_EQ(found.found.NUM, 500);
     EXPECT_EQ(found.points, bruteForceRadius(data, 25.0f, 25.0f, 100.0f, 501).nearest);

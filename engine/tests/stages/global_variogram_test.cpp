@@ -278,7 +278,7 @@ TEST_F(StageFixture, LargeDataAreEstimatedOnTheRunsSubset) {
     options.lags = {15, 60.0f, 50.0f, 1};
     options.model = fit::ModelSettings{1, 0, 0, 0, 0, 0, 0};
     VariogramFitState state;
-    const VariogramEstimate expected = ESTIMATE_VARIOGRAM(subset.X, subset.Y, subset.Z, options, state);
+    const VariogramEstimate expected = estimateVariogram(subset.X, subset.Y, subset.Z, options, state);
     ASSERT_EQ(expected.status, VariogramStatus::ok);
     EXPECT_EQ(run.values.model.CO, expected.model.CO);
     EXPECT_EQ(run.values.model.C1, expected.model.C1);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using kestro::engine::EMPIRICAL_VARIOGRAM;
+using kestro::engine::empiricalVariogram;
 using kestro::engine::LagOptions;
 using kestro::fit::LagTable;
 using kestro::numeric::UniformGenerator;
@@ -75,7 +75,7 @@ constexpr HandPair a{0.5, 2}, b{0.625, 8}, c{1.5, 4.5}, d{2.5, 0.5}, e{2.75, 4.5
 TEST(EmpiricalVariogram, WithoutToleranceEachPairFallsIntoOneClass) {
     PairFixture fixture;
     UniformGenerator uniform;
-    const LagTable table = EMPIRICAL_VARIOGRAM(fixture.points.X, fixture.points.Y, fixture.points.Z,
+    const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
                                                LagOptions{4, 5.0f, 0.0f, 0}, uniform);
     // Class 2 holds only c (one pair) and is dropped; class 5 is empty.
     expectClasses(table, {{{a, b, i}}, {{d, e}}, {{f, h}}});
@@ -88,7 +88,7 @@ TEST(EmpiricalVariogram, WithoutToleranceEachPairFallsIntoOneClass) {
 TEST(EmpiricalVariogram, HalfWidthToleranceSpreadsPairsOverTwoClasses) {
     PairFixture fixture;
     UniformGenerator uniform;
-    const LagTable table = EMPIRICAL_VARIOGRAM(fixture.points.X, fixture.points.Y, fixture.points.Z,
+    const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
                                                LagOptions{4, 5.0f, 50.0f, 0}, uniform);
     // Pairs at half a lag width or more count in two neighbouring classes,
     // i (0.25) in class 1 only; class 5 holds f alone and is dropped.
@@ -103,7 +103,7 @@ TEST(EmpiricalVariogram, CoincidentPointsCountInTheFirstClassOnly) {
     points.add(50.25f, 0, 4);  // 0.25 apart: gamma 8
     UniformGenerator uniform;
     // A tolerance of 1.5 lag widths would carry any pair from 0 to 0.5 into class 2 as well.
-    const LagTable table = EMPIRICAL_VARIOGRAM(points.X, points.Y, points.Z, LagOptions{4, 5.0f, 150.0f, 0},
+    const LagTable table = empiricalVariogram(points.X, points.Y, points.Z, LagOptions{4, 5.0f, 150.0f, 0},
                                                uniform);
     ASSERT_EQ(table.size(), 1);
     EXPECT_EQ(table.pairs[0], 2);
@@ -172,7 +172,7 @@ TEST(EmpiricalVariogram, WeightsOfEveryCodeAgreeWithAPlainLoopOverPairs) {
         for (const float TOLAG : {0.0f, 50.0f, 80.0f}) {
             SCOPED_TRACE(testing::Message() << "IWEI " << IWEI << " TOLAG " << TOLAG);
             UniformGenerator uniform;
-            const LagTable table = EMPIRICAL_VARIOGRAM(points.X, points.Y, points.Z,
+            const LagTable table = empiricalVariogram(points.X, points.Y, points.Z,
                                                        LagOptions{9, 70.0f, TOLAG, IWEI}, uniform);
             const LagTable expected = referenceTable(points, 9, 70.0, TOLAG, IWEI);
             ASSERT_EQ(table.size(), expected.size());
@@ -196,7 +196,7 @@ TEST(EmpiricalVariogram, ClassWithoutVariationWeighsAboutAThousand) {
                  {3, std::sqrt(2.0 / double(1e-6f))}, {4, std::sqrt(2.0)}};
     for (const auto& testCase : cases) {
         UniformGenerator uniform;
-        const LagTable table = EMPIRICAL_VARIOGRAM(fixture.points.X, fixture.points.Y, fixture.points.Z,
+        const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
                                                    LagOptions{4, 5.0f, 0.0f, testCase.IWEI}, uniform);
         ASSERT_EQ(table.size(), 3);
         EXPECT_DOUBLE_EQ(table.w[2], testCase.weight) << "IWEI " << testCase.IWEI;
@@ -233,7 +233,7 @@ TEST(EmpiricalVariogram, LastPointStillEntersTheClassesUnderTheDefaultMaximum) {
     points.add(50.0f, 30.0f, 40.0f);  // in the middle, with an outlying value
     const float maximum = sampledDefault(points);
     UniformGenerator uniform;
-    const LagTable table = EMPIRICAL_VARIOGRAM(points.X, points.Y, points.Z, LagOptions{10, 0.0f, 0.0f, 1}, uniform);
+    const LagTable table = empiricalVariogram(points.X, points.Y, points.Z, LagOptions{10, 0.0f, 0.0f, 1}, uniform);
     const LagTable expected = referenceTable(points, 10, maximum, 0.0, 1);
     ASSERT_EQ(table.size(), expected.size());
     ASSERT_GE(table.size(), 4);
@@ -262,20 +262,20 @@ TEST(EmpiricalVariogram, DegenerateInputsGiveFewOrNoClasses) {
     Points same;
     for (int k = 0; k < 5; ++k) same.add(2, 2, float(k));
     // All points at one place: a zero maximum distance, every pair coincident.
-    const LagTable stacked = EMPIRICAL_VARIOGRAM(same.X, same.Y, same.Z, LagOptions{20, 0.0f, 50.0f, 3}, uniform);
+    const LagTable stacked = empiricalVariogram(same.X, same.Y, same.Z, LagOptions{20, 0.0f, 50.0f, 3}, uniform);
     ASSERT_EQ(stacked.size(), 1);
     EXPECT_EQ(stacked.pairs[0], 10);
     EXPECT_EQ(stacked.h[0], 0.0);
 
     Points none;
-    EXPECT_EQ(EMPIRICAL_VARIOGRAM(none.X, none.Y, none.Z, LagOptions{20, 0.0f, 50.0f, 0}, uniform).size(), 0);
+    EXPECT_EQ(empiricalVariogram(none.X, none.Y, none.Z, LagOptions{20, 0.0f, 50.0f, 0}, uniform).size(), 0);
     Points one;
     one.add(1, 1, 1);
-    EXPECT_EQ(EMPIRICAL_VARIOGRAM(one.X, one.Y, one.Z, LagOptions{20, 0.0f, 50.0f, 0}, uniform).size(), 0);
+    EXPECT_EQ(empiricalVariogram(one.X, one.Y, one.Z, LagOptions{20, 0.0f, 50.0f, 0}, uniform).size(), 0);
 
     const Points points = scatteredPoints(40, 5u);
     for (const std::int32_t NLAG : {0, -1, -30, kestro::engine::kMaxLagCount + 1})
-        EXPECT_EQ(EMPIRICAL_VARIOGRAM(points.X, points.Y, points.Z, LagOptions{NLAG, 50.0f, 0.0f, 0}, uniform).size(), 0)
+        EXPECT_EQ(empiricalVariogram(points.X, points.Y, points.Z, LagOptions{NLAG, 50.0f, 0.0f, 0}, uniform).size(), 0)
             << "NLAG " << NLAG;
 }
 
@@ -284,7 +284,7 @@ TEST(EmpiricalVariogram, MoreThanAThousandClassesAreKept) {
     Points line;
     for (int k = 0; k < 1200; ++k) line.add(static_cast<float>(k), 0, std::sin(static_cast<float>(k) / 40.0f));
     UniformGenerator uniform;
-    const LagTable table = EMPIRICAL_VARIOGRAM(line.X, line.Y, line.Z, LagOptions{1200, 1201.0f, 0.0f, 1}, uniform);
+    const LagTable table = empiricalVariogram(line.X, line.Y, line.Z, LagOptions{1200, 1201.0f, 0.0f, 1}, uniform);
     ASSERT_EQ(table.size(), 1198);
     EXPECT_DOUBLE_EQ(table.h.front(), 1.0);
     EXPECT_EQ(table.pairs.front(), 1199);

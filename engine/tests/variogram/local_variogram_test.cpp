@@ -69,7 +69,7 @@ struct LocalRun {
         options.YSIDE = 4.0f;
     }
     KrigeResult krige(const Scatter& data, float XP, float YP, bool changed, const std::vector<std::int32_t>& list) {
-        return estimator.KRIGE_POINT(data.x, data.y, data.z, XP, YP, changed, static_cast<std::int32_t>(list.size()),
+        return estimator.krigePoint(data.x, data.y, data.z, XP, YP, changed, static_cast<std::int32_t>(list.size()),
                                      list, options, BVAR, NEST, &local);
     }
 

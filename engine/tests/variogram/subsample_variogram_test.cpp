@@ -110,7 +110,7 @@ TEST(SubsampleVariogram, EstimatesOnTheSubset) {
     CombinedGenerator generator = seeded(11, 22, 33, 44);
     kestro::engine::VariogramFitState state;
     const auto estimate =
-        kestro::engine::SUBSAMPLE_VARIOGRAM(data.X, data.Y, data.Z, options, state, generator);
+        kestro::engine::subsampleVariogram(data.X, data.Y, data.Z, options, state, generator);
 
     Data subset;
     for (const int point : expectedKept(10200, seeded(11, 22, 33, 44))) {
@@ -119,7 +119,7 @@ TEST(SubsampleVariogram, EstimatesOnTheSubset) {
         subset.Z.push_back(data.Z[static_cast<std::size_t>(point)]);
     }
     kestro::numeric::UniformGenerator uniform;
-    const auto table = kestro::engine::EMPIRICAL_VARIOGRAM(subset.X, subset.Y, subset.Z, options.lags, uniform);
+    const auto table = kestro::engine::empiricalVariogram(subset.X, subset.Y, subset.Z, options.lags, uniform);
     ASSERT_EQ(estimate.status, kestro::engine::VariogramStatus::ok);
     EXPECT_EQ(estimate.table.h, table.h);
     EXPECT_EQ(estimate.table.g, table.g);

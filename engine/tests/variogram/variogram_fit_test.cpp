@@ -74,9 +74,9 @@ TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
     for (const auto& model : models) {
         SCOPED_TRACE(model.MODTYP);
         VariogramFitState state;
-        INITIAL_PARAMETERS(state, model.MODTYP, first);
+        initialiseParameters(state, model.MODTYP, first);
         state.setup.MASK[Slot::kA1] = 1;  // as a refit leaves it
-        INITIAL_PARAMETERS(state, model.MODTYP, second);
+        initialiseParameters(state, model.MODTYP, second);
         const auto& engine = state.setup;
         const auto file = kestro::fit::variogramStartValues<kestro::fit::ModelParameters>(model.MODTYP, second);
         using File = kestro::fit::ModelParameters;
@@ -127,8 +127,8 @@ TEST(VariogramFit, RecoversAnExactSphericalModel) {
     }
     const LagTable table = tableFrom(h, g, std::vector<double>(h.size(), 3.0));
     VariogramFitState state;
-    INITIAL_PARAMETERS(state, 1, table);
-    const FitOutcome outcome = FIT_MODEL(state, table, 1);
+    initialiseParameters(state, 1, table);
+    const FitOutcome outcome = fitModel(state, table, 1);
     ASSERT_TRUE(outcome.status.finished());
     EXPECT_NEAR(state.setup.P.C0(), 0.4, 1e-4);
     EXPECT_NEAR(state.setup.P.C1(), 1.6, 1e-4);
@@ -140,8 +140,8 @@ TEST(VariogramFit, RecoversAnExactSphericalModel) {
 TEST(VariogramFit, WeightedMinimumAndItsRmse) {
     const LagTable table = disturbedSpherical();
     VariogramFitState state;
-    INITIAL_PARAMETERS(state, 1, table);
-    const FitOutcome outcome = FIT_MODEL(state, table, 1);
+    initialiseParameters(state, 1, table);
+    const FitOutcome outcome = fitModel(state, table, 1);
     const double C0 = state.setup.P.C0(), C1 = state.setup.P.C1(), A1 = state.setup.P.A1();
     const double PHI = weightedSumOfSquares(table, C0, C1, A1);
     EXPECT_NEAR(outcome.RMSE, std::sqrt(PHI / 10.0), 1e-9);
@@ -163,10 +163,10 @@ TEST(VariogramFit, WeightsOutsideTheUsableRangeCountAsOne) {
     odd.w[5] = 1e-16;
     plain.w[0] = plain.w[3] = plain.w[5] = 1.0;
     VariogramFitState oddState, plainState;
-    INITIAL_PARAMETERS(oddState, 1, odd);
-    INITIAL_PARAMETERS(plainState, 1, plain);
-    FIT_MODEL(oddState, odd, 1);
-    FIT_MODEL(plainState, plain, 1);
+    initialiseParameters(oddState, 1, odd);
+    initialiseParameters(plainState, 1, plain);
+    fitModel(oddState, odd, 1);
+    fitModel(plainState, plain, 1);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(oddState.setup.P.values[k], plainState.setup.P.values[k]);
 }
 
@@ -194,7 +194,7 @@ TEST(VariogramFit, RefitRuleHoldsTheRangeFirstThenTheSill) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         VariogramFitState state;
-        INITIAL_PARAMETERS(state, testCase.MODTYP, table);
+        initialiseParameters(state, testCase.MODTYP, table);
         state.setup.P.values[Slot::kA1] = testCase.A1;
         state.setup.P.values[Slot::kC1] = testCase.C1;
         EXPECT_EQ(applyRefitRule(state, table, testCase.MODTYP), testCase.refit);
@@ -238,7 +238,7 @@ TEST(EstimateVariogram, RangeOnItsBoundIsHeldAndTheFitRepeated) {
     // so the spherical range runs to its upper bound.
     const LinePoints points = line(120, [](double x) { return 0.05 * x; });
     VariogramFitState state;
-    const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, optionsFor(1, 44.0f), state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(1, 44.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     EXPECT_EQ(estimate.refit, Refit::rangeHeld);
     EXPECT_EQ(estimate.P.A1(), estimate.table.dmax / 1.2000000476837158);
@@ -260,7 +260,7 @@ TEST(EstimateVariogram, SillOnItsBoundIsHeldAndTheFitRepeated) {
         return 300.0 * (std::sin(x / 5.0) + std::sin(x / 3.3 + 1.0) + std::sin(x / 7.9 + 2.0));
     });
     VariogramFitState state;
-    const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, optionsFor(1, 60.0f), state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(1, 60.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     ASSERT_NE(estimate.P.A1(), 1e-5);
     ASSERT_NE(estimate.P.A1(), 50000.0);
@@ -272,7 +272,7 @@ TEST(EstimateVariogram, SillOnItsBoundIsHeldAndTheFitRepeated) {
 TEST(EstimateVariogram, ShapeModelsKeepTheirFirstFit) {
     const LinePoints points = line(120, [](double x) { return 0.05 * x; });
     VariogramFitState state;
-    const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, optionsFor(5, 44.0f), state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(5, 44.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     EXPECT_EQ(estimate.refit, Refit::none);
     EXPECT_EQ(state.setup.MASK[Slot::kA1], 0);
@@ -281,7 +281,7 @@ TEST(EstimateVariogram, ShapeModelsKeepTheirFirstFit) {
 
 class RecordingPlot final : public VariogramPlot {
 public:
-    void PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
+    void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
                     std::span<const double> G, const FittingVector& P, std::int32_t MODTYP) override {
         ++calls;
         ranges = {XMIN, XMAX, YMIN, YMAX};
@@ -304,7 +304,7 @@ TEST(EstimateVariogram, ResultsPlotAndFittedColumn) {
     options.plot = &plot;
     options.model.C2 = 9.0f;  // not a parameter of the model: kept
     VariogramFitState state;
-    const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, options, state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     const LagTable& table = estimate.table;
 
@@ -332,7 +332,7 @@ TEST(EstimateVariogram, ResultsPlotAndFittedColumn) {
     // run starts afresh from the table.
     options.local = true;
     options.plot = nullptr;
-    const VariogramEstimate local = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
+    const VariogramEstimate local = estimateVariogram(points.X, points.Y, points.Z, options, state);
     ASSERT_EQ(local.status, VariogramStatus::ok);
     EXPECT_EQ(local.P.values, estimate.P.values);
     EXPECT_TRUE(local.fitted.empty());
@@ -347,8 +347,8 @@ TEST(VariogramFit, RecoversADisturbedExponentialModel) {
     }
     const LagTable table = tableFrom(h, g, std::vector<double>(h.size(), 1.0));
     VariogramFitState state;
-    INITIAL_PARAMETERS(state, 2, table);
-    FIT_MODEL(state, table, 2);
+    initialiseParameters(state, 2, table);
+    fitModel(state, table, 2);
     EXPECT_NEAR(state.setup.P.C0(), 0.1, 0.03);
     EXPECT_NEAR(state.setup.P.C1(), 3.0, 0.03);
     EXPECT_NEAR(state.setup.P.A1(), 90.0, 2.0);
@@ -362,13 +362,13 @@ TEST(EstimateVariogram, TooFewClassesAndTooManyLagsAreStatuses) {
     VariogramOptions options = optionsFor(1, 6.0f);
     options.lags.NLAG = 3;
     options.lags.TOLAG = 0.0f;
-    const VariogramEstimate few = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
+    const VariogramEstimate few = estimateVariogram(points.X, points.Y, points.Z, options, state);
     EXPECT_EQ(few.status, VariogramStatus::fewerThanFourClasses);
     EXPECT_EQ(few.table.size(), 3);
     EXPECT_EQ(state.setup.NPAR, 0);  // nothing fitted
 
     options.lags.NLAG = kMaxLagCount + 1;
-    EXPECT_EQ(ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state).status, VariogramStatus::tooManyLags);
+    EXPECT_EQ(estimateVariogram(points.X, points.Y, points.Z, options, state).status, VariogramStatus::tooManyLags);
 }
 
 TEST(EstimateVariogram, MoreClassesThanTheFitterUsuallyHoldsAreFitted) {
@@ -376,7 +376,7 @@ TEST(EstimateVariogram, MoreClassesThanTheFitterUsuallyHoldsAreFitted) {
     VariogramOptions options = optionsFor(1, 1201.0f);
     options.lags = {1200, 1201.0f, 0.0f, 1};
     VariogramFitState state;
-    const VariogramEstimate estimate = ESTIMATE_VARIOGRAM(points.X, points.Y, points.Z, options, state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, options, state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok) << estimate.stopRecord;
     EXPECT_EQ(estimate.table.size(), 1200);
     EXPECT_TRUE(estimate.stopRecord.empty());
