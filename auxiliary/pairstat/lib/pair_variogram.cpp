@@ -127,7 +127,7 @@ float defaultMaximumDistance(const PointSet& points) {
     return kDefaultDistanceFraction * largest;
 }
 
-LagTable PAIR_VARIOGRAM(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
+LagTable pairVariogram(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
                         const PointSet& points, ui::TextWindow& window) {
     LagTable table;
     if (lagCount < 1) return table;

@@ -23,7 +23,7 @@ protected:
     }
     ~PairstatRun() override { std::filesystem::current_path(m_previous); }
 
-    int run() { return PAIRSTAT_MAIN(session); }
+    int run() { return runPairstat(session); }
     bool shown(const std::string& line) const {
         const auto& lines = session.text.lines;
         return std::find(lines.begin(), lines.end(), line) != lines.end();
