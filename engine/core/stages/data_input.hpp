@@ -8,6 +8,9 @@
 
 namespace kestro::engine {
 
+// The run's data input stage, with its messages and questions.
+Flow inputData(RunContext& run);
+
 // Fewer records than this cannot make a variogram.
 inline constexpr std::int64_t kFewestRecords = 2;
 // Above this many records a global variogram is hard work; below the other a
@@ -23,8 +26,5 @@ inline constexpr std::string_view kLocalToGlobalText =
 
 // MINPTS at most the record count; MAXPTS not below it becomes the count plus 1.
 void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount);
-
-// The run's data input stage, with its messages and questions.
-Flow inputData(RunContext& run);
 
 }  // namespace kestro::engine
