@@ -95,7 +95,7 @@ bool enclosesArea(const Boundary& boundary) {
 }
 
 bool insidePolygon(std::span<const double> xVertices, std::span<const double> yVertices,
-                    double X, double Y, double tolerance) {
+                   double X, double Y, double tolerance) {
     const std::size_t n = std::min(xVertices.size(), yVertices.size());
     if (n < 3) return false;
 

@@ -47,6 +47,6 @@ bool enclosesArea(const Boundary& boundary);
 // `tolerance` lets a point that lies above a sloping edge by a rounding error
 // still count that edge as crossed; crossingTolerance() gives the one to use.
 bool insidePolygon(std::span<const double> xVertices, std::span<const double> yVertices,
-                    double X, double Y, double tolerance);
+                   double X, double Y, double tolerance);
 
 }  // namespace kestro::gridfence

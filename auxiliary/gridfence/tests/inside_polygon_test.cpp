@@ -196,7 +196,7 @@ TEST(InsidePolygon, FewerThanThreeVerticesHoldNothing) {
     EXPECT_FALSE(insidePolygon(x, y, 0.0, 0.0, 0.0));
     EXPECT_FALSE(insidePolygon(x, y, 5.0, 5.0, 0.0));
     EXPECT_FALSE(insidePolygon(std::span<const double>(x).first(1), std::span<const double>(y).first(1),
-                                0.0, 0.0, 0.0));
+                               0.0, 0.0, 0.0));
 }
 
 TEST(LatticeNodes, SmallPolygonInDegreesKeepsItsInsideNodes) {

@@ -39,6 +39,6 @@ float defaultMaximumDistance(const PointSet& points);
 // the default distance is needed, "Calculating  ...", one record per point).
 // lagCount from 1 to kMaximumLagCount; lagCount + 2 classes are binned.
 LagTable pairVariogram(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
-                        const PointSet& points, ui::TextWindow& window);
+                       const PointSet& points, ui::TextWindow& window);
 
 }  // namespace kestro::pairstat

@@ -177,11 +177,11 @@ void KrigingEstimator::solveWeights(std::int32_t order) {
 }
 
 KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<const float> Y,
-                                          std::span<const float> Z, float XP, float YP,
-                                          bool CHANGED, std::int32_t NUM,
-                                          std::span<const std::int32_t> LIST,
-                                          const KrigingOptions& options, float& BVAR,
-                                          std::int32_t& NEST, NeighbourhoodHooks* hooks) {
+                                         std::span<const float> Z, float XP, float YP,
+                                         bool CHANGED, std::int32_t NUM,
+                                         std::span<const std::int32_t> LIST,
+                                         const KrigingOptions& options, float& BVAR,
+                                         std::int32_t& NEST, NeighbourhoodHooks* hooks) {
     KrigeResult result;
     if (!validNeighbourhood(std::min({X.size(), Y.size(), Z.size()}), NUM, LIST)) {
         result.INFO = kBadNeighbourhood;

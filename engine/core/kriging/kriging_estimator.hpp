@@ -63,10 +63,10 @@ public:
     // NEST may be updated here for the rest of the run. `hooks` may be null
     // when neither the map plot nor a local variogram is on.
     KrigeResult krigePoint(std::span<const float> X, std::span<const float> Y,
-                            std::span<const float> Z, float XP, float YP, bool CHANGED,
-                            std::int32_t NUM, std::span<const std::int32_t> LIST,
-                            const KrigingOptions& options, float& BVAR, std::int32_t& NEST,
-                            NeighbourhoodHooks* hooks = nullptr);
+                           std::span<const float> Z, float XP, float YP, bool CHANGED,
+                           std::int32_t NUM, std::span<const std::int32_t> LIST,
+                           const KrigingOptions& options, float& BVAR, std::int32_t& NEST,
+                           NeighbourhoodHooks* hooks = nullptr);
 
     // The model in use: the run's, or the last neighbourhood's local fit.
     const PointGammaSettings& pointGamma() const { return m_pointGamma; }

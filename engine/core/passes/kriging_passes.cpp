@@ -276,8 +276,8 @@ private:
         const Rectangle& data = m_data.rectangle;
         const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
         buildCellIndex(m_data.X, m_data.Y, m_data.Z, bounds,
-                         cellCount(data.xHigh - data.xLow, m_radius),
-                         cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
+                       cellCount(data.xHigh - data.xLow, m_radius),
+                       cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
     }
 
     // ------------------------------------------------------------- a batch

@@ -7,8 +7,8 @@
 namespace kestro::engine {
 
 void RecordedGammaPlot::plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
-                                   std::span<const double> H, std::span<const double> G,
-                                   const fit::FittingVector& P, std::int32_t MODTYP) {
+                                      std::span<const double> H, std::span<const double> G,
+                                      const fit::FittingVector& P, std::int32_t MODTYP) {
     m_recorded = true;
     m_xmin = XMIN;
     m_xmax = XMAX;

@@ -31,8 +31,8 @@ enum class PointAction { exactHit, defer, noNeighbourhood, krige };
 class RecordedGammaPlot final : public VariogramPlot {
 public:
     void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
-                    std::span<const double> G, const fit::FittingVector& P,
-                    std::int32_t MODTYP) override;
+                       std::span<const double> G, const fit::FittingVector& P,
+                       std::int32_t MODTYP) override;
     void clear() { m_recorded = false; }
     // Draws the recorded call, if there was one, into `plot`.
     void replay(VariogramPlot& plot) const;

@@ -20,6 +20,6 @@ inline constexpr std::int32_t kAxisUnusableRange = 8;
 // kAxisWidened when B - A was too narrow, or positive for bad input; with a
 // positive FLAG, LO, STEP and HI keep the values they came in with.
 void axisLimits(double A, double B, std::int32_t N, double& LO, double& STEP, double& HI,
-                 std::int32_t& FLAG);
+                std::int32_t& FLAG);
 
 }  // namespace kestro::engine

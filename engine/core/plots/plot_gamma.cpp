@@ -78,8 +78,8 @@ void drawCurve(ui::GraphicsWindow& window, const PlotGammaState& s, const fit::F
 }  // namespace
 
 void drawVariogramPlot(ui::GraphicsWindow& window, PlotGammaState& state, double /*XMIN*/, double XMAX,
-                double /*YMIN*/, double YMAX, std::span<const double> H, std::span<const double> G,
-                const fit::FittingVector& P, std::int32_t MODTYP) {
+                       double /*YMIN*/, double YMAX, std::span<const double> H, std::span<const double> G,
+                       const fit::FittingVector& P, std::int32_t MODTYP) {
     if (state.first) setAxes(state, XMAX, YMAX);
     const PlotGammaState& s = state;
 

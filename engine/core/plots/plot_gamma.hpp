@@ -22,7 +22,7 @@ struct PlotGammaState {
 // distance range XMIN..XMAX and the gamma range YMIN..YMAX. Points and curve
 // parts beyond the axes are left out.
 void drawVariogramPlot(ui::GraphicsWindow& window, PlotGammaState& state, double XMIN, double XMAX,
-                double YMIN, double YMAX, std::span<const double> H, std::span<const double> G,
-                const fit::FittingVector& P, std::int32_t MODTYP);
+                       double YMIN, double YMAX, std::span<const double> H, std::span<const double> G,
+                       const fit::FittingVector& P, std::int32_t MODTYP);
 
 }  // namespace kestro::engine

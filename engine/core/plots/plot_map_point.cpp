@@ -34,7 +34,7 @@ void niceColourRange(float& ZLO, float& ZHI) {
     double LO = ZLO, STEP = 0, HI = ZHI;
     std::int32_t flag = 0;
     axisLimits(static_cast<double>(ZLO + d), static_cast<double>(ZHI - d), kLegendTicks, LO, STEP,
-                HI, flag);
+               HI, flag);
     ZLO = static_cast<float>(LO);
     ZHI = static_cast<float>(HI);
 }
@@ -74,8 +74,8 @@ int mapColourIndex(float V, float ZLO, float ZHI) {
 }
 
 void drawMapPoint(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
-                    float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
-                    std::int32_t NCOL) {
+                  float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
+                  std::int32_t NCOL) {
     if (state.first) firstPoint(window, state, X1, X2, Y1, Y2, ZLO, ZHI, NCOL);
     setArea(window, kMapArea);
     setFrameWorld(window, state.frame);

@@ -28,7 +28,7 @@ int mapColourIndex(float V, float ZLO, float ZHI);
 // range ZLO..ZHI to nice limits (kept by the caller for the later calls) and
 // draws the legend.
 void drawMapPoint(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
-                    float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
-                    std::int32_t NCOL);
+                  float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
+                  std::int32_t NCOL);
 
 }  // namespace kestro::engine

@@ -18,8 +18,8 @@ constexpr float kElongated = 0.2f;
 }  // namespace
 
 void drawNeighbourhood(ui::GraphicsWindow& window, NeighbourhoodPlotState& state, float X1,
-                        float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
-                        std::span<const float> YN) {
+                       float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
+                       std::span<const float> YN) {
     const PlotFrame frame = adjustedFrame(X1, X2, Y1, Y2);
     setArea(window, kNeighbourhoodArea);
     setFrameWorld(window, frame);

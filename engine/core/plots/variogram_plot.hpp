@@ -14,8 +14,8 @@ public:
     // The lag points (H, G) and the model curve from P, in the distance range
     // XMIN..XMAX and the gamma range YMIN..YMAX.
     virtual void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
-                            std::span<const double> H, std::span<const double> G,
-                            const fit::FittingVector& P, std::int32_t MODTYP) = 0;
+                               std::span<const double> H, std::span<const double> G,
+                               const fit::FittingVector& P, std::int32_t MODTYP) = 0;
 };
 
 }  // namespace kestro::engine

@@ -77,7 +77,7 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
 }
 
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
-                 std::vector<std::string>* stopMessage) {
+              std::vector<std::string>* stopMessage) {
     return runEngine(session, arguments, readStartClock(), stopMessage);
 }
 

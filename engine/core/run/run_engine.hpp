@@ -13,7 +13,7 @@ namespace kestro::engine {
 // its report (when it had opened one) with the lines of its stop message,
 // which `stopMessage`, when given, receives too.
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
-                 std::vector<std::string>* stopMessage = nullptr);
+              std::vector<std::string>* stopMessage = nullptr);
 
 // The same with a given start clock (the date line and the generator's seed).
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,

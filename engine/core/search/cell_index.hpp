@@ -60,7 +60,7 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells);
 // are limited to 1..kMaxCellIndexSide; cell sides are at least kSmallestCellSize.
 // The arrays are used up to the shortest of the three.
 void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
-                      const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
-                      CellIndex& index);
+                    const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
+                    CellIndex& index);
 
 }  // namespace kestro::engine

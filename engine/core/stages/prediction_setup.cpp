@@ -135,7 +135,7 @@ Flow setUpPredictionPoints(RunContext& run) {
     const CellBounds bounds{data.rectangle.xLow, data.rectangle.xHigh, data.rectangle.yLow,
                             data.rectangle.yHigh};
     buildCellIndex(data.X, data.Y, data.Z, bounds, cellCount(xRange, RADIUS),
-                     cellCount(yRange, RADIUS), prediction.index);
+                   cellCount(yRange, RADIUS), prediction.index);
     prediction.shape = searchShapeFrom(s, run.switches);
 
     run.report << dataCountSection(data.size());

@@ -11,7 +11,7 @@ void RunNeighbourhoodHooks::plotNeighbourhood(float XP, float YP, const Neighbou
     if (m_window == nullptr) return;
     const Rectangle& r = m_rectangle;
     drawNeighbourhood(*m_window, m_state, r.xLow, r.xHigh, r.yLow, r.yHigh, XP, YP, neighbours.x,
-                       neighbours.y);
+                      neighbours.y);
 }
 
 LocalFit RunNeighbourhoodHooks::fitLocalVariogram(const NeighbourhoodCopy& neighbours, LocalTrend* trend) {
@@ -24,7 +24,7 @@ void plotMapPoint(RunContext& run, float PX, float PY, float V) {
     const Rectangle& r = run.prediction.interpolation;
     DataStatistics& statistics = run.statistics;
     drawMapPoint(*run.plotWindow, run.plots.map, r.xLow, r.xHigh, r.yLow, r.yHigh, PX, PY, V,
-                   statistics.colourLow, statistics.colourHigh, run.prediction.mapColumns);
+                 statistics.colourLow, statistics.colourHigh, run.prediction.mapColumns);
 }
 
 }  // namespace kestro::engine

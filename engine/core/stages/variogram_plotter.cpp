@@ -4,8 +4,8 @@
 namespace kestro::engine {
 
 void VariogramPlotter::plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
-                                  std::span<const double> H, std::span<const double> G,
-                                  const fit::FittingVector& P, std::int32_t MODTYP) {
+                                     std::span<const double> H, std::span<const double> G,
+                                     const fit::FittingVector& P, std::int32_t MODTYP) {
     engine::drawVariogramPlot(m_window, m_state, XMIN, XMAX, YMIN, YMAX, H, G, P, MODTYP);
 }
 

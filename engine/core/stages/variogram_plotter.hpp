@@ -14,8 +14,8 @@ public:
     VariogramPlotter(ui::GraphicsWindow& window, PlotGammaState& state)
         : m_window(window), m_state(state) {}
     void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
-                    std::span<const double> G, const fit::FittingVector& P,
-                    std::int32_t MODTYP) override;
+                       std::span<const double> G, const fit::FittingVector& P,
+                       std::int32_t MODTYP) override;
 
 private:
     ui::GraphicsWindow& m_window;

@@ -38,8 +38,8 @@ Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::
 }
 
 VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const float> Y,
-                                     std::span<const float> Z, const VariogramOptions& options,
-                                     VariogramFitState& state) {
+                                    std::span<const float> Z, const VariogramOptions& options,
+                                    VariogramFitState& state) {
     VariogramEstimate estimate;
     estimate.model = options.model;
     if (options.lags.NLAG > kMaxLagCount) {
@@ -72,7 +72,7 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
     if (options.plot != nullptr) {
         const float gammaLimit = kPlotVarianceMultiple * options.dataVariance;
         options.plot->plotVariogram(0.0, table.dmax, 0.0, static_cast<double>(gammaLimit), table.h,
-                                 table.g, estimate.P, MODTYP);
+                                    table.g, estimate.P, MODTYP);
     }
 
     fit::storeFitted(estimate.P, estimate.model);

@@ -53,7 +53,7 @@ Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::
 // The whole estimate for the points X, Y (coordinates less the false origin)
 // and values Z. `state` is the caller's for the run.
 VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const float> Y,
-                                     std::span<const float> Z, const VariogramOptions& options,
-                                     VariogramFitState& state);
+                                    std::span<const float> Z, const VariogramOptions& options,
+                                    VariogramFitState& state);
 
 }  // namespace kestro::engine

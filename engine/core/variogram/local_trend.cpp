@@ -106,7 +106,7 @@ TrendStatus fitLocalTrend(const NeighbourhoodCopy& neighbours, LocalTrend& trend
 }
 
 LocalTrendEstimate localTrendVariogram(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
-                                         const VariogramOptions& options, VariogramFitState& state) {
+                                       const VariogramOptions& options, VariogramFitState& state) {
     LocalTrendEstimate estimate;
     estimate.trend = fitLocalTrend(neighbours, trend);
     const std::span<const float> residuals{trend.residuals.data(), neighbours.size()};

@@ -31,6 +31,6 @@ struct LocalTrendEstimate {
 
 // The trend, then the variogram of its residuals.
 LocalTrendEstimate localTrendVariogram(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
-                                         const VariogramOptions& options, VariogramFitState& state);
+                                       const VariogramOptions& options, VariogramFitState& state);
 
 }  // namespace kestro::engine

@@ -53,9 +53,9 @@ PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float>
 }
 
 VariogramEstimate subsampleVariogram(std::span<const float> X, std::span<const float> Y,
-                                      std::span<const float> Z, const VariogramOptions& options,
-                                      VariogramFitState& state,
-                                      numeric::CombinedGenerator& generator) {
+                                     std::span<const float> Z, const VariogramOptions& options,
+                                     VariogramFitState& state,
+                                     numeric::CombinedGenerator& generator) {
     const PointSubset subset = drawVariogramSubset(X, Y, Z, generator);
     return estimateVariogram(subset.X, subset.Y, subset.Z, options, state);
 }

@@ -29,8 +29,8 @@ PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float>
 
 // estimateVariogram on the subset.
 VariogramEstimate subsampleVariogram(std::span<const float> X, std::span<const float> Y,
-                                      std::span<const float> Z, const VariogramOptions& options,
-                                      VariogramFitState& state,
-                                      numeric::CombinedGenerator& generator);
+                                     std::span<const float> Z, const VariogramOptions& options,
+                                     VariogramFitState& state,
+                                     numeric::CombinedGenerator& generator);
 
 }  // namespace kestro::engine

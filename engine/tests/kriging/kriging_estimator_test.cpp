@@ -53,8 +53,8 @@ KrigeResult krige(KrigingEstimator& estimator, const Field& field, Point target,
                   const KrigingOptions& options, bool changed = true, float BVAR = 0,
                   std::int32_t NEST = 4) {
     return estimator.krigePoint(field.X, field.Y, field.Z, static_cast<float>(target.x),
-                                 static_cast<float>(target.y), changed, count(field), field.LIST,
-                                 options, BVAR, NEST);
+                                static_cast<float>(target.y), changed, count(field), field.LIST,
+                                options, BVAR, NEST);
 }
 
 double weightSum(const KrigingEstimator& estimator) {
@@ -253,7 +253,7 @@ TEST(KrigePoint, NegativeBlockVarianceRefinesTheBlock) {
     float BVAR = static_cast<float>(bvar2);
     std::int32_t NEST = 2;
     KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
-                                               options, BVAR, NEST);
+                                              options, BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 6);
     EXPECT_NEAR(BVAR, bvar6, 1E-5);
@@ -262,7 +262,7 @@ TEST(KrigePoint, NegativeBlockVarianceRefinesTheBlock) {
 
     // The finer block stays for the next point.
     result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
-                                   BVAR, NEST);
+                                  BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 6);
 }
@@ -288,7 +288,7 @@ TEST(KrigePoint, BlockRefinementStopsAtTwenty) {
     float BVAR = tooLarge;
     std::int32_t NEST = 18;
     KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, true, 4, field.LIST,
-                                               options, BVAR, NEST);
+                                              options, BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 20);
     // 160 000 terms summed in 32-bit arithmetic carry about 1E-4 of rounding.
@@ -297,7 +297,7 @@ TEST(KrigePoint, BlockRefinementStopsAtTwenty) {
 
     BVAR = tooLarge;
     result = estimator.krigePoint(field.X, field.Y, field.Z, 0, 0, false, 4, field.LIST, options,
-                                   BVAR, NEST);
+                                  BVAR, NEST);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(NEST, 20);
     EXPECT_EQ(BVAR, tooLarge);
@@ -423,15 +423,15 @@ TEST(KrigePoint, CoincidentDataWithoutNuggetAreSingular) {
         const std::vector<std::int32_t> coincident{0, 1};
         const std::vector<std::int32_t> distinct{0, 2};
         ASSERT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, true, 2, distinct,
-                                        options, BVAR, NEST).INFO, 0);
+                                       options, BVAR, NEST).INFO, 0);
         KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, true, 2,
-                                                   coincident, options, BVAR, NEST);
+                                                  coincident, options, BVAR, NEST);
         EXPECT_NE(result.INFO, 0);
         EXPECT_EQ(estimator.factorisations(), 2);
 
         // The failed inverse is not reused, even when told nothing changed.
         result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 2, false, 2, distinct,
-                                       options, BVAR, NEST);
+                                      options, BVAR, NEST);
         ASSERT_EQ(result.INFO, 0);
         EXPECT_EQ(estimator.factorisations(), 3);
         const ReferenceCase reference{testing::sphericalGamma(0, 1, 5), 1.0, ordinary, true, 0, 0, 0, 0, 0};
@@ -457,7 +457,7 @@ TEST(KrigePoint, BadNeighbourhoodsFailWithoutTouchingMemory) {
                                            {"PastTheData", 2, {0, 4}},
                                            {"Negative", 2, {-1, 0}}}) {
         EXPECT_EQ(estimator.krigePoint(field.X, field.Y, field.Z, 0.5f, 0.5f, true, c.NUM, c.LIST,
-                                        options, BVAR, NEST).INFO,
+                                       options, BVAR, NEST).INFO,
                   kBadNeighbourhood)
             << c.name;
     }
@@ -570,7 +570,7 @@ TEST(KrigePointHooks, LocalFitReplacesTheModelAndTheBlockVariance) {
     float BVAR = 0;
     std::int32_t NEST = 3;
     const KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, true,
-                                                     count(field), field.LIST, options, BVAR, NEST, &hooks);
+                                                    count(field), field.LIST, options, BVAR, NEST, &hooks);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_EQ(hooks.fits, 1);
     EXPECT_FALSE(hooks.trendAsked);
@@ -593,7 +593,7 @@ TEST(KrigePointHooks, LocalTrendIsAddedBackWithItsVariance) {
     std::int32_t NEST = 4;
     const Point target{2, 1};
     const KrigeResult result = estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, true,
-                                                     count(field), field.LIST, options, BVAR, NEST, &hooks);
+                                                    count(field), field.LIST, options, BVAR, NEST, &hooks);
     ASSERT_EQ(result.INFO, 0);
     EXPECT_TRUE(hooks.trendAsked);
     std::vector<double> residuals;
@@ -621,7 +621,7 @@ TEST(KrigePointHooks, FailedOrMissingLocalFitFailsThePointAndIsRetried) {
     std::int32_t NEST = 4;
     const auto call = [&](bool changed, NeighbourhoodHooks* with) {
         return estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, changed, count(field),
-                                     field.LIST, options, BVAR, NEST, with);
+                                    field.LIST, options, BVAR, NEST, with);
     };
     EXPECT_EQ(call(true, &hooks).INFO, kLocalVariogramFailed);
     hooks.succeed = true;

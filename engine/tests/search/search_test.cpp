@@ -73,8 +73,8 @@ std::int32_t runCellCount(float range, float radius) {
 CellIndex buildIndex(Data& data, float radius) {
     CellIndex index;
     buildCellIndex(data.X, data.Y, data.Z, data.bounds,
-                     runCellCount(data.bounds.xHigh - data.bounds.xLow, radius),
-                     runCellCount(data.bounds.yHigh - data.bounds.yLow, radius), index);
+                   runCellCount(data.bounds.xHigh - data.bounds.xLow, radius),
+                   runCellCount(data.bounds.yHigh - data.bounds.yLow, radius), index);
     return index;
 }
 

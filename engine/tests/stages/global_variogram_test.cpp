@@ -173,7 +173,8 @@ TEST_F(StageFixture, LocalVariogramGetsOnlyTheStartValues) {
 // Points on a jittered 30 x 30 grid 4 apart, with values simulated from a
 // spherical model through the Cholesky factor of their covariance.
 // The stage on a fresh run over one simulated realisation; the fitted CO, C1, A1.
-std::array<double, 3> fitRealisation(const testing::Simulated& points, const Settings& settings, const std::string& report) {
+std::array<double, 3> fitRealisation(const testing::Simulated& points, const Settings& settings,
+                                     const std::string& report) {
     test::FakeSession session;
     RunContext run(session);
     run.writableSettings() = settings;

@@ -142,7 +142,8 @@ TEST_F(RunStops, DataStopsEndTheReportWithTheirMessageAndKeepTheEarlierOutput) {
     writeControl();
     writeFile(folder.file("kriged.txt"), "an earlier run's output\n");
     std::vector<std::string> stopMessage;
-    EXPECT_NE(kestro::engine::runEngine(session, {"control.txt"}, kestro::engine::testing::fixedClock(), &stopMessage), 0);
+    EXPECT_NE(kestro::engine::runEngine(session, {"control.txt"}, kestro::engine::testing::fixedClock(), &stopMessage),
+              0);
     EXPECT_TRUE(session.hasLine(" ERROR - data file does not exist,"));
     const std::string padded = " data file : absent.txt" + std::string(190, ' ');
     EXPECT_EQ(stopMessage, (std::vector<std::string>{padded, " ERROR - data file does not exist,"}));

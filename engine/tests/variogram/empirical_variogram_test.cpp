@@ -76,7 +76,7 @@ TEST(EmpiricalVariogram, WithoutToleranceEachPairFallsIntoOneClass) {
     PairFixture fixture;
     UniformGenerator uniform;
     const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
-                                               LagOptions{4, 5.0f, 0.0f, 0}, uniform);
+                                              LagOptions{4, 5.0f, 0.0f, 0}, uniform);
     // Class 2 holds only c (one pair) and is dropped; class 5 is empty.
     expectClasses(table, {{{a, b, i}}, {{d, e}}, {{f, h}}});
     EXPECT_DOUBLE_EQ(table.dmin, (0.5 + 0.625 + 0.25) / 3);
@@ -89,7 +89,7 @@ TEST(EmpiricalVariogram, HalfWidthToleranceSpreadsPairsOverTwoClasses) {
     PairFixture fixture;
     UniformGenerator uniform;
     const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
-                                               LagOptions{4, 5.0f, 50.0f, 0}, uniform);
+                                              LagOptions{4, 5.0f, 50.0f, 0}, uniform);
     // Pairs at half a lag width or more count in two neighbouring classes,
     // i (0.25) in class 1 only; class 5 holds f alone and is dropped.
     expectClasses(table, {{{a, b, i}}, {{a, b, c}}, {{c, d, e, h}}, {{d, e, f, h}}});
@@ -104,7 +104,7 @@ TEST(EmpiricalVariogram, CoincidentPointsCountInTheFirstClassOnly) {
     UniformGenerator uniform;
     // A tolerance of 1.5 lag widths would carry any pair from 0 to 0.5 into class 2 as well.
     const LagTable table = empiricalVariogram(points.X, points.Y, points.Z, LagOptions{4, 5.0f, 150.0f, 0},
-                                               uniform);
+                                              uniform);
     ASSERT_EQ(table.size(), 1);
     EXPECT_EQ(table.pairs[0], 2);
     EXPECT_DOUBLE_EQ(table.h[0], 0.125);
@@ -173,7 +173,7 @@ TEST(EmpiricalVariogram, WeightsOfEveryCodeAgreeWithAPlainLoopOverPairs) {
             SCOPED_TRACE(testing::Message() << "IWEI " << IWEI << " TOLAG " << TOLAG);
             UniformGenerator uniform;
             const LagTable table = empiricalVariogram(points.X, points.Y, points.Z,
-                                                       LagOptions{9, 70.0f, TOLAG, IWEI}, uniform);
+                                                      LagOptions{9, 70.0f, TOLAG, IWEI}, uniform);
             const LagTable expected = referenceTable(points, 9, 70.0, TOLAG, IWEI);
             ASSERT_EQ(table.size(), expected.size());
             for (std::int32_t k = 0; k < table.size(); ++k) {
@@ -197,7 +197,7 @@ TEST(EmpiricalVariogram, ClassWithoutVariationWeighsAboutAThousand) {
     for (const auto& testCase : cases) {
         UniformGenerator uniform;
         const LagTable table = empiricalVariogram(fixture.points.X, fixture.points.Y, fixture.points.Z,
-                                                   LagOptions{4, 5.0f, 0.0f, testCase.IWEI}, uniform);
+                                                  LagOptions{4, 5.0f, 0.0f, testCase.IWEI}, uniform);
         ASSERT_EQ(table.size(), 3);
         EXPECT_DOUBLE_EQ(table.w[2], testCase.weight) << "IWEI " << testCase.IWEI;
     }

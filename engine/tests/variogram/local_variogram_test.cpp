@@ -70,7 +70,7 @@ struct LocalRun {
     }
     KrigeResult krige(const Scatter& data, float XP, float YP, bool changed, const std::vector<std::int32_t>& list) {
         return estimator.krigePoint(data.x, data.y, data.z, XP, YP, changed, static_cast<std::int32_t>(list.size()),
-                                     list, options, BVAR, NEST, &local);
+                                    list, options, BVAR, NEST, &local);
     }
 
     static constexpr float kNoFitYet = -1.0f;

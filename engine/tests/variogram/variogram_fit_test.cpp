@@ -282,7 +282,7 @@ TEST(EstimateVariogram, ShapeModelsKeepTheirFirstFit) {
 class RecordingPlot final : public VariogramPlot {
 public:
     void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
-                    std::span<const double> G, const FittingVector& P, std::int32_t MODTYP) override {
+                       std::span<const double> G, const FittingVector& P, std::int32_t MODTYP) override {
         ++calls;
         ranges = {XMIN, XMAX, YMIN, YMAX};
         h.assign(H.begin(), H.end());
