@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const float maximum = kestro::pairstat::defaultMaximumDistance(points);
     const auto afterMaximum = std::chrono::steady_clock::now();
     const auto table =
-        kestro::pairstat::PAIR_VARIOGRAM(maximum, lagCount, tolerance, points, window);
+        kestro::pairstat::pairVariogram(maximum, lagCount, tolerance, points, window);
     const auto end = std::chrono::steady_clock::now();
 
     const double pairs = 0.5 * static_cast<double>(pointCount) * static_cast<double>(pointCount - 1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run/kriging_main.hpp"
+#include "core/run/run_engine.hpp"
 #include "window/run_program.hpp"
 
 int main(int argc, char** argv) {
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return kestro::window::runProgram(argc, argv, "KestroEngine", [&arguments](kestro::ui::Session& session) {
         std::vector<std::string> stopMessage;
-        const int exitCode = kestro::engine::KRIGING_MAIN(session, arguments, &stopMessage);
+        const int exitCode = kestro::engine::runEngine(session, arguments, &stopMessage);
         // Why the run stopped, for whoever started it (the front end quotes it).
         for (const std::string& line : stopMessage) {
             const auto first = line.find_first_not_of(' ');

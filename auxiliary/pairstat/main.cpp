@@ -4,5 +4,5 @@
 #include "window/run_program.hpp"
 
 int main(int argc, char** argv) {
-    return kestro::window::runProgram(argc, argv, "pairstat", kestro::pairstat::PAIRSTAT_MAIN);
+    return kestro::window::runProgram(argc, argv, "pairstat", kestro::pairstat::runPairstat);
 }

@@ -15,7 +15,7 @@ constexpr std::int32_t kBesselSlots = 50;
 
 }  // namespace
 
-double MATERN_CORR(double A, double NU, double H) {
+double maternCorrelation(double A, double NU, double H) {
     if (H <= 0.0) {
         return 1.0;
     }
@@ -40,9 +40,9 @@ double MATERN_CORR(double A, double NU, double H) {
     return std::pow(x, NU) * bessel[static_cast<std::size_t>(whole)] / normaliser;
 }
 
-float MATERN_VARIOGRAM(float C0, float C1, float A1, float ALFA, float H) {
+float maternVariogram(float C0, float C1, float A1, float ALFA, float H) {
     const auto rho = static_cast<float>(
-        MATERN_CORR(static_cast<double>(A1), static_cast<double>(ALFA), static_cast<double>(H)));
+        maternCorrelation(static_cast<double>(A1), static_cast<double>(ALFA), static_cast<double>(H)));
     return C0 + C1 * (1.0f - rho);
 }
 

@@ -9,9 +9,9 @@ inline constexpr double kMaternGaussianSmoothness = 50.0;
 inline constexpr double kMaternLargestScaledDistance = 705.342;
 
 // Correlation at distance H for range parameter A and smoothness NU.
-double MATERN_CORR(double A, double NU, double H);
+double maternCorrelation(double A, double NU, double H);
 
 // C0 + C1 (1 - rho), rho computed in 64-bit and rounded to 32-bit first.
-float MATERN_VARIOGRAM(float C0, float C1, float A1, float ALFA, float H);
+float maternVariogram(float C0, float C1, float A1, float ALFA, float H);
 
 }  // namespace kestro::fit

@@ -57,27 +57,27 @@ Real closedFormGamma(const Parameters<Real>& p, Real h, std::int32_t model) {
 
 double gammaR8(const Parameters<double>& p, double h, std::int32_t model) {
     if (model == kMatern) {
-        return p.C0 + p.C1 * (1.0 - MATERN_CORR(p.A1, p.ALFA, h));
+        return p.C0 + p.C1 * (1.0 - maternCorrelation(p.A1, p.ALFA, h));
     }
     return closedFormGamma(p, h, model);
 }
 
 }  // namespace
 
-float MODEL_GAMMA_R4(const ModelSettings& settings, float H) {
+float modelGamma32(const ModelSettings& settings, float H) {
     if (settings.MODTYP == kMatern) {
-        return MATERN_VARIOGRAM(settings.CO, settings.C1, settings.A1, settings.ALFA, H);
+        return maternVariogram(settings.CO, settings.C1, settings.A1, settings.ALFA, H);
     }
     const Parameters<float> p{settings.CO, settings.C1, settings.A1,
                               settings.ALFA, settings.C2, settings.A2};
     return closedFormGamma(p, H, settings.MODTYP);
 }
 
-double MODEL_GAMMA_R8(const FittingVector& P, double H, std::int32_t MODTYP) {
+double modelGamma64(const FittingVector& P, double H, std::int32_t MODTYP) {
     return gammaR8({P.C0(), P.C1(), P.A1(), P.ALFA(), P.C2(), P.A2()}, H, MODTYP);
 }
 
-double MODEL_GAMMA_R8(const ModelParameters& P, double H, std::int32_t MODTYP) {
+double modelGamma64(const ModelParameters& P, double H, std::int32_t MODTYP) {
     return gammaR8({P.C0(), P.C1(), P.A1(), P.ALFA(), P.C2(), P.A2()}, H, MODTYP);
 }
 

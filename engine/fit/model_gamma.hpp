@@ -9,12 +9,12 @@
 namespace kestro::fit {
 
 // gamma(H) from the model settings, in 32-bit arithmetic throughout.
-float MODEL_GAMMA_R4(const ModelSettings& settings, float H);
+float modelGamma32(const ModelSettings& settings, float H);
 
 // gamma(H) in 64-bit arithmetic from the engine's fitting vector.
-double MODEL_GAMMA_R8(const FittingVector& P, double H, std::int32_t MODTYP);
+double modelGamma64(const FittingVector& P, double H, std::int32_t MODTYP);
 // The same model from parameters in file order (pairstat's fit).
-double MODEL_GAMMA_R8(const ModelParameters& P, double H, std::int32_t MODTYP);
+double modelGamma64(const ModelParameters& P, double H, std::int32_t MODTYP);
 
 // A code outside 1-9 has no model: both forms then return NaN, so callers
 // must reject such a code before they evaluate anything.

@@ -73,11 +73,11 @@ std::int32_t freeParameterCount(const VariogramFitSetup<Vector>& setup) {
 }
 
 template <class Vector>
-double VARIOGRAM_RESIDUALS(const Vector& X, std::int32_t modelCode, std::span<const double> h,
+double variogramResiduals(const Vector& X, std::int32_t modelCode, std::span<const double> h,
                           std::span<const double> Y, std::span<const double> YSIG, std::span<double> F) {
     double PHI = 0.0;
     for (std::size_t j = 0; j < h.size(); ++j) {
-        F[j] = MODEL_GAMMA_R8(X, h[j], modelCode);
+        F[j] = modelGamma64(X, h[j], modelCode);
         const double scaled = (F[j] - Y[j]) / YSIG[j];
         PHI += scaled * scaled;
     }
@@ -121,7 +121,7 @@ VariogramFitResult<Vector> fitVariogram(const VariogramFitSetup<Vector>& setup, 
     const std::span<const double> h(table.h);
     const MarqResidualRoutine residuals = [&](MARQ_BLOCK& current, std::span<double> F) {
         current.PHI =
-            VARIOGRAM_RESIDUALS(leadingParameters<Vector>(current.X, NPAR), modelCode, h, Y, YSIG, F.first(count));
+            variogramResiduals(leadingParameters<Vector>(current.X, NPAR), modelCode, h, Y, YSIG, F.first(count));
     };
     result.status = MARQ(block, workspace.arrays, m, residuals);
     if (!result.finished()) return result;
@@ -140,9 +140,9 @@ template VariogramFitSetup<FittingVector> variogramStartValues(std::int32_t, con
 template VariogramFitSetup<ModelParameters> variogramStartValues(std::int32_t, const LagTable&);
 template std::int32_t freeParameterCount(const VariogramFitSetup<FittingVector>&);
 template std::int32_t freeParameterCount(const VariogramFitSetup<ModelParameters>&);
-template double VARIOGRAM_RESIDUALS(const FittingVector&, std::int32_t, std::span<const double>,
+template double variogramResiduals(const FittingVector&, std::int32_t, std::span<const double>,
                                    std::span<const double>, std::span<const double>, std::span<double>);
-template double VARIOGRAM_RESIDUALS(const ModelParameters&, std::int32_t, std::span<const double>,
+template double variogramResiduals(const ModelParameters&, std::int32_t, std::span<const double>,
                                    std::span<const double>, std::span<const double>, std::span<double>);
 template VariogramFitResult<FittingVector> fitVariogram(const VariogramFitSetup<FittingVector>&, const LagTable&,
                                                         std::int32_t, const VariogramFitRules&,

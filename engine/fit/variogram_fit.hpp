@@ -70,7 +70,7 @@ struct VariogramFitResult {
 // in file order): F(j) := the model at h(j) from X, and the weighted sum of
 // squares ((F(j) - Y(j)) / YSIG(j))^2, which it returns.
 template <class Vector>
-double VARIOGRAM_RESIDUALS(const Vector& X, std::int32_t modelCode, std::span<const double> h,
+double variogramResiduals(const Vector& X, std::int32_t modelCode, std::span<const double> h,
                           std::span<const double> Y, std::span<const double> YSIG, std::span<double> F);
 
 // Fits the model to the table's classes with weights w, silently (print

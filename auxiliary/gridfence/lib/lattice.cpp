@@ -56,7 +56,7 @@ void visitInsideNodes(const Boundary& boundary, const Lattice& lattice,
         double columnOffset = 0.0;
         for (std::int64_t column = 1; column <= lattice.columns; ++column, columnOffset += 1.0) {
             const double x = lattice.left + lattice.spacing * columnOffset;
-            if (INSIDE_POLYGON(boundary.x, boundary.y, x, y, tolerance)) onNode(x, y);
+            if (insidePolygon(boundary.x, boundary.y, x, y, tolerance)) onNode(x, y);
         }
     }
 }

@@ -94,8 +94,8 @@ bool enclosesArea(const Boundary& boundary) {
     return false;
 }
 
-bool INSIDE_POLYGON(std::span<const double> xVertices, std::span<const double> yVertices,
-                    double X, double Y, double tolerance) {
+bool insidePolygon(std::span<const double> xVertices, std::span<const double> yVertices,
+                   double X, double Y, double tolerance) {
     const std::size_t n = std::min(xVertices.size(), yVertices.size());
     if (n < 3) return false;
 

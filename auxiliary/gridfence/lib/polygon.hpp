@@ -46,7 +46,7 @@ bool enclosesArea(const Boundary& boundary);
 // True when (X, Y) lies inside the polygon or on one of its edges or vertices.
 // `tolerance` lets a point that lies above a sloping edge by a rounding error
 // still count that edge as crossed; crossingTolerance() gives the one to use.
-bool INSIDE_POLYGON(std::span<const double> xVertices, std::span<const double> yVertices,
-                    double X, double Y, double tolerance);
+bool insidePolygon(std::span<const double> xVertices, std::span<const double> yVertices,
+                   double X, double Y, double tolerance);
 
 }  // namespace kestro::gridfence

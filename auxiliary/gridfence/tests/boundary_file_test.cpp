@@ -7,7 +7,7 @@
 
 #include "files/testing/temp_folder.hpp"
 #include "lib/boundary_file.hpp"
-#include "test_support.hpp"
+#include "testing/grid_files.hpp"
 
 namespace {
 
@@ -45,8 +45,8 @@ TEST(BoundaryFile, SkipsWhatIsNotAVertexAndJoinsASplitOne) {
 
 TEST(BoundaryFile, HoldsAtMost3000Vertices) {
     kestro::test::TempFolder folder;
-    folder.write("3000.txt", "x y\n" + gridfence_test::circleBoundary(3000));
-    folder.write("3001.txt", gridfence_test::circleBoundary(3001));
+    folder.write("3000.txt", "x y\n" + kestro::gridfence::testing::circleBoundary(3000));
+    folder.write("3001.txt", kestro::gridfence::testing::circleBoundary(3001));
 
     const auto accepted = kestro::gridfence::readBoundaryFile(folder.file("3000.txt"));
     EXPECT_EQ(accepted.status, BoundaryStatus::Ok);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/testing/temp_folder.hpp"
-#include "test_support.hpp"
+#include "testing/grid_files.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "files/testing/temp_folder.hpp"
 #include "lib/grid_request.hpp"
-#include "test_support.hpp"
+#include "testing/grid_files.hpp"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "files/testing/folder_snapshot.hpp"
 #include "files/testing/non_regular_files.hpp"
 #include "files/testing/temp_folder.hpp"
-#include "test_support.hpp"
+#include "testing/grid_files.hpp"
 
 namespace {
 
-using gridfence_test::Node;
+using kestro::gridfence::testing::Node;
 using kestro::test::TempFolder;
 
 struct ProgramRun {
@@ -64,7 +64,7 @@ TEST(GridfenceProgram, WritesTheGridAndEndsByItself) {
     const ProgramRun run = runProgram(folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool wellFormed = false;
-    EXPECT_EQ(gridfence_test::parseGrid(folder.read("grid.txt"), wellFormed),
+    EXPECT_EQ(kestro::gridfence::testing::parseGrid(folder.read("grid.txt"), wellFormed),
               (std::vector<Node>{{0, 10}, {5, 10}, {10, 10}, {0, 5}, {5, 5}, {10, 5}, {0, 0}, {5, 0}, {10, 0}}));
     EXPECT_TRUE(wellFormed);
     EXPECT_EQ(run.output.rfind(" Generating grid\n", 0), 0u) << run.output;
@@ -83,7 +83,7 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
     const std::vector<Case> cases{
         {"no gengrid", "", square(10), " Error cannot find file ..gengrid\n"},
         {"no boundary file", "5\ngrid.txt\nbound.txt\n", "", " Error cannot find boundary file ..bound.txt"},
-        {"3001 vertices", "5\ngrid.txt\nbound.txt\n", gridfence_test::circleBoundary(3001),
+        {"3001 vertices", "5\ngrid.txt\nbound.txt\n", kestro::gridfence::testing::circleBoundary(3001),
          " Error, boundary should be < 3000 points\n"},
         {"spacing zero", "0\ngrid.txt\nbound.txt\n", square(10),
          " Error, the grid spacing in gengrid should be a positive number\n"},
@@ -193,7 +193,7 @@ TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(kestro::test::isSymlink(folder.file("grid.txt")));
     bool wellFormed = false;
-    EXPECT_EQ(gridfence_test::parseGrid(folder.read("grids/field.txt"), wellFormed),
+    EXPECT_EQ(kestro::gridfence::testing::parseGrid(folder.read("grids/field.txt"), wellFormed),
               (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
     EXPECT_TRUE(wellFormed);
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "grid.txt", "grids"}));

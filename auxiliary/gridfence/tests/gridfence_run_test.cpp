@@ -7,11 +7,11 @@
 
 #include "files/testing/temp_folder.hpp"
 #include "lib/gridfence_run.hpp"
-#include "test_support.hpp"
+#include "testing/grid_files.hpp"
 
 namespace {
 
-using gridfence_test::Node;
+using kestro::gridfence::testing::Node;
 using kestro::test::TempFolder;
 using kestro::gridfence::RunStatus;
 
@@ -28,7 +28,7 @@ protected:
     RunStatus run() { return kestro::gridfence::runGridfence(folder.path(), console); }
     std::vector<Node> gridNodes(const std::string& name) {
         bool wellFormed = false;
-        std::vector<Node> nodes = gridfence_test::parseGrid(folder.read(name), wellFormed);
+        std::vector<Node> nodes = kestro::gridfence::testing::parseGrid(folder.read(name), wellFormed);
         EXPECT_TRUE(wellFormed);
         return nodes;
     }
@@ -125,7 +125,7 @@ TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {
         {"no gengrid", "", "0 0\n1 0\n0 1\n", RunStatus::RequestNotFound, " Error cannot find file ..gengrid"},
         {"no boundary file", "5\ngrid.txt\nbound.txt\n", "", RunStatus::BoundaryNotFound,
          " Error cannot find boundary file .." + padded},
-        {"3001 vertices", "5\ngrid.txt\nbound.txt\n", gridfence_test::circleBoundary(3001),
+        {"3001 vertices", "5\ngrid.txt\nbound.txt\n", kestro::gridfence::testing::circleBoundary(3001),
          RunStatus::TooManyVertices, " Error, boundary should be < 3000 points"},
         {"spacing zero", "0\ngrid.txt\nbound.txt\n", "0 0\n1 0\n0 1\n", RunStatus::RequestSpacingInvalid,
          " Error, the grid spacing in gengrid should be a positive number"},
@@ -159,7 +159,7 @@ TEST_F(GridfenceRun, FailuresSayWhyAndLeaveTheGridFileAlone) {
 
 TEST_F(GridfenceRun, AcceptsExactly3000Vertices) {
     folder.write("gengrid", "10\ngrid.txt\nbound.txt\n");
-    folder.write("bound.txt", gridfence_test::circleBoundary(3000));
+    folder.write("bound.txt", kestro::gridfence::testing::circleBoundary(3000));
     ASSERT_EQ(run(), RunStatus::Ok);
     // Circle of radius 40 about (50, 50), lattice from (10, 90) by 10: the
     // nodes within 40 of the centre, on the circle only at the four tips.

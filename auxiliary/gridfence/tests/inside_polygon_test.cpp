@@ -15,7 +15,7 @@
 namespace {
 
 using kestro::gridfence::Boundary;
-using kestro::gridfence::INSIDE_POLYGON;
+using kestro::gridfence::insidePolygon;
 using Point = std::pair<std::int64_t, std::int64_t>;
 using Node = std::pair<double, double>;
 
@@ -179,24 +179,24 @@ TEST(LatticeNodes, ReferenceSeesTheCasesThatMatter) {
 TEST(InsidePolygon, UpwardRayThroughAVertexCountsOnce) {
     const Boundary diamond = scaledBoundary(kDiamond, 1.0);
     // Below the top vertex (5, 10) and above the bottom one (5, 0).
-    EXPECT_TRUE(INSIDE_POLYGON(diamond.x, diamond.y, 5.0, 3.0, 0.0));
-    EXPECT_TRUE(INSIDE_POLYGON(diamond.x, diamond.y, 5.0, 9.5, 0.0));
+    EXPECT_TRUE(insidePolygon(diamond.x, diamond.y, 5.0, 3.0, 0.0));
+    EXPECT_TRUE(insidePolygon(diamond.x, diamond.y, 5.0, 9.5, 0.0));
     // Below the bottom vertex: the ray passes both vertices.
-    EXPECT_FALSE(INSIDE_POLYGON(diamond.x, diamond.y, 5.0, -1.0, 0.0));
-    EXPECT_FALSE(INSIDE_POLYGON(diamond.x, diamond.y, 5.0, 11.0, 0.0));
+    EXPECT_FALSE(insidePolygon(diamond.x, diamond.y, 5.0, -1.0, 0.0));
+    EXPECT_FALSE(insidePolygon(diamond.x, diamond.y, 5.0, 11.0, 0.0));
     // A row through the side vertices: the ray meets edges only.
-    EXPECT_TRUE(INSIDE_POLYGON(diamond.x, diamond.y, 0.0, 5.0, 0.0));
-    EXPECT_TRUE(INSIDE_POLYGON(diamond.x, diamond.y, 10.0, 5.0, 0.0));
-    EXPECT_FALSE(INSIDE_POLYGON(diamond.x, diamond.y, -1.0, 5.0, 0.0));
+    EXPECT_TRUE(insidePolygon(diamond.x, diamond.y, 0.0, 5.0, 0.0));
+    EXPECT_TRUE(insidePolygon(diamond.x, diamond.y, 10.0, 5.0, 0.0));
+    EXPECT_FALSE(insidePolygon(diamond.x, diamond.y, -1.0, 5.0, 0.0));
 }
 
 TEST(InsidePolygon, FewerThanThreeVerticesHoldNothing) {
     const std::vector<double> x{0.0, 10.0};
     const std::vector<double> y{0.0, 10.0};
-    EXPECT_FALSE(INSIDE_POLYGON(x, y, 0.0, 0.0, 0.0));
-    EXPECT_FALSE(INSIDE_POLYGON(x, y, 5.0, 5.0, 0.0));
-    EXPECT_FALSE(INSIDE_POLYGON(std::span<const double>(x).first(1), std::span<const double>(y).first(1),
-                                0.0, 0.0, 0.0));
+    EXPECT_FALSE(insidePolygon(x, y, 0.0, 0.0, 0.0));
+    EXPECT_FALSE(insidePolygon(x, y, 5.0, 5.0, 0.0));
+    EXPECT_FALSE(insidePolygon(std::span<const double>(x).first(1), std::span<const double>(y).first(1),
+                               0.0, 0.0, 0.0));
 }
 
 TEST(LatticeNodes, SmallPolygonInDegreesKeepsItsInsideNodes) {
@@ -226,8 +226,8 @@ TEST(LatticeNodes, PointJustAboveATopEdgeCountsTheSameAtEveryScale) {
         const double tolerance = kestro::gridfence::crossingTolerance(kestro::gridfence::boundingBox(triangle));
         const double x = 2.5 * scale;
         const double onEdge = 7.5 * scale;
-        EXPECT_TRUE(INSIDE_POLYGON(triangle.x, triangle.y, x, onEdge * (1.0 + 1e-12), tolerance)) << scale;
-        EXPECT_FALSE(INSIDE_POLYGON(triangle.x, triangle.y, x, onEdge * (1.0 + 1e-6), tolerance)) << scale;
+        EXPECT_TRUE(insidePolygon(triangle.x, triangle.y, x, onEdge * (1.0 + 1e-12), tolerance)) << scale;
+        EXPECT_FALSE(insidePolygon(triangle.x, triangle.y, x, onEdge * (1.0 + 1e-6), tolerance)) << scale;
     }
 }
 

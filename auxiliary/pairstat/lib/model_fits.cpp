@@ -21,7 +21,7 @@ void appendLine(std::string& text, std::string_view line) {
 
 }  // namespace
 
-ModelSetup PAIRSTAT_START_VALUES(std::int32_t modelCode, const LagTable& table) {
+ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table) {
     return fit::variogramStartValues<fit::ModelParameters>(modelCode, table);
 }
 
@@ -31,7 +31,7 @@ double akaikeCriterion(std::int32_t m, double SSE, std::int32_t freeCount) {
            static_cast<double>(penalty);
 }
 
-ModelFit FIT_MODEL_AIC(const ModelSetup& setup, const LagTable& table, std::int32_t modelCode) {
+ModelFit fitOneModel(const ModelSetup& setup, const LagTable& table, std::int32_t modelCode) {
     ModelFit model;
     model.modelCode = modelCode;
     model.NPAR = setup.NPAR;
@@ -86,11 +86,11 @@ bool isFinite(const ModelFit& model) {
 
 }  // namespace
 
-FitAllOutcome FIT_ALL_MODELS(const LagTable& table, std::ostream& out) {
+FitAllOutcome fitAllModels(const LagTable& table, std::ostream& out) {
     FitAllOutcome outcome;
     for (std::int32_t modelCode = fit::kSpherical; modelCode <= fit::kDoubleExponential;
          ++modelCode) {
-        const ModelFit model = FIT_MODEL_AIC(PAIRSTAT_START_VALUES(modelCode, table), table, modelCode);
+        const ModelFit model = fitOneModel(pairstatStartValues(modelCode, table), table, modelCode);
         const std::string which = "model " + std::to_string(modelCode);
         if (!model.status.finished()) {
             outcome.problem = "Error, " + which + " cannot be fitted to a lag table of " +

@@ -18,7 +18,7 @@ namespace kestro::pairstat {
 using ModelSetup = fit::VariogramFitSetup<fit::ModelParameters>;
 
 // Fresh start values and bounds for `modelCode` from the lag table's extremes.
-ModelSetup PAIRSTAT_START_VALUES(std::int32_t modelCode, const LagTable& table);
+ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table);
 
 struct ModelFit {
     std::int32_t modelCode = 0;
@@ -35,7 +35,7 @@ struct ModelFit {
 double akaikeCriterion(std::int32_t m, double SSE, std::int32_t freeCount);
 
 // Fits one model (weighted by the table's w, from the setup's start values).
-ModelFit FIT_MODEL_AIC(const ModelSetup& setup, const LagTable& table, std::int32_t modelCode);
+ModelFit fitOneModel(const ModelSetup& setup, const LagTable& table, std::int32_t modelCode);
 
 // The block of one fitted model as "variofitted" holds it.
 std::string variofittedBlock(const ModelFit& model, const LagTable& table);
@@ -49,6 +49,6 @@ struct FitAllOutcome {
 // Fits the models 1..9 in turn and writes their blocks to `out`; stops at the
 // first model the fitter refuses (an empty lag table refuses the first) or
 // whose block would hold a number that is not finite, before writing it.
-FitAllOutcome FIT_ALL_MODELS(const LagTable& table, std::ostream& out);
+FitAllOutcome fitAllModels(const LagTable& table, std::ostream& out);
 
 }  // namespace kestro::pairstat

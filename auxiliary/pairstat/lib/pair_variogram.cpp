@@ -127,8 +127,8 @@ float defaultMaximumDistance(const PointSet& points) {
     return kDefaultDistanceFraction * largest;
 }
 
-LagTable PAIR_VARIOGRAM(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
-                        const PointSet& points, ui::TextWindow& window) {
+LagTable pairVariogram(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
+                       const PointSet& points, ui::TextWindow& window) {
     LagTable table;
     if (lagCount < 1) return table;
     // Classes 1..lagCount + 2: the last two catch pairs that the tolerance

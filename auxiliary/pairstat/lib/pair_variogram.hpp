@@ -38,7 +38,7 @@ float defaultMaximumDistance(const PointSet& points);
 // Writes the progress records to `window` ("Finding  max. distance ..." when
 // the default distance is needed, "Calculating  ...", one record per point).
 // lagCount from 1 to kMaximumLagCount; lagCount + 2 classes are binned.
-LagTable PAIR_VARIOGRAM(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
-                        const PointSet& points, ui::TextWindow& window);
+LagTable pairVariogram(float maximumDistance, std::int32_t lagCount, float tolerancePercent,
+                       const PointSet& points, ui::TextWindow& window);
 
 }  // namespace kestro::pairstat

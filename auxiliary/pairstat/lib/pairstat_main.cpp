@@ -115,7 +115,7 @@ struct Outputs {
 
 }  // namespace
 
-int PAIRSTAT_MAIN(ui::Session& session) {
+int runPairstat(ui::Session& session) {
     session.setExitMode(ui::ExitMode::CloseAtOnce);
     ui::TextWindow& window = session.textWindow("pairstat", kWindowRows, kWindowColumns);
 
@@ -187,7 +187,7 @@ int PAIRSTAT_MAIN(ui::Session& session) {
                                          " lie at one location; a variogram needs at least two distinct points");
     }
 
-    LagTable table = PAIR_VARIOGRAM(request.maximumDistance, request.lagCount,
+    LagTable table = pairVariogram(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
     if (table.size() == 0) {
         return fail(session, window, "Error, no lag class holds " + std::to_string(kMinimumPairsPerClass) +
@@ -205,7 +205,7 @@ int PAIRSTAT_MAIN(ui::Session& session) {
 
     table.w = lagWeights(table);
 
-    const FitAllOutcome fits = FIT_ALL_MODELS(table, outputs.fitted);
+    const FitAllOutcome fits = fitAllModels(table, outputs.fitted);
     if (!fits.fitted) return failWriting(fits.problem);
     if (outputs.fitted.writeFailed())
         return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));

@@ -11,6 +11,6 @@ inline constexpr int kFailureExitCode = 1;
 
 // Returns the exit code. On a failure the window shows why and the run waits
 // for Enter (end of input counts as Enter) before it returns.
-int PAIRSTAT_MAIN(ui::Session& session);
+int runPairstat(ui::Session& session);
 
 }  // namespace kestro::pairstat

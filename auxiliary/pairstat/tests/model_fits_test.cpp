@@ -61,8 +61,8 @@ TEST(ModelFits, RecoverTheModelThatMadeTheTable) {
         SCOPED_TRACE(c.modelCode);
         const LagTable table = simulatedTable(c.model, 30, 20.0);
         const ModelSetup setup =
-            PAIRSTAT_START_VALUES(c.modelCode, table);
-        const ModelFit fit = FIT_MODEL_AIC(setup, table, c.modelCode);
+            pairstatStartValues(c.modelCode, table);
+        const ModelFit fit = fitOneModel(setup, table, c.modelCode);
         ASSERT_TRUE(fit.status.finished()) << fit.status.message;
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(fit.P.values[k], c.parameters[k], 1e-4 * c.parameters[k] + 1e-6) << k;
@@ -84,7 +84,7 @@ TEST(ModelFits, StartValuesAndBoundsInTheSharedOrder) {
     table.dmax = 300;
     table.gmin = 0.5;
     table.gmax = 4.5;
-    const ModelSetup spherical = PAIRSTAT_START_VALUES(1, table);
+    const ModelSetup spherical = pairstatStartValues(1, table);
     EXPECT_EQ(spherical.NPAR, 3);
     EXPECT_EQ(spherical.P.values[0], 0.5);
     EXPECT_EQ(spherical.P.values[1], 4.0);
@@ -93,13 +93,13 @@ TEST(ModelFits, StartValuesAndBoundsInTheSharedOrder) {
     EXPECT_EQ(spherical.lower.values[1], 1e-5);
     EXPECT_EQ(spherical.upper.values[2], 50000.0);
 
-    const ModelSetup stable = PAIRSTAT_START_VALUES(5, table);
+    const ModelSetup stable = pairstatStartValues(5, table);
     EXPECT_EQ(stable.NPAR, 4);
     EXPECT_EQ(stable.P.values[3], 1.0);
     EXPECT_EQ(stable.lower.values[3], 1e-5);
     EXPECT_EQ(stable.upper.values[3], static_cast<double>(1.99f));
 
-    const ModelSetup doubleExponential = PAIRSTAT_START_VALUES(9, table);
+    const ModelSetup doubleExponential = pairstatStartValues(9, table);
     EXPECT_EQ(doubleExponential.NPAR, 5);
     const std::array<double, 5> start{0.5, 4.0, 200.0, 4.5, 300.0};
     const std::array<double, 5> upper{50000.0, 50000.0, 50000.0, 900.0, 150000.0};
@@ -129,9 +129,9 @@ TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
     for (std::int32_t modelCode = 1; modelCode <= 9; ++modelCode) {
         SCOPED_TRACE(modelCode);
         const ModelSetup setup =
-            PAIRSTAT_START_VALUES(modelCode, table);
+            pairstatStartValues(modelCode, table);
         EXPECT_GT(setup.P.values[2], 50000.0);
-        const ModelFit fit = FIT_MODEL_AIC(setup, table, modelCode);
+        const ModelFit fit = fitOneModel(setup, table, modelCode);
         ASSERT_TRUE(fit.status.finished());
         for (std::size_t k = 0; k < static_cast<std::size_t>(setup.NPAR); ++k) {
             EXPECT_GE(fit.P.values[k], setup.lower.values[k]) << k;
@@ -181,7 +181,7 @@ TEST(ModelFits, BlockLayout) {
 TEST(ModelFits, NineBlocksInModelOrder) {
     const LagTable table = simulatedTable(exponentialModel, 4, 50.0);
     std::ostringstream out;
-    const FitAllOutcome outcome = FIT_ALL_MODELS(table, out);
+    const FitAllOutcome outcome = fitAllModels(table, out);
     ASSERT_TRUE(outcome.fitted) << outcome.problem;
     const std::vector<std::string> lines = linesOf(out.str());
     const std::regex integerLine(R"( +\d+)");
@@ -234,7 +234,7 @@ TEST(ModelFits, ATableThatCannotBeFittedStopsWithAPlainMessageAndWritesNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        const FitAllOutcome outcome = FIT_ALL_MODELS(c.table, out);
+        const FitAllOutcome outcome = fitAllModels(c.table, out);
         EXPECT_FALSE(outcome.fitted);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(outcome.problem, c.problem);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ui/testing/fake_session.hpp"
 #include "files/testing/temp_folder.hpp"
 #include "lib/pairstat_main.hpp"
-#include "output_text.hpp"
+#include "testing/output_text.hpp"
+#include "ui/testing/fake_session.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
     ~PairstatRun() override { std::filesystem::current_path(m_previous); }
 
-    int run() { return PAIRSTAT_MAIN(session); }
+    int run() { return runPairstat(session); }
     bool shown(const std::string& line) const {
         const auto& lines = session.text.lines;
         return std::find(lines.begin(), lines.end(), line) != lines.end();

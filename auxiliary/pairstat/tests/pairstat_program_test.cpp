@@ -12,7 +12,7 @@
 
 #include "files/testing/non_regular_files.hpp"
 #include "files/testing/temp_folder.hpp"
-#include "output_text.hpp"
+#include "testing/output_text.hpp"
 
 namespace kestro::pairstat {
 namespace {

@@ -44,7 +44,8 @@ bool before(float left, float right) {
 // them are equal (a quicksort that leaves equal keys on one side of its pivot
 // takes time n squared there, as many records at one location give). Equal
 // keys keep their order.
-void SORT_PERMUTE(std::int64_t IB, std::int64_t IE, float* A, std::span<const CompanionArray> companions) {
+void sortKeysAndCompanions(std::int64_t IB, std::int64_t IE, float* A,
+                           std::span<const CompanionArray> companions) {
     if (IE <= IB) return;
     std::vector<std::int64_t> order(static_cast<std::size_t>(IE - IB + 1));
     std::iota(order.begin(), order.end(), std::int64_t{0});

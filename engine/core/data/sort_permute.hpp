@@ -15,6 +15,7 @@ inline constexpr std::size_t kMaxCompanions = 7;
 // Sorts A[IB..IE] (0-based, both ends included) ascending and applies the
 // same moves to companions[k][IB..IE]. Equal keys keep their order; NaN
 // keys go last. Time n log n for any keys.
-void SORT_PERMUTE(std::int64_t IB, std::int64_t IE, float* A, std::span<const CompanionArray> companions);
+void sortKeysAndCompanions(std::int64_t IB, std::int64_t IE, float* A,
+                           std::span<const CompanionArray> companions);
 
 }  // namespace kestro::engine

@@ -12,7 +12,7 @@ float discretisationOffset(std::int32_t i, float side, std::int32_t NEST) {
 
 }  // namespace
 
-float POINT_BLOCK_GAMMA(const PointGammaSettings& settings, float X, float Y, float XC, float YC,
+float pointToBlockGamma(const PointGammaSettings& settings, float X, float Y, float XC, float YC,
                         float XSIDE, float YSIDE, std::int32_t NEST) {
     const std::int32_t n = std::max<std::int32_t>(NEST, 1);
     const float left = XC - XSIDE / 2.0f;
@@ -22,13 +22,13 @@ float POINT_BLOCK_GAMMA(const PointGammaSettings& settings, float X, float Y, fl
         const float x = left + discretisationOffset(i, XSIDE, n);
         for (std::int32_t j = 1; j <= n; ++j) {
             const float y = bottom + discretisationOffset(j, YSIDE, n);
-            sum += POINT_POINT_GAMMA(settings, X, Y, x, y);
+            sum += pointToPointGamma(settings, X, Y, x, y);
         }
     }
     return sum / (static_cast<float>(n) * static_cast<float>(n));
 }
 
-float BLOCK_BLOCK_GAMMA(const PointGammaSettings& settings, float XSIDE, float YSIDE,
+float blockToBlockGamma(const PointGammaSettings& settings, float XSIDE, float YSIDE,
                         std::int32_t NEST) {
     const std::int32_t n = std::max<std::int32_t>(NEST, 1);
     if (n < 2) {
@@ -46,7 +46,7 @@ float BLOCK_BLOCK_GAMMA(const PointGammaSettings& settings, float XSIDE, float Y
                         continue;
                     }
                     const float y2 = discretisationOffset(j2, YSIDE, n);
-                    sum += POINT_POINT_GAMMA(settings, x1, y1, x2, y2);
+                    sum += pointToPointGamma(settings, x1, y1, x2, y2);
                 }
             }
         }

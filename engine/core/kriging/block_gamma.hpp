@@ -10,13 +10,13 @@ namespace kestro::engine {
 // Mean variogram value between (X, Y) and the NEST x NEST points of the block
 // of sides XSIDE x YSIDE centred at (XC, YC), summed in 32-bit arithmetic. A
 // NEST below 1 is taken as 1.
-float POINT_BLOCK_GAMMA(const PointGammaSettings& settings, float X, float Y, float XC, float YC,
+float pointToBlockGamma(const PointGammaSettings& settings, float X, float Y, float XC, float YC,
                         float XSIDE, float YSIDE, std::int32_t NEST);
 
 // Mean variogram value over the ordered pairs of different discretisation
 // points of one block (a point is never paired with itself), summed in 32-bit
 // arithmetic. A block of one point has no pairs: 0.
-float BLOCK_BLOCK_GAMMA(const PointGammaSettings& settings, float XSIDE, float YSIDE,
+float blockToBlockGamma(const PointGammaSettings& settings, float XSIDE, float YSIDE,
                         std::int32_t NEST);
 
 }  // namespace kestro::engine

@@ -16,7 +16,7 @@ double keptWeight(double weight, double gamma, float meanMagnitude, float meanGa
 
 }  // namespace
 
-void FIX_NEGATIVE_WEIGHTS(std::span<double> W, std::span<const double> B, std::int32_t M) {
+void fixNegativeWeights(std::span<double> W, std::span<const double> B, std::int32_t M) {
     const std::size_t count =
         std::min({static_cast<std::size_t>(std::max<std::int32_t>(M, 0)), W.size(), B.size()});
     std::int32_t negatives = 0;

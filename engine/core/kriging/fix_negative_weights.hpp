@@ -11,6 +11,6 @@ namespace kestro::engine {
 // variogram values to the point. With fewer than two negative weights, or
 // when nothing positive would remain, W is left as it was. M larger than
 // either span is cut to the shorter one.
-void FIX_NEGATIVE_WEIGHTS(std::span<double> W, std::span<const double> B, std::int32_t M);
+void fixNegativeWeights(std::span<double> W, std::span<const double> B, std::int32_t M);
 
 }  // namespace kestro::engine

@@ -100,7 +100,7 @@ std::int32_t KrigingEstimator::prepareNeighbourhood(
         }
         m_pointGamma = withModel(m_pointGamma, local.model);
         if (!options.punctual) {
-            BVAR = BLOCK_BLOCK_GAMMA(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
+            BVAR = blockToBlockGamma(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
         }
     }
     return 0;
@@ -159,8 +159,8 @@ void KrigingEstimator::buildRightHandSide(std::span<const float> X, std::span<co
         const auto point = static_cast<std::size_t>(LIST[i]);
         const float gamma =
             options.punctual
-                ? POINT_POINT_GAMMA(m_pointGamma, XP, YP, X[point], Y[point])
-                : POINT_BLOCK_GAMMA(m_pointGamma, X[point], Y[point], XP, YP, options.XSIDE,
+                ? pointToPointGamma(m_pointGamma, XP, YP, X[point], Y[point])
+                : pointToBlockGamma(m_pointGamma, X[point], Y[point], XP, YP, options.XSIDE,
                                     options.YSIDE, NEST);
         m_pointGammas[i] = gamma;
         m_rightHandSide[i] = options.ordinary ? static_cast<double>(gamma) : m_sill - gamma;
@@ -176,12 +176,12 @@ void KrigingEstimator::solveWeights(std::int32_t order) {
                           m_weights.data(), ZeroTerms::included);
 }
 
-KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<const float> Y,
-                                          std::span<const float> Z, float XP, float YP,
-                                          bool CHANGED, std::int32_t NUM,
-                                          std::span<const std::int32_t> LIST,
-                                          const KrigingOptions& options, float& BVAR,
-                                          std::int32_t& NEST, NeighbourhoodHooks* hooks) {
+KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<const float> Y,
+                                         std::span<const float> Z, float XP, float YP,
+                                         bool CHANGED, std::int32_t NUM,
+                                         std::span<const std::int32_t> LIST,
+                                         const KrigingOptions& options, float& BVAR,
+                                         std::int32_t& NEST, NeighbourhoodHooks* hooks) {
     KrigeResult result;
     if (!validNeighbourhood(std::min({X.size(), Y.size(), Z.size()}), NUM, LIST)) {
         result.INFO = kBadNeighbourhood;
@@ -210,7 +210,7 @@ KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<co
     const bool negative =
         std::any_of(dataWeights.begin(), dataWeights.end(), [](double w) { return w < 0.0; });
     if (negative && options.convex) {
-        FIX_NEGATIVE_WEIGHTS(dataWeights, {m_pointGammas.data(), sizeOf(NUM)}, NUM);
+        fixNegativeWeights(dataWeights, {m_pointGammas.data(), sizeOf(NUM)}, NUM);
     }
 
     // The weights times the right-hand side, the Lagrange multiplier's term included.
@@ -228,7 +228,7 @@ KrigeResult KrigingEstimator::KRIGE_POINT(std::span<const float> X, std::span<co
     if (!options.punctual && V < 0.0f && NEST < kFinestNest) {
         // A negative block variance means the block is discretised too coarsely.
         NEST = std::min(NEST + kNestGrowth, kFinestNest);
-        BVAR = BLOCK_BLOCK_GAMMA(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
+        BVAR = blockToBlockGamma(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
         V = varianceWith(BVAR);
     }
 

@@ -62,11 +62,11 @@ public:
     // call that built it. BVAR (the block's own average variogram value) and
     // NEST may be updated here for the rest of the run. `hooks` may be null
     // when neither the map plot nor a local variogram is on.
-    KrigeResult KRIGE_POINT(std::span<const float> X, std::span<const float> Y,
-                            std::span<const float> Z, float XP, float YP, bool CHANGED,
-                            std::int32_t NUM, std::span<const std::int32_t> LIST,
-                            const KrigingOptions& options, float& BVAR, std::int32_t& NEST,
-                            NeighbourhoodHooks* hooks = nullptr);
+    KrigeResult krigePoint(std::span<const float> X, std::span<const float> Y,
+                           std::span<const float> Z, float XP, float YP, bool CHANGED,
+                           std::int32_t NUM, std::span<const std::int32_t> LIST,
+                           const KrigingOptions& options, float& BVAR, std::int32_t& NEST,
+                           NeighbourhoodHooks* hooks = nullptr);
 
     // The model in use: the run's, or the last neighbourhood's local fit.
     const PointGammaSettings& pointGamma() const { return m_pointGamma; }

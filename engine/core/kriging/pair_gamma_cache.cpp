@@ -44,7 +44,7 @@ void PairGammaCache::fill(const PointGammaSettings& model, bool reuse, std::span
                 const auto high = static_cast<std::size_t>(std::max(oldI, oldK));
                 column[i] = m_previous[low + high * m_capacity];
             } else {
-                column[i] = POINT_POINT_GAMMA(model, m_x[i], m_y[i], m_x[k], m_y[k]);
+                column[i] = pointToPointGamma(model, m_x[i], m_y[i], m_x[k], m_y[k]);
             }
         }
     }

@@ -83,7 +83,7 @@ float directionalParameter(const PointGammaSettings& settings, float dx, float d
     return settings.PCOS * (c * c) + settings.PSIN * (s * s);
 }
 
-float POINT_POINT_GAMMA(const PointGammaSettings& settings, float X1, float Y1, float X2, float Y2) {
+float pointToPointGamma(const PointGammaSettings& settings, float X1, float Y1, float X2, float Y2) {
     float dx = X1 - X2;
     const float dy = Y1 - Y2;
     const float h = std::sqrt(dx * dx + dy * dy);
@@ -91,7 +91,7 @@ float POINT_POINT_GAMMA(const PointGammaSettings& settings, float X1, float Y1, 
         return 0.0f;
     }
     if (settings.isotropic) {
-        return fit::MODEL_GAMMA_R4(settings.model, h);
+        return fit::modelGamma32(settings.model, h);
     }
     if (std::abs(dx) < kSmallestDx) {
         dx = kSmallestDx;

@@ -34,6 +34,6 @@ float directionalParameter(const PointGammaSettings& settings, float dx, float d
 // Variogram value between (X1, Y1) and (X2, Y2), in 32-bit arithmetic. A
 // model/anisotropy combination without a definition gives NaN; the run
 // rejects those before it kriges (see variogram_settings.hpp).
-float POINT_POINT_GAMMA(const PointGammaSettings& settings, float X1, float Y1, float X2, float Y2);
+float pointToPointGamma(const PointGammaSettings& settings, float X1, float Y1, float X2, float Y2);
 
 }  // namespace kestro::engine

@@ -137,7 +137,7 @@ std::string summaryFileText(const Summary& summary) {
     return text;
 }
 
-std::string REPORT_MODEL(float SIGSQR, const fit::ModelSettings& model, bool local,
+std::string modelSection(float SIGSQR, const fit::ModelSettings& model, bool local,
                          const std::filesystem::path& directory) {
     const std::string name = modelName(model.MODTYP);
     std::string text =

@@ -42,7 +42,7 @@ inline constexpr std::string_view kModelDescriptionFileName = "model.kpx";
 // The report's model section: sigma square as given, model name, parameters
 // (global variogram only) and the block of "model.kpx" in `directory` when
 // present.
-std::string REPORT_MODEL(float SIGSQR, const fit::ModelSettings& model, bool local,
+std::string modelSection(float SIGSQR, const fit::ModelSettings& model, bool local,
                          const std::filesystem::path& directory);
 
 }  // namespace kestro::engine

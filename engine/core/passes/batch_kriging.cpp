@@ -55,7 +55,7 @@ void KrigingWorker::krige(PointSlot& slot, std::span<const float> X, std::span<c
     const bool changed = fresh || slot.chain != m_chain || fitDraw != m_modelDraw;
     const std::int64_t rebuildsBefore = m_estimator.rebuilds();
     const auto count = static_cast<std::size_t>(slot.count);
-    outcome.result = m_estimator.KRIGE_POINT(
+    outcome.result = m_estimator.krigePoint(
         X, Y, Z, slot.point.reducedX, slot.point.reducedY, changed, slot.count,
         std::span<const std::int32_t>(slot.chainList, count), m_options, m_BVAR, m_NEST,
         m_local ? m_hooks.get() : nullptr);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/output/parameter_file.hpp"
 #include "core/passes/batch_kriging.hpp"
 #include "core/passes/out_of_reach.hpp"
 #include "core/passes/point_batch.hpp"
@@ -14,7 +13,8 @@
 #include "core/passes/worker_pool.hpp"
 #include "core/plots/plot_colours.hpp"
 #include "core/search/neighbour_search.hpp"
-#include "core/variogram/variogram_stage.hpp"
+#include "core/stages/global_variogram.hpp"
+#include "core/stages/parameter_file.hpp"
 #include "numeric/edit_format.hpp"
 #include "numeric/free_format_writer.hpp"
 
@@ -275,9 +275,9 @@ private:
     void rebuildIndex() {
         const Rectangle& data = m_data.rectangle;
         const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
-        BUILD_CELL_INDEX(m_data.X, m_data.Y, m_data.Z, bounds,
-                         cellCount(data.xHigh - data.xLow, m_radius),
-                         cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
+        buildCellIndex(m_data.X, m_data.Y, m_data.Z, bounds,
+                       cellCount(data.xHigh - data.xLow, m_radius),
+                       cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
     }
 
     // ------------------------------------------------------------- a batch
@@ -408,8 +408,8 @@ private:
 
 }  // namespace
 
-Flow KRIGING_PASSES(RunContext& run) {
-    if (run.values.localVariogram && OPEN_PARAM_FILE(run) == Flow::Stop) return Flow::Stop;
+Flow runKrigingPasses(RunContext& run) {
+    if (run.values.localVariogram && openParameterFile(run) == Flow::Stop) return Flow::Stop;
     return Passes(run).run();
 }
 

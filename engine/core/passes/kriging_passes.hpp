@@ -2,10 +2,10 @@
 // Step 14 of the run: every prediction point kriged in up to three passes
 // (normal search; ten times the radius for the points that lacked
 // neighbours; the adaptive search for those still left).
-#include "core/run/run_context.hpp"
+#include "core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 
-Flow KRIGING_PASSES(RunContext& run);
+Flow runKrigingPasses(RunContext& run);
 
 }  // namespace kestro::engine

@@ -6,9 +6,9 @@
 
 namespace kestro::engine {
 
-void RecordedGammaPlot::PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX,
-                                   std::span<const double> H, std::span<const double> G,
-                                   const fit::FittingVector& P, std::int32_t MODTYP) {
+void RecordedGammaPlot::plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX,
+                                      std::span<const double> H, std::span<const double> G,
+                                      const fit::FittingVector& P, std::int32_t MODTYP) {
     m_recorded = true;
     m_xmin = XMIN;
     m_xmax = XMAX;
@@ -21,7 +21,7 @@ void RecordedGammaPlot::PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double
 }
 
 void RecordedGammaPlot::replay(VariogramPlot& plot) const {
-    if (m_recorded) plot.PLOT_GAMMA(m_xmin, m_xmax, m_ymin, m_ymax, m_h, m_g, m_P, m_MODTYP);
+    if (m_recorded) plot.plotVariogram(m_xmin, m_xmax, m_ymin, m_ymax, m_h, m_g, m_P, m_MODTYP);
 }
 
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/kriging/kriging_estimator.hpp"
+#include "core/plots/variogram_plot.hpp"
 #include "core/prediction/prediction_points.hpp"
 #include "core/search/neighbour_search.hpp"
-#include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
@@ -30,9 +30,9 @@ enum class PointAction { exactHit, defer, noNeighbourhood, krige };
 // One call of the variogram plot, kept to be drawn in point order.
 class RecordedGammaPlot final : public VariogramPlot {
 public:
-    void PLOT_GAMMA(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
-                    std::span<const double> G, const fit::FittingVector& P,
-                    std::int32_t MODTYP) override;
+    void plotVariogram(double XMIN, double XMAX, double YMIN, double YMAX, std::span<const double> H,
+                       std::span<const double> G, const fit::FittingVector& P,
+                       std::int32_t MODTYP) override;
     void clear() { m_recorded = false; }
     // Draws the recorded call, if there was one, into `plot`.
     void replay(VariogramPlot& plot) const;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/output/output_records.hpp"
-#include "core/output/parameter_file.hpp"
 #include "core/output/report_sections.hpp"
+#include "core/stages/parameter_file.hpp"
 #include "numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
@@ -136,7 +136,7 @@ void PointWriter::plotNeighbourhood(const PointSlot& slot) {
 void PointWriter::writeParameters(const Record& point) {
     if (!m_options.local) return;
     m_run.prediction.lastRmse = m_serial.rmse;
-    WRITE_LOCAL_PARAMS(m_run, point.x, point.y, m_serial.model);
+    writeLocalParameters(m_run, point.x, point.y, m_serial.model);
 }
 
 }  // namespace kestro::engine

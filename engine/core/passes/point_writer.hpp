@@ -10,9 +10,9 @@
 
 #include "core/passes/batch_kriging.hpp"
 #include "core/passes/point_batch.hpp"
-#include "core/plots/run_plots.hpp"
-#include "core/plots/variogram_plotter.hpp"
-#include "core/run/run_context.hpp"
+#include "core/run_state/run_context.hpp"
+#include "core/stages/run_plots.hpp"
+#include "core/stages/variogram_plotter.hpp"
 
 namespace kestro::engine {
 

@@ -39,8 +39,8 @@ bool positiveNormal(float value) { return std::isnormal(value) && value > 0.0f; 
 
 }  // namespace
 
-void AXIS_LIMITS(double A, double B, std::int32_t N, double& LO, double& STEP, double& HI,
-                 std::int32_t& FLAG) {
+void axisLimits(double A, double B, std::int32_t N, double& LO, double& STEP, double& HI,
+                std::int32_t& FLAG) {
     float a = static_cast<float>(A);
     float b = static_cast<float>(B);
     FLAG = b < a ? kAxisReversed : 0;

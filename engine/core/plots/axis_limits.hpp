@@ -19,7 +19,7 @@ inline constexpr std::int32_t kAxisUnusableRange = 8;
 // N - 1 intervals: LO, STEP and HI = LO + (N - 1) STEP. FLAG is 0, or
 // kAxisWidened when B - A was too narrow, or positive for bad input; with a
 // positive FLAG, LO, STEP and HI keep the values they came in with.
-void AXIS_LIMITS(double A, double B, std::int32_t N, double& LO, double& STEP, double& HI,
-                 std::int32_t& FLAG);
+void axisLimits(double A, double B, std::int32_t N, double& LO, double& STEP, double& HI,
+                std::int32_t& FLAG);
 
 }  // namespace kestro::engine

@@ -28,8 +28,8 @@ constexpr double kSmallDistance = 5.0;
 
 void setAxes(PlotGammaState& state, double XMAX, double YMAX) {
     std::int32_t flag = 0;
-    AXIS_LIMITS(0.0, kAxisHeadroom * XMAX, kAxisTicks, state.xlo, state.xstep, state.xhi, flag);
-    AXIS_LIMITS(0.0, kAxisHeadroom * YMAX, kAxisTicks, state.ylo, state.ystep, state.yhi, flag);
+    axisLimits(0.0, kAxisHeadroom * XMAX, kAxisTicks, state.xlo, state.xstep, state.xhi, flag);
+    axisLimits(0.0, kAxisHeadroom * YMAX, kAxisTicks, state.ylo, state.ystep, state.yhi, flag);
     state.first = false;
 }
 
@@ -66,10 +66,10 @@ void drawCurve(ui::GraphicsWindow& window, const PlotGammaState& s, const fit::F
                std::int32_t MODTYP) {
     const double step = s.xhi / (kCurveSegments + 1);
     double x = s.xlo;
-    window.moveTo(x, fit::MODEL_GAMMA_R8(P, x, MODTYP));
+    window.moveTo(x, fit::modelGamma64(P, x, MODTYP));
     for (int i = 0; i < kCurveSegments; ++i) {
         x += step;
-        const double gamma = fit::MODEL_GAMMA_R8(P, x, MODTYP);
+        const double gamma = fit::modelGamma64(P, x, MODTYP);
         // A point beyond the axes (or no value) is skipped; the pen stays.
         if (x <= s.xhi && gamma <= s.yhi) window.lineTo(x, gamma);
     }
@@ -77,9 +77,9 @@ void drawCurve(ui::GraphicsWindow& window, const PlotGammaState& s, const fit::F
 
 }  // namespace
 
-void PLOT_GAMMA(ui::GraphicsWindow& window, PlotGammaState& state, double /*XMIN*/, double XMAX,
-                double /*YMIN*/, double YMAX, std::span<const double> H, std::span<const double> G,
-                const fit::FittingVector& P, std::int32_t MODTYP) {
+void drawVariogramPlot(ui::GraphicsWindow& window, PlotGammaState& state, double /*XMIN*/, double XMAX,
+                       double /*YMIN*/, double YMAX, std::span<const double> H, std::span<const double> G,
+                       const fit::FittingVector& P, std::int32_t MODTYP) {
     if (state.first) setAxes(state, XMAX, YMAX);
     const PlotGammaState& s = state;
 

@@ -21,8 +21,8 @@ struct PlotGammaState {
 // in the variogram area; the first call of a run sets the axes from the
 // distance range XMIN..XMAX and the gamma range YMIN..YMAX. Points and curve
 // parts beyond the axes are left out.
-void PLOT_GAMMA(ui::GraphicsWindow& window, PlotGammaState& state, double XMIN, double XMAX,
-                double YMIN, double YMAX, std::span<const double> H, std::span<const double> G,
-                const fit::FittingVector& P, std::int32_t MODTYP);
+void drawVariogramPlot(ui::GraphicsWindow& window, PlotGammaState& state, double XMIN, double XMAX,
+                       double YMIN, double YMAX, std::span<const double> H, std::span<const double> G,
+                       const fit::FittingVector& P, std::int32_t MODTYP);
 
 }  // namespace kestro::engine

@@ -33,8 +33,8 @@ void niceColourRange(float& ZLO, float& ZHI) {
     // Bad input keeps the range as it was.
     double LO = ZLO, STEP = 0, HI = ZHI;
     std::int32_t flag = 0;
-    AXIS_LIMITS(static_cast<double>(ZLO + d), static_cast<double>(ZHI - d), kLegendTicks, LO, STEP,
-                HI, flag);
+    axisLimits(static_cast<double>(ZLO + d), static_cast<double>(ZHI - d), kLegendTicks, LO, STEP,
+               HI, flag);
     ZLO = static_cast<float>(LO);
     ZHI = static_cast<float>(HI);
 }
@@ -73,9 +73,9 @@ int mapColourIndex(float V, float ZLO, float ZHI) {
     return static_cast<int>(scaled);
 }
 
-void PLOT_MAP_POINT(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
-                    float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
-                    std::int32_t NCOL) {
+void drawMapPoint(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
+                  float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
+                  std::int32_t NCOL) {
     if (state.first) firstPoint(window, state, X1, X2, Y1, Y2, ZLO, ZHI, NCOL);
     setArea(window, kMapArea);
     setFrameWorld(window, state.frame);

@@ -27,8 +27,8 @@ int mapColourIndex(float V, float ZLO, float ZHI);
 // the frame and the disc size at the first call, which also rounds the colour
 // range ZLO..ZHI to nice limits (kept by the caller for the later calls) and
 // draws the legend.
-void PLOT_MAP_POINT(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
-                    float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
-                    std::int32_t NCOL);
+void drawMapPoint(ui::GraphicsWindow& window, MapPlotState& state, float X1, float X2, float Y1,
+                  float Y2, float PX, float PY, float V, float& ZLO, float& ZHI,
+                  std::int32_t NCOL);
 
 }  // namespace kestro::engine

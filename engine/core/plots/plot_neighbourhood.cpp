@@ -17,9 +17,9 @@ constexpr float kMarkerHeightFactor = 1.1f;
 constexpr float kElongated = 0.2f;
 }  // namespace
 
-void PLOT_NEIGHBOURHOOD(ui::GraphicsWindow& window, NeighbourhoodPlotState& state, float X1,
-                        float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
-                        std::span<const float> YN) {
+void drawNeighbourhood(ui::GraphicsWindow& window, NeighbourhoodPlotState& state, float X1,
+                       float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
+                       std::span<const float> YN) {
     const PlotFrame frame = adjustedFrame(X1, X2, Y1, Y2);
     setArea(window, kNeighbourhoodArea);
     setFrameWorld(window, frame);

@@ -15,8 +15,8 @@ struct NeighbourhoodPlotState {
 
 // X1..X2 x Y1..Y2 the interpolation rectangle, (PX, PY) the prediction point
 // and XN, YN the neighbours, all in reduced coordinates.
-void PLOT_NEIGHBOURHOOD(ui::GraphicsWindow& window, NeighbourhoodPlotState& state, float X1,
-                        float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
-                        std::span<const float> YN);
+void drawNeighbourhood(ui::GraphicsWindow& window, NeighbourhoodPlotState& state, float X1,
+                       float X2, float Y1, float Y2, float PX, float PY, std::span<const float> XN,
+                       std::span<const float> YN);
 
 }  // namespace kestro::engine

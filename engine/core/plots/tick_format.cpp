@@ -29,7 +29,7 @@ constexpr std::array<Row, 8> kFixedRows{{
 
 }  // namespace
 
-std::string TICK_FORMAT(double V) {
+std::string tickFormat(double V) {
     const float v = std::fabs(static_cast<float>(V));
     if (v == 0.0f) return "(f10.1)  ";
     const char* format = "(e10.1)  ";  // above 999999, and what is not a number
@@ -39,7 +39,7 @@ std::string TICK_FORMAT(double V) {
 }
 
 std::string tickText(double V) {
-    std::string text = numeric::formatRecord(TICK_FORMAT(V), {V});
+    std::string text = numeric::formatRecord(tickFormat(V), {V});
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

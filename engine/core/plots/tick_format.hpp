@@ -7,9 +7,9 @@
 namespace kestro::engine {
 
 // Nine characters, e.g. "(f10.2)  ", usable as the format of the write.
-std::string TICK_FORMAT(double V);
+std::string tickFormat(double V);
 
-// V written in the format TICK_FORMAT chooses for it (10 characters).
+// V written in the format tickFormat chooses for it (10 characters).
 std::string tickText(double V);
 
 }  // namespace kestro::engine

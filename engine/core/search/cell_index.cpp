@@ -49,9 +49,9 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells) {
     return truncateWithin((value - low) / size, 0, cells - 1);
 }
 
-void BUILD_CELL_INDEX(std::span<float> X, std::span<float> Y, std::span<float> Z,
-                      const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
-                      CellIndex& index) {
+void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
+                    const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
+                    CellIndex& index) {
     std::size_t n = std::min({X.size(), Y.size(), Z.size()});
     n = std::min<std::size_t>(n, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
     const Columns data{X.first(n), Y.first(n), Z.first(n)};

@@ -59,8 +59,8 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells);
 // Reorders X, Y and Z together into cell order and fills `index` and its search grid. NCX and NCY
 // are limited to 1..kMaxCellIndexSide; cell sides are at least kSmallestCellSize.
 // The arrays are used up to the shortest of the three.
-void BUILD_CELL_INDEX(std::span<float> X, std::span<float> Y, std::span<float> Z,
-                      const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
-                      CellIndex& index);
+void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
+                    const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
+                    CellIndex& index);
 
 }  // namespace kestro::engine

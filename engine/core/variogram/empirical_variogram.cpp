@@ -75,7 +75,7 @@ float defaultMaximumDistance(std::span<const float> X, std::span<const float> Y,
     return kDefaultDistanceShare * largest;
 }
 
-fit::LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
+fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float> Y,
                              std::span<const float> Z, const LagOptions& options,
                              numeric::UniformGenerator& uniform) {
     fit::LagTable table;

@@ -38,7 +38,7 @@ inline std::uint64_t defaultDistanceDraws(std::size_t n) {
 // Bins every pair of the n points and keeps the classes of two pairs or
 // more, each weighted by IWEI. NLAG below 1 or above kMaxLagCount gives no
 // class. `uniform` is drawn from only when HMAX <= 0.
-fit::LagTable EMPIRICAL_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
+fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float> Y,
                              std::span<const float> Z, const LagOptions& options,
                              numeric::UniformGenerator& uniform);
 

@@ -37,16 +37,16 @@ Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::
     return Refit::none;
 }
 
-VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
-                                     std::span<const float> Z, const VariogramOptions& options,
-                                     VariogramFitState& state) {
+VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const float> Y,
+                                    std::span<const float> Z, const VariogramOptions& options,
+                                    VariogramFitState& state) {
     VariogramEstimate estimate;
     estimate.model = options.model;
     if (options.lags.NLAG > kMaxLagCount) {
         estimate.status = VariogramStatus::tooManyLags;
         return estimate;
     }
-    estimate.table = EMPIRICAL_VARIOGRAM(X, Y, Z, options.lags, state.uniform);
+    estimate.table = empiricalVariogram(X, Y, Z, options.lags, state.uniform);
     const fit::LagTable& table = estimate.table;
     if (table.size() < kFewestClassesToFit) {
         estimate.status = VariogramStatus::fewerThanFourClasses;
@@ -54,11 +54,11 @@ VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const f
     }
 
     const std::int32_t MODTYP = options.model.MODTYP;
-    INITIAL_PARAMETERS(state, MODTYP, table);
-    FitOutcome outcome = FIT_MODEL(state, table, MODTYP);
+    initialiseParameters(state, MODTYP, table);
+    FitOutcome outcome = fitModel(state, table, MODTYP);
     if (outcome.status.finished()) {
         estimate.refit = applyRefitRule(state, table, MODTYP);
-        if (estimate.refit != Refit::none) outcome = FIT_MODEL(state, table, MODTYP);
+        if (estimate.refit != Refit::none) outcome = fitModel(state, table, MODTYP);
     }
     if (!outcome.status.finished()) {
         estimate.status = VariogramStatus::fitStopped;
@@ -71,8 +71,8 @@ VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const f
 
     if (options.plot != nullptr) {
         const float gammaLimit = kPlotVarianceMultiple * options.dataVariance;
-        options.plot->PLOT_GAMMA(0.0, table.dmax, 0.0, static_cast<double>(gammaLimit), table.h,
-                                 table.g, estimate.P, MODTYP);
+        options.plot->plotVariogram(0.0, table.dmax, 0.0, static_cast<double>(gammaLimit), table.h,
+                                    table.g, estimate.P, MODTYP);
     }
 
     fit::storeFitted(estimate.P, estimate.model);

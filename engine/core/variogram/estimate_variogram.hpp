@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/plots/variogram_plot.hpp"
 #include "core/variogram/empirical_variogram.hpp"
 #include "core/variogram/model_fit.hpp"
-#include "core/variogram/variogram_plot.hpp"
 #include "fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
@@ -52,8 +52,8 @@ Refit applyRefitRule(VariogramFitState& state, const fit::LagTable& table, std::
 
 // The whole estimate for the points X, Y (coordinates less the false origin)
 // and values Z. `state` is the caller's for the run.
-VariogramEstimate ESTIMATE_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
-                                     std::span<const float> Z, const VariogramOptions& options,
-                                     VariogramFitState& state);
+VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const float> Y,
+                                    std::span<const float> Z, const VariogramOptions& options,
+                                    VariogramFitState& state);
 
 }  // namespace kestro::engine

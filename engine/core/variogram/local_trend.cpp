@@ -105,12 +105,12 @@ TrendStatus fitLocalTrend(const NeighbourhoodCopy& neighbours, LocalTrend& trend
     return TrendStatus::fitted;
 }
 
-LocalTrendEstimate LOCAL_TREND_VARIOGRAM(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
-                                         const VariogramOptions& options, VariogramFitState& state) {
+LocalTrendEstimate localTrendVariogram(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
+                                       const VariogramOptions& options, VariogramFitState& state) {
     LocalTrendEstimate estimate;
     estimate.trend = fitLocalTrend(neighbours, trend);
     const std::span<const float> residuals{trend.residuals.data(), neighbours.size()};
-    estimate.variogram = ESTIMATE_VARIOGRAM(neighbours.x, neighbours.y, residuals, options, state);
+    estimate.variogram = estimateVariogram(neighbours.x, neighbours.y, residuals, options, state);
     return estimate;
 }
 

@@ -30,7 +30,7 @@ struct LocalTrendEstimate {
 };
 
 // The trend, then the variogram of its residuals.
-LocalTrendEstimate LOCAL_TREND_VARIOGRAM(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
-                                         const VariogramOptions& options, VariogramFitState& state);
+LocalTrendEstimate localTrendVariogram(const NeighbourhoodCopy& neighbours, LocalTrend& trend,
+                                       const VariogramOptions& options, VariogramFitState& state);
 
 }  // namespace kestro::engine

@@ -14,11 +14,11 @@ LocalFit LocalVariogram::fitLocalVariogram(const NeighbourhoodCopy& neighbours, 
     ++m_fits;
     VariogramEstimate estimate;
     if (trend != nullptr) {
-        LocalTrendEstimate withTrend = LOCAL_TREND_VARIOGRAM(neighbours, *trend, m_options, m_state);
+        LocalTrendEstimate withTrend = localTrendVariogram(neighbours, *trend, m_options, m_state);
         m_lastTrend = withTrend.trend;
         estimate = std::move(withTrend.variogram);
     } else {
-        estimate = ESTIMATE_VARIOGRAM(neighbours.x, neighbours.y, neighbours.z, m_options, m_state);
+        estimate = estimateVariogram(neighbours.x, neighbours.y, neighbours.z, m_options, m_state);
     }
     m_lastStatus = estimate.status;
     m_lastStopRecord = estimate.stopRecord;

@@ -12,11 +12,11 @@ constexpr double kLargestSumOfSquares = 1e11;
 
 }  // namespace
 
-void INITIAL_PARAMETERS(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table) {
+void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table) {
     state.setup = fit::variogramStartValues<fit::FittingVector>(MODTYP, table);
 }
 
-FitOutcome FIT_MODEL(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP) {
+FitOutcome fitModel(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP) {
     FitOutcome outcome;
     const fit::VariogramFitResult<fit::FittingVector> result =
         fit::fitVariogram(state.setup, table, MODTYP, fit::kEngineFitRules, state.workspace);

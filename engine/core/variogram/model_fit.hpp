@@ -30,7 +30,7 @@ struct VariogramFitState {
 
 // Fresh start values, bounds and a free mask for MODTYP from the table's
 // extremes (fit::variogramStartValues).
-void INITIAL_PARAMETERS(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table);
+void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table);
 
 struct FitOutcome {
     fit::MarqStatus status;  // a fatal stop carries the fitter's record
@@ -41,6 +41,6 @@ struct FitOutcome {
 // Fits state.setup (start values, bounds and mask as set) to the table's
 // classes with weights w; the result replaces state.setup.P. The table must
 // hold at least one class.
-FitOutcome FIT_MODEL(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP);
+FitOutcome fitModel(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP);
 
 }  // namespace kestro::engine

@@ -32,7 +32,7 @@ PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float>
     std::vector<std::int64_t> IDX(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) IDX[static_cast<std::size_t>(i)] = i + 1;
     for (std::int64_t i = n; i >= 1; --i) {
-        const float u = static_cast<float>(RANDOM_INT(generator)) * kDrawScale + kDrawOffset;
+        const float u = static_cast<float>(randomInteger(generator)) * kDrawScale + kDrawOffset;
         const std::int64_t k = drawnPlace(i, u);
         std::swap(IDX[static_cast<std::size_t>(k - 1)], IDX[static_cast<std::size_t>(i - 1)]);
     }
@@ -52,12 +52,12 @@ PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float>
     return subset;
 }
 
-VariogramEstimate SUBSAMPLE_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
-                                      std::span<const float> Z, const VariogramOptions& options,
-                                      VariogramFitState& state,
-                                      numeric::CombinedGenerator& generator) {
+VariogramEstimate subsampleVariogram(std::span<const float> X, std::span<const float> Y,
+                                     std::span<const float> Z, const VariogramOptions& options,
+                                     VariogramFitState& state,
+                                     numeric::CombinedGenerator& generator) {
     const PointSubset subset = drawVariogramSubset(X, Y, Z, generator);
-    return ESTIMATE_VARIOGRAM(subset.X, subset.Y, subset.Z, options, state);
+    return estimateVariogram(subset.X, subset.Y, subset.Z, options, state);
 }
 
 }  // namespace kestro::engine

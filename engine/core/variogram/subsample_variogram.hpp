@@ -14,7 +14,7 @@ namespace kestro::engine {
 inline constexpr std::int64_t kVariogramSubsetSize = 10000;
 
 // The next value of the run's generator.
-inline std::int32_t RANDOM_INT(numeric::CombinedGenerator& generator) { return generator.next(); }
+inline std::int32_t randomInteger(numeric::CombinedGenerator& generator) { return generator.next(); }
 
 struct PointSubset {
     std::vector<float> X, Y, Z;
@@ -27,10 +27,10 @@ struct PointSubset {
 PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float> Y,
                                 std::span<const float> Z, numeric::CombinedGenerator& generator);
 
-// ESTIMATE_VARIOGRAM on the subset.
-VariogramEstimate SUBSAMPLE_VARIOGRAM(std::span<const float> X, std::span<const float> Y,
-                                      std::span<const float> Z, const VariogramOptions& options,
-                                      VariogramFitState& state,
-                                      numeric::CombinedGenerator& generator);
+// estimateVariogram on the subset.
+VariogramEstimate subsampleVariogram(std::span<const float> X, std::span<const float> Y,
+                                     std::span<const float> Z, const VariogramOptions& options,
+                                     VariogramFitState& state,
+                                     numeric::CombinedGenerator& generator);
 
 }  // namespace kestro::engine

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../test_files.hpp"
 #include "core/plots/plot_gamma.hpp"
+#include "testing/test_files.hpp"
 #include "window/graphics_canvas.hpp"
 
 using namespace kestro::engine;
@@ -61,7 +61,7 @@ TEST(PlotPictures, VariogramPlotInTheWindowPicture) {
     kestro::fit::FittingVector P;
     P.values = {0.0, 50.0, 1.0, 0.0, 0.0};
     const std::vector<double> H{30}, G{1.5};
-    PLOT_GAMMA(canvas, state, 0, 100, 0, 2, H, G, P, 1);
+    drawVariogramPlot(canvas, state, 0, 100, 0, 2, H, G, P, 1);
     const QImage image = canvas.snapshot();
     image.save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / "kestro_variogram_plot.png").string()));
@@ -107,14 +107,14 @@ std::string plotControl(const std::string& variogramKeys = "jcomvar= 0 \r\nnlag=
 
 // Runs the engine headless in `folder` and loads the picture it saved.
 QImage headlessPicture(const kestro::test::TempFolder& folder, const std::string& control) {
-    kestro::test::writeFile(folder.file("data.txt"), chequerData());
-    kestro::test::writeFile(folder.file("control.txt"), control);
+    kestro::engine::testing::writeFile(folder.file("data.txt"), chequerData());
+    kestro::engine::testing::writeFile(folder.file("control.txt"), control);
     const std::string picture = folder.file("plots.png");
     const std::string command = "cd '" + folder.path().string() + "' && KESTRO_HEADLESS=1 KESTRO_PLOT_PNG='" +
                                 picture + "' '" + kEngine + "' control.txt < /dev/null > stdout.txt 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << kestro::test::readFile(folder.file("stdout.txt"));
+        << kestro::engine::testing::readFile(folder.file("stdout.txt"));
     guiApplication();
     QImage image;
     EXPECT_TRUE(image.load(QString::fromStdString(picture)));

@@ -1,0 +1,154 @@
+#include "core/data/data_file.hpp"
+
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "core/data/sort_permute.hpp"
+#include "numeric/real32_range.hpp"
+
+namespace kestro::engine {
+
+using numeric::ReadStatus;
+
+namespace {
+
+// The first of x, y and the value that no 32-bit real holds, in that order.
+std::optional<UnfitValue> unfitValue(std::span<const double> record, const DataColumns& columns, long line) {
+    const std::pair<std::int32_t, const char*> judged[] = {
+        {columns.ICOL_X, "x coordinate"}, {columns.ICOL_Y, "y coordinate"}, {columns.ICOL_Z, "value"}};
+    for (const auto& [column, name] : judged) {
+        const double value = record[static_cast<std::size_t>(column - 1)];
+        if (!numeric::fitsReal32(value)) return UnfitValue{line, column, name, value};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS) {
+    std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
+    CountPass count;
+    while (true) {
+        const ReadStatus status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) {
+            count.end = status;
+            return count;
+        }
+        if (status != ReadStatus::Ok) continue;
+        ++count.records;
+        // As the read pass compares it: a NaN is not at or below VALMIS and is judged.
+        const auto value = static_cast<float>(record[static_cast<std::size_t>(columns.ICOL_Z - 1)]);
+        if (value <= VALMIS) continue;
+        count.unfit = unfitValue(record, columns, reader.lineNumber());
+        if (count.unfit) return count;
+    }
+}
+
+namespace {
+
+// The offset that brings a large first coordinate near 10000; 0 when none.
+bool originFor(double coordinate, double& offset) {
+    if (!(std::fabs(coordinate) > static_cast<double>(kLargeCoordinate))) return false;
+    offset = coordinate > 0 ? coordinate - kOriginShift : coordinate + kOriginShift;
+    return true;
+}
+
+void widen(Rectangle& box, float x, float y) {
+    box.xLow = std::min(box.xLow, x);
+    box.xHigh = std::max(box.xHigh, x);
+    box.yLow = std::min(box.yLow, y);
+    box.yHigh = std::max(box.yHigh, y);
+}
+
+}  // namespace
+
+ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS,
+                           bool lognormal, DataSet& data) {
+    std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
+    const auto column = [&](std::int32_t oneBased) { return record[static_cast<std::size_t>(oneBased - 1)]; };
+    data.X.reserve(static_cast<std::size_t>(data.recordCount + 5));
+    data.Y.reserve(static_cast<std::size_t>(data.recordCount + 5));
+    data.Z.reserve(static_cast<std::size_t>(data.recordCount + 5));
+    bool first = true;
+    while (true) {
+        // Read as the count pass read them, so both passes keep the same records.
+        const ReadStatus status = reader.readReals(record, numeric::NonFinite::Read);
+        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) return {};
+        if (status != ReadStatus::Ok) continue;
+        double x = column(columns.ICOL_X);
+        double y = column(columns.ICOL_Y);
+        float z = static_cast<float>(column(columns.ICOL_Z));
+        if (!(z > VALMIS)) continue;
+        if (first) {
+            data.xOffsetOn = originFor(x, data.origin.x);
+            data.yOffsetOn = originFor(y, data.origin.y);
+            first = false;
+        }
+        if (data.xOffsetOn) x -= data.origin.x;
+        if (data.yOffsetOn) y -= data.origin.y;
+        if (lognormal) {
+            if (!(z > 0)) return {reader.lineNumber()};
+            z = std::log(z);
+        }
+        data.valueMin = std::min(data.valueMin, z);
+        data.valueMax = std::max(data.valueMax, z);
+        data.X.push_back(static_cast<float>(x));
+        data.Y.push_back(static_cast<float>(y));
+        data.Z.push_back(z);
+        widen(data.rectangle, data.X.back(), data.Y.back());
+    }
+}
+
+void sortData(DataSet& data) {
+    const std::int64_t n = data.size();
+    if (n < 2) return;
+    const CompanionArray byX[] = {data.Y.data(), data.Z.data()};
+    sortKeysAndCompanions(0, n - 1, data.X.data(), byX);
+    const CompanionArray byY[] = {data.X.data(), data.Z.data()};
+    for (std::int64_t start = 0; start < n;) {
+        std::int64_t end = start;
+        while (end + 1 < n && data.X[static_cast<std::size_t>(end + 1)] == data.X[static_cast<std::size_t>(start)]) ++end;
+        if (end > start) sortKeysAndCompanions(start, end, data.Y.data(), byY);
+        start = end + 1;
+    }
+}
+
+namespace {
+// Stored coordinates this close are one location (in effect: equal).
+constexpr float kSameLocation = 1E-12f;
+}  // namespace
+
+std::vector<MergedDuplicate> mergeDuplicates(DataSet& data) {
+    std::vector<MergedDuplicate> groups;
+    auto& X = data.X;
+    auto& Y = data.Y;
+    auto& Z = data.Z;
+    const std::size_t n = Z.size();
+    const auto linked = [&](std::size_t a) {
+        return std::fabs(X[a] - X[a + 1]) < kSameLocation && std::fabs(Y[a] - Y[a + 1]) < kSameLocation;
+    };
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start;
+        while (end + 1 < n && linked(end)) ++end;
+        float value = Z[start];
+        if (end > start) {
+            double sum = 0;
+            for (std::size_t k = start; k <= end; ++k) sum += Z[k];
+            value = static_cast<float>(sum / static_cast<double>(end - start + 1));
+            groups.push_back({X[start], Y[start], value});
+        }
+        X[kept] = X[start];
+        Y[kept] = Y[start];
+        Z[kept] = value;
+        ++kept;
+        start = end + 1;
+    }
+    X.resize(kept);
+    Y.resize(kept);
+    Z.resize(kept);
+    return groups;
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,64 @@
+#pragma once
+// The data file: its records counted, then read into the data set with the
+// false origin, sorted by x and y, and its duplicate locations merged.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/data_set.hpp"
+#include "numeric/free_format_reader.hpp"
+
+namespace kestro::engine {
+
+// A first coordinate beyond this (as a 32-bit real) moves the false origin.
+inline constexpr float kLargeCoordinate = 9999.99f;
+inline constexpr double kOriginShift = 10000.0;
+
+struct DataColumns {
+    std::int32_t NUMCOL = 0, ICOL_X = 0, ICOL_Y = 0, ICOL_Z = 0;  // 1-based, checked
+};
+
+// A coordinate or value of a record that is kept (its value lies above
+// VALMIS) which no 32-bit real holds: 1e39, 1e300, inf, nan.
+struct UnfitValue {
+    long line = 0;
+    std::int32_t column = 0;  // 1-based
+    const char* name = "";    // "x coordinate", "y coordinate" or "value"
+    double value = 0;
+};
+
+struct CountPass {
+    std::int64_t records = 0;         // records that read as NUMCOL numbers
+    std::optional<UnfitValue> unfit;  // the first one met; counting stops there
+    // LineTooLong or ReadFailed when the reading stopped on such a fault
+    // (the reader's faultText() says which), EndOfFile otherwise.
+    numeric::ReadStatus end = numeric::ReadStatus::EndOfFile;
+};
+
+// Counts the records that read as NUMCOL numbers, to the end of the file.
+// Records at or below VALMIS are passed over before their numbers are
+// judged, so a missing-value code of any size stays a missing value.
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS);
+
+struct ReadPassResult {
+    // The 1-based line of the first kept value not above 0 with LOGNORM on.
+    std::optional<long> nonPositiveLine;
+};
+// Keeps the records whose value exceeds VALMIS, fixes the false origin from
+// the first of them, stores them (logarithms with LOGNORM) in `data`.
+ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns& columns,
+                           float VALMIS, bool lognormal, DataSet& data);
+
+// Sorts by x, and runs of equal x by y.
+void sortData(DataSet& data);
+
+// One merged group: the location (reduced) and the averaged value.
+struct MergedDuplicate {
+    float x = 0, y = 0, averaged = 0;
+};
+// Merges runs of neighbours that share a location into one point with the
+// mean value; returns the groups in order.
+std::vector<MergedDuplicate> mergeDuplicates(DataSet& data);
+
+}  // namespace kestro::engine

@@ -1,0 +1,84 @@
+#include "core/run/run_engine.hpp"
+
+#include <array>
+
+#include "core/passes/kriging_passes.hpp"
+#include "core/stages/data_input.hpp"
+#include "core/stages/file_checks.hpp"
+#include "core/stages/global_variogram.hpp"
+#include "core/stages/graphics_window.hpp"
+#include "core/stages/kriging_setup.hpp"
+#include "core/stages/output_space.hpp"
+#include "core/stages/prediction_setup.hpp"
+#include "core/stages/read_control.hpp"
+#include "core/stages/run_end.hpp"
+#include "core/stages/run_files.hpp"
+#include "core/stages/run_start.hpp"
+#include "core/stages/settings_rules.hpp"
+#include "core/stages/statistics.hpp"
+
+namespace kestro::engine {
+
+namespace {
+
+struct Stage {
+    const char* name;
+    Flow (*run)(RunContext&);
+};
+
+// The run, in order. Each stage either hands on to the next or stops the run.
+constexpr std::array kStages{
+    Stage{"start", startRun},
+    Stage{"control file", readControl},
+    Stage{"setting rules", applySettingRules},
+    Stage{"output directory", changeToOutputDirectory},
+    Stage{"output file checks", checkOutputFiles},
+    Stage{"output files", openOutputFiles},
+    Stage{"report head", writeReportHead},
+    Stage{"seed", seedGenerator},
+    Stage{"data input", inputData},
+    Stage{"prediction points", setUpPredictionPoints},
+    Stage{"output space", checkOutputSpace},
+    Stage{"statistics", computeStatistics},
+    Stage{"graphics window", openGraphicsWindow},
+    Stage{"variogram", estimateGlobalVariogram},
+    Stage{"kriging settings", reportKrigingSettings},
+    Stage{"kriging passes", runKrigingPasses},
+    Stage{"end", endRun},
+};
+
+// The report describes this run to its end: after a stop it ends with the
+// lines the window showed. The outputs being written are dropped, so the
+// earlier ones stay as they were.
+void endStoppedRun(RunContext& run, std::vector<std::string>* stopMessage) {
+    run.output.discard();
+    run.prediction.parameters.discard();
+    if (run.report.is_open()) {
+        for (const std::string& line : run.stopMessage()) run.report << line << '\n';
+        run.report.close();
+    }
+    if (stopMessage != nullptr) *stopMessage = run.stopMessage();
+}
+
+}  // namespace
+
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,
+              std::vector<std::string>* stopMessage) {
+    RunContext run(session);
+    run.arguments = arguments;
+    run.startClock = clock;
+    for (const Stage& stage : kStages) {
+        if (stage.run(run) == Flow::Stop) {
+            endStoppedRun(run, stopMessage);
+            return kStopExitCode;
+        }
+    }
+    return 0;
+}
+
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
+              std::vector<std::string>* stopMessage) {
+    return runEngine(session, arguments, readStartClock(), stopMessage);
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's main procedure: the run's stages in their order.
+#include <string>
+#include <vector>
+
+#include "core/run_state/run_context.hpp"
+#include "ui/ui.hpp"
+
+namespace kestro::engine {
+
+// Runs the engine with the command line's arguments (without the program's
+// name); returns the exit code, 0 after a normal end. A run that stops ends
+// its report (when it had opened one) with the lines of its stop message,
+// which `stopMessage`, when given, receives too.
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
+              std::vector<std::string>* stopMessage = nullptr);
+
+// The same with a given start clock (the date line and the generator's seed).
+int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,
+              std::vector<std::string>* stopMessage = nullptr);
+
+}  // namespace kestro::engine

@@ -1,0 +1,98 @@
+#pragma once
+// The state of one engine run, handed from stage to stage: the settings and
+// switches, the values the stages work out from them, the start time, the
+// generator, the data set, the open report and kriged output files and the
+// window session.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/data_set.hpp"
+#include "core/output/start_clock.hpp"
+#include "core/plots/engine_plots.hpp"
+#include "core/prediction/prediction_run.hpp"
+#include "core/run_state/run_values.hpp"
+#include "core/settings/settings.hpp"
+#include "files/replacing_stream.hpp"
+#include "numeric/random.hpp"
+#include "ui/ui.hpp"
+
+namespace kestro::engine {
+
+// What a stage tells the run: go on with the next stage, or end the run now.
+enum class Flow { Continue, Stop };
+
+// Exit code of a run that stopped (a stop is never reported as success).
+inline constexpr int kStopExitCode = 1;
+
+struct RunContext {
+    explicit RunContext(ui::Session& runSession) : session(runSession) {}
+
+    ui::Session& session;
+    ui::TextWindow* text = nullptr;  // the main text window, open from the first stage on
+    ui::GraphicsWindow* plotWindow = nullptr;  // open when variogram or map plots are on
+    EnginePlots plots;                         // what the plots keep between calls
+
+    std::vector<std::string> arguments;  // the command line, without the program's name
+    // The settings as the control file gave them and the settings stage
+    // completed them; every later stage reads them only.
+    const Settings& settings() const { return m_settings; }
+    // For the settings stage, and for tests that stand in for a control file.
+    Settings& writableSettings() { return m_settings; }
+    Switches switches;  // from the settings, once
+    RunValues values;   // what the later stages work out
+    StartClock startClock;
+    std::chrono::steady_clock::time_point startInstant;  // for the elapsed time
+
+    std::filesystem::path pointerFile;  // "kestro.ini" when the run was started with it
+    std::filesystem::path controlFile;
+    std::filesystem::path startDirectory;  // the current directory before the change to OUTDIR
+
+    std::ofstream report;  // REPFIL: always this run's, so written where it stands
+    // OUTFIL, written beside its name and put in place only by a run that
+    // completes.
+    files::ReplacingStream output;
+
+    numeric::CombinedGenerator generator;
+    DataSet data;
+    DataStatistics statistics;
+    PredictionRun prediction;
+
+    // One line (without its line end) to the text window.
+    void windowLine(std::string_view line);
+    // Lines each ended by '\n' (a formatted record) to the text window.
+    void windowText(std::string_view lines);
+    // The same formatted lines to the report and the text window.
+    void reportAndWindow(std::string_view lines);
+
+    // A line of the message that stops the run: shown in the text window
+    // now, and kept for the end of the report and for the caller.
+    void stopLine(std::string_view line);
+    // Formatted lines (each ended by '\n') of such a message.
+    void stopText(std::string_view lines);
+    // A line of the message kept only: the window showed it another way.
+    void keepStopLine(std::string_view line) { m_stopMessage.emplace_back(line); }
+    // The stop message's lines so far, as the window showed them.
+    const std::vector<std::string>& stopMessage() const { return m_stopMessage; }
+
+private:
+    Settings m_settings;
+    std::vector<std::string> m_stopMessage;
+};
+
+// The I/O layer's error report for a file that cannot be read or written:
+// shown in the text window and in a message box; the caller then stops.
+Flow ioErrorStop(RunContext& run, std::string_view description);
+
+// A stop of our own for a setting or input the engine cannot use: the lines
+// in the text window; the caller then stops.
+Flow settingStop(RunContext& run, std::string_view message);
+
+// A stop whose message is a message box (title "KESTRO", stop icon, OK).
+Flow stopBox(RunContext& run, std::string_view text);
+
+}  // namespace kestro::engine

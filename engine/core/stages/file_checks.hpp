@@ -1,0 +1,19 @@
+#pragma once
+// Before any output is opened: no file the run writes may be a file it reads
+// or another file it writes, and none may stand where something other than a
+// file is (a folder, a named pipe, a block device).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/run_state/run_context.hpp"
+
+namespace kestro::engine {
+
+// What stops the run, or nothing. Runs in the output directory; the pointer
+// and control files are taken from the start directory.
+std::optional<std::string> outputFileProblem(const RunContext& run);
+
+Flow checkOutputFiles(RunContext& run);
+
+}  // namespace kestro::engine

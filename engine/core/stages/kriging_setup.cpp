@@ -1,0 +1,47 @@
+#include "core/stages/kriging_setup.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/kriging/block_gamma.hpp"
+#include "core/kriging/kriging_estimator.hpp"
+#include "core/kriging/point_gamma.hpp"
+#include "core/output/output_records.hpp"
+#include "core/output/report_sections.hpp"
+
+namespace kestro::engine {
+
+Flow reportKrigingSettings(RunContext& run) {
+    PredictionRun& prediction = run.prediction;
+    const Settings& s = run.settings();
+    RunValues& values = run.values;
+    std::error_code error;
+    run.report << modelSection(s.SIGSQR, values.model, values.localVariogram,
+                               std::filesystem::current_path(error));
+    // The kriging system takes the measurement-error variance as a negative diagonal.
+    values.SIGSQR = s.SIGSQR > 0 ? -s.SIGSQR : s.SIGSQR;
+
+    run.report << anisotropySection(s.ISOMOD, run.switches.geos, s.PHI, s.PSIN, s.PCOS);
+    run.report << radiusSection(values.RADIUS);
+    run.report << neighbourLimitsSection(values.MINPTS, values.MAXPTS);
+
+    const PointGammaSettings pointGamma = withModel(makePointGammaSettings(s), values.model);
+    prediction.NEST = s.NEST;
+    if (run.switches.punctual) {
+        run.report << punctualSection();
+    } else if (!values.localVariogram) {
+        prediction.withinBlockVariance = blockToBlockGamma(pointGamma, s.XSIDE, s.YSIDE, s.NEST);
+        run.report << blockSection(s.XSIDE, s.YSIDE, prediction.withinBlockVariance);
+    }
+    prediction.estimator = std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma);
+
+    if (prediction.fromGridFile)
+        run.reportAndWindow(gridFileCountSection(prediction.pointCount));
+    else
+        run.reportAndWindow(regularGridSection(s.DSTINC, prediction.grid.rows, prediction.grid.columns,
+                                               prediction.pointCount));
+    return Flow::Continue;
+}
+
+}  // namespace kestro::engine

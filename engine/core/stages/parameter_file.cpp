@@ -1,0 +1,20 @@
+#include "core/stages/parameter_file.hpp"
+
+
+namespace kestro::engine {
+
+Flow openParameterFile(RunContext& run) {
+    const std::string name = parameterFileName(run.settings());
+    run.prediction.parameters.open(name);
+    if (!run.prediction.parameters.isOpen())
+        return ioErrorStop(run, name + ": cannot create the parameter file (PARFIL); check the "
+                                       "name and the permissions of the output directory");
+    run.prediction.parameters << parameterFileHeader(run.settings().MODTYP);
+    return Flow::Continue;
+}
+
+void writeLocalParameters(RunContext& run, double X, double Y, const fit::ModelSettings& inUse) {
+    run.prediction.parameters << parameterFileRow(X, Y, inUse, run.prediction.lastRmse);
+}
+
+}  // namespace kestro::engine

@@ -1,0 +1,13 @@
+#pragma once
+// Step 15 of the run: elapsed time, disclaimer, the output files closed and
+// checked, and the summary file "out.kov".
+#include "core/run_state/run_context.hpp"
+
+namespace kestro::engine {
+
+// The exit question's opening text after a normal end.
+inline constexpr std::string_view kFinishedText = "Program Finished ";
+
+Flow endRun(RunContext& run);
+
+}  // namespace kestro::engine

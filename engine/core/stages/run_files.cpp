@@ -1,0 +1,55 @@
+#include "core/stages/run_files.hpp"
+
+#include <system_error>
+
+#include "core/output/output_records.hpp"
+#include "core/output/report_head.hpp"
+
+namespace kestro::engine {
+
+namespace fs = std::filesystem;
+
+std::string outputDirectoryProblem(const std::string& OUTDIR, const std::error_code& failure) {
+    const std::string named = "OUTDIR names the folder " + OUTDIR;
+    std::error_code error;
+    const fs::file_status status = fs::status(OUTDIR, error);
+    if (!fs::exists(status))
+        return named + ", which does not exist; create it, or set OUTDIR to an existing folder in the control file";
+    if (!fs::is_directory(status))
+        return named + ", which is not a folder; set OUTDIR to a folder in the control file";
+    return named + ", which cannot be entered (" + failure.message() +
+           "); check its permissions, or set OUTDIR to another folder in the control file";
+}
+
+Flow changeToOutputDirectory(RunContext& run) {
+    std::error_code error;
+    run.startDirectory = fs::current_path(error);
+    const std::string& OUTDIR = run.settings().OUTDIR;
+    if (OUTDIR.empty()) return Flow::Continue;
+    fs::current_path(OUTDIR, error);
+    if (error) return settingStop(run, outputDirectoryProblem(OUTDIR, error));
+    return Flow::Continue;
+}
+
+Flow openOutputFiles(RunContext& run) {
+    const Settings& s = run.settings();
+    run.report.open(s.REPFIL, std::ios::out | std::ios::trunc);
+    if (!run.report)
+        return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL); check the name "
+                                           "and the output directory's write permission");
+    run.output.open(s.OUTFIL);
+    if (!run.output.isOpen())
+        return ioErrorStop(run, s.OUTFIL + ": cannot create the kriged output file (OUTFIL); check "
+                                           "the name and the output directory's write permission");
+    run.output << krigedOutputHeader();
+    return Flow::Continue;
+}
+
+Flow writeReportHead(RunContext& run) {
+    run.report << dateLine(run.startClock) << bannerText();
+    run.reportAndWindow(titleSection(run.settings().TITLE));
+    run.report << krigingTypeSection(run.switches.ordinary);
+    return Flow::Continue;
+}
+
+}  // namespace kestro::engine

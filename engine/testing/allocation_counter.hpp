@@ -1,0 +1,24 @@
+#pragma once
+// Counts the allocations of a test program while a test asks for it, to show
+// that a loop allocates nothing. Include in one file of a test program only:
+// it replaces the program's global operator new and delete.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace kestro::engine::testing {
+inline bool g_countAllocations = false;
+inline std::size_t g_allocations = 0;
+}  // namespace kestro::engine::testing
+
+// The replacements pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (kestro::engine::testing::g_countAllocations) ++kestro::engine::testing::g_allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
