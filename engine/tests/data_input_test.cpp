@@ -10,7 +10,7 @@
 
 using namespace kestro::engine;
 using kestro::numeric::FreeFormatReader;
-using kestro::test::FakeSession;
+using kestro::ui::testing::FakeSession;
 
 namespace {
 

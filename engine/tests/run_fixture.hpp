@@ -83,7 +83,7 @@ protected:
 
     CurrentDirectoryGuard directory;
     TempFolder folder;
-    FakeSession session;
+    ui::testing::FakeSession session;
 };
 
 }  // namespace kestro::test
