@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "files/file_identity.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/non_regular_files.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {

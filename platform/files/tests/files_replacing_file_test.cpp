@@ -6,8 +6,8 @@
 
 #include "files/output_target.hpp"
 #include "files/replacing_file.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/non_regular_files.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {

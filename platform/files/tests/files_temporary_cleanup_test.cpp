@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "files/replacing_file.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/folder_snapshot.hpp"
 #include "files/testing/program_run.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {
