@@ -5,29 +5,66 @@ function(kestro_target_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wfloat-conversion
     -ffp-contract=off -fno-fast-math)
+  kestro_warnings_as_errors(${target})
+endfunction()
+
+# With KESTRO_WERROR (on in CI) a warning in our own code fails the build.
+function(kestro_warnings_as_errors target)
+  if(KESTRO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Test programs whose tests start a virtual display (xvfb-run). Their tests
+# take turns, as two xvfb-run started at once may pick the same display
+# number, and carry the label "display". Name them before they are added.
+function(kestro_test_needs_display)
+  get_property(added GLOBAL PROPERTY KESTRO_TEST_PROGRAMS)
+  foreach(program IN LISTS ARGN)
+    if(program IN_LIST added)
+      message(FATAL_ERROR "kestro_test_needs_display(${program}): the test program is added already; "
+                          "name it before its folder's kestro_tests_in")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KESTRO_DISPLAY_TESTS ${ARGN})
+endfunction()
+
+# Every program named by kestro_test_needs_display must have been added: a
+# misspelt name would leave its tests without their turn at the display.
+function(kestro_check_display_tests)
+  get_property(display GLOBAL PROPERTY KESTRO_DISPLAY_TESTS)
+  get_property(added GLOBAL PROPERTY KESTRO_TEST_PROGRAMS)
+  foreach(program IN LISTS display)
+    if(NOT program IN_LIST added)
+      message(FATAL_ERROR "kestro_test_needs_display(${program}): no test program of that name was added")
+    endif()
+  endforeach()
 endfunction()
 
 # Tests are compiled with the same floating-point rules, warnings a little looser.
-# Tests that start a virtual display take turns: two xvfb-run started at once
-# may pick the same display number.
 function(kestro_add_gtest name source)
   add_executable(${name} ${source} ${ARGN})
   target_compile_options(${name} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  kestro_warnings_as_errors(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  file(READ ${source} text)
-  string(FIND "${text}" "xvfb-run" usesDisplay)
-  set(lock "")
-  if(NOT usesDisplay EQUAL -1)
-    set(lock RESOURCE_LOCK virtual_display)
+  set_property(GLOBAL APPEND PROPERTY KESTRO_TEST_PROGRAMS ${name})
+  get_property(display GLOBAL PROPERTY KESTRO_DISPLAY_TESTS)
+  set(displayProperties "")
+  if(name IN_LIST display)
+    set(displayProperties RESOURCE_LOCK virtual_display LABELS display)
   endif()
   # The offscreen platform also makes the window run time headless.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${displayProperties})
 endfunction()
 
 # Every *_test.cpp in `folder` becomes one test program linked with `libraries`.
+# A folder without one is a mistake in the tree, not an empty test group.
 function(kestro_tests_in folder)
   file(GLOB test_sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  if(NOT test_sources)
+    message(FATAL_ERROR "kestro_tests_in: no *_test.cpp in ${folder}")
+  endif()
   foreach(source IN LISTS test_sources)
     get_filename_component(test_name ${source} NAME_WE)
     kestro_add_gtest(${test_name} ${source})
@@ -38,8 +75,7 @@ function(kestro_tests_in folder)
   endforeach()
 endfunction()
 
-# A static library of every *.cpp in `folder` (an empty folder gives an
-# interface library, so a half-built tree still configures).
+# A static library of every *.cpp in `folder`.
 function(kestro_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
@@ -52,15 +88,14 @@ function(kestro_library_tree name folder)
   kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
 endfunction()
 
+# A folder without sources is a missing or misnamed folder: the configure
+# step stops there rather than make a library of nothing.
 function(kestro_library_of_sources name folder sources)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    kestro_target_defaults(${name})
-    set(scope PUBLIC)
-  else()
-    add_library(${name} INTERFACE)
-    set(scope INTERFACE)
+  if(NOT sources)
+    message(FATAL_ERROR "${name}: no *.cpp in ${folder}")
   endif()
-  target_include_directories(${name} ${scope} ${folder}/..)
-  target_link_libraries(${name} ${scope} ${ARGN})
+  add_library(${name} STATIC ${sources})
+  kestro_target_defaults(${name})
+  target_include_directories(${name} PUBLIC ${folder}/..)
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()

@@ -2,5 +2,6 @@
 # Configures and builds Kestro into build/ (Ninja, optimised with debug info).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source "$root/scripts/lib/configure.sh"
+kestro_configure "$root/build"
 cmake --build "$root/build" --parallel

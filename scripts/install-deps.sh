@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
+  ccache                         # CI's second build takes the first one's objects
   qt6-base-dev libgl-dev         # windows of the programs and the front end
   fonts-dejavu-core              # the windows' monospace text, also when drawn headless
   libgtest-dev                   # unit tests

@@ -7,8 +7,11 @@
 #   scripts/test-sanitizers.sh           AddressSanitizer and UndefinedBehaviorSanitizer
 #   scripts/test-sanitizers.sh thread    ThreadSanitizer instead, into build-tsan/: the
 #                                        engine's tests (its kriging passes run on threads)
+#
+# Only the tested folders' targets (and what they link) are built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/configure.sh"
 jobs="${KESTRO_JOBS:-$(nproc)}"
 # GCC's uninitialised-use analysis gives false alarms on sanitized library
 # code (std::regex), so that one warning is off here.
@@ -21,9 +24,10 @@ else
     flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
     folders="engine auxiliary platform/files platform/numeric"
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" --parallel "$jobs"
+kestro_configure "$build" -DKESTRO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags"
+targets=()
+for folder in $folders; do targets+=("$folder/all"); done
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
@@ -31,6 +35,6 @@ export UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1"
 status=0
 for folder in $folders; do
-    ctest --test-dir "$build/$folder" --output-on-failure --parallel "$jobs" --timeout 900 || status=1
+    ctest --test-dir "$build/$folder" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900 || status=1
 done
 exit $status

@@ -4,8 +4,8 @@
 # into build-nogui/ and runs the tests that this build has.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build-nogui" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTRO_BUILD_GUI=OFF -DKESTRO_BUILD_BENCH=OFF >/dev/null
+source "$root/scripts/lib/configure.sh"
+kestro_configure "$root/build-nogui" -DKESTRO_BUILD_GUI=OFF -DKESTRO_BUILD_BENCH=OFF
 cmake --build "$root/build-nogui" --parallel
 cd "$root/build-nogui"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600

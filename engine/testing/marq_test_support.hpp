@@ -1,16 +1,17 @@
 #pragma once
 // Shared pieces of the fitter's tests: a line collector, a dense solver and
-// two minimisers written independently of the fitter.
+// two minimisers written independently of the fitter (Gauss-Newton here,
+// Nelder-Mead from the numeric run time's test helpers).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fit/marq.hpp"
+#include "numeric/testing/nelder_mead.hpp"
 
 namespace kestro::engine::testing {
 
@@ -89,95 +90,8 @@ struct Problem {
     }
 };
 
-// Nelder-Mead on a box (points outside score +infinity), restarted from its
-// best vertex until a restart no longer improves.
-inline Vector nelderMead(const std::function<double(const Vector&)>& f, Vector start, const Vector& lower,
-                         const Vector& upper) {
-    const std::size_t n = start.size();
-    auto score = [&](const Vector& p) {
-        for (std::size_t k = 0; k < n; ++k) {
-            if (p[k] < lower[k] || p[k] > upper[k]) return HUGE_VAL;
-        }
-        const double value = f(p);
-        return std::isnan(value) ? HUGE_VAL : value;
-    };
-    Vector best = start;
-    double bestValue = score(best);
-    for (int restart = 0; restart < 60; ++restart) {
-        std::vector<Vector> simplex(n + 1, best);
-        for (std::size_t k = 0; k < n; ++k) {
-            const double step = best[k] != 0.0 ? 0.05 * std::fabs(best[k]) : 0.05;
-            simplex[k + 1][k] += (best[k] + step <= upper[k]) ? step : -step;
-        }
-        std::vector<double> values(n + 1);
-        for (std::size_t i = 0; i <= n; ++i) values[i] = score(simplex[i]);
-        for (int iteration = 0; iteration < 20000; ++iteration) {
-            std::vector<std::size_t> order(n + 1);
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
-            std::vector<Vector> sortedSimplex;
-            std::vector<double> sortedValues;
-            for (const std::size_t i : order) {
-                sortedSimplex.push_back(simplex[i]);
-                sortedValues.push_back(values[i]);
-            }
-            simplex = sortedSimplex;
-            values = sortedValues;
-            if (std::fabs(values[n] - values[0]) <= 1e-15 * (std::fabs(values[0]) + 1e-300)) break;
-            Vector centroid(n, 0.0);
-            for (std::size_t i = 0; i < n; ++i) {
-                for (std::size_t k = 0; k < n; ++k) centroid[k] += simplex[i][k] / static_cast<double>(n);
-            }
-            auto along = [&](double t) {
-                Vector p(n);
-                for (std::size_t k = 0; k < n; ++k) p[k] = centroid[k] + t * (simplex[n][k] - centroid[k]);
-                return p;
-            };
-            const Vector reflected = along(-1.0);
-            const double reflectedValue = score(reflected);
-            if (reflectedValue < values[0]) {
-                const Vector expanded = along(-2.0);
-                const double expandedValue = score(expanded);
-                if (expandedValue < reflectedValue) {
-                    simplex[n] = expanded;
-                    values[n] = expandedValue;
-                } else {
-                    simplex[n] = reflected;
-                    values[n] = reflectedValue;
-                }
-            } else if (reflectedValue < values[n - 1]) {
-                simplex[n] = reflected;
-                values[n] = reflectedValue;
-            } else {
-                const Vector contracted = reflectedValue < values[n] ? along(-0.5) : along(0.5);
-                const double contractedValue = score(contracted);
-                if (contractedValue < std::min(reflectedValue, values[n])) {
-                    simplex[n] = contracted;
-                    values[n] = contractedValue;
-                } else {
-                    for (std::size_t i = 1; i <= n; ++i) {
-                        for (std::size_t k = 0; k < n; ++k) {
-                            simplex[i][k] = simplex[0][k] + 0.5 * (simplex[i][k] - simplex[0][k]);
-                        }
-                        values[i] = score(simplex[i]);
-                    }
-                }
-            }
-        }
-        const std::size_t bestIndex =
-            static_cast<std::size_t>(std::min_element(values.begin(), values.end()) - values.begin());
-        if (!(values[bestIndex] < bestValue * (1.0 - 1e-13))) {
-            if (values[bestIndex] < bestValue) {
-                best = simplex[bestIndex];
-                bestValue = values[bestIndex];
-            }
-            break;
-        }
-        best = simplex[bestIndex];
-        bestValue = values[bestIndex];
-    }
-    return best;
-}
+// The independent minimiser, Nelder-Mead on a box.
+using kestro::numeric::testing::nelderMead;
 
 // Gauss-Newton with an analytic Jacobian and a halving line search, run
 // until a full cycle no longer lowers the sum.

@@ -83,7 +83,7 @@ protected:
 
     CurrentDirectoryGuard directory;
     kestro::test::TempFolder folder;
-    kestro::test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
 };
 
 }  // namespace kestro::engine::testing

@@ -14,8 +14,8 @@
 
 namespace {
 
-using kestro::test::ProgramEnd;
-using kestro::test::ProgramOptions;
+using kestro::files::testing::ProgramEnd;
+using kestro::files::testing::ProgramOptions;
 
 const std::filesystem::path kGridfence = KESTRO_BIN_DIR "/gridfence";
 
@@ -37,13 +37,13 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
     kestro::test::TempFolder folder;
     folder.write("bound.txt", square(2000));
     folder.write("gengrid", "500\r\ngrid.txt\r\nbound.txt\r\n");
-    ASSERT_EQ(kestro::test::runProgramIn(kGridfence, folder.path(), {}).exitCode, 0);
+    ASSERT_EQ(kestro::files::testing::runProgramIn(kGridfence, folder.path(), {}).exitCode, 0);
     ASSERT_EQ(folder.read("grid.txt").size(), 25u * 52u);
 
     const auto signalled = [&](int signal) {
         ProgramOptions options;
         options.signal = signal;
-        options.signalWhen = kestro::test::temporaryFileHolds(folder.path(), "grid.txt", 16 * 1024);
+        options.signalWhen = kestro::files::testing::temporaryFileHolds(folder.path(), "grid.txt", 16 * 1024);
         return options;
     };
     const auto limited = [](bool ignoreSignal) {
@@ -78,7 +78,7 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write("gengrid", c.gengrid);
-        const ProgramEnd end = kestro::test::runProgramIn(kGridfence, folder.path(), c.options);
+        const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), c.options);
         ASSERT_FALSE(end.timedOut);
         if (c.signal != 0) {
             EXPECT_EQ(end.signal, c.signal) << end.output;
@@ -87,7 +87,7 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
             EXPECT_NE(end.output.find(c.message), std::string::npos) << end.output;
         }
         EXPECT_EQ(folder.read("grid.txt"), earlier);
-        EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
     }
 }
 
@@ -100,7 +100,7 @@ TEST(GridfenceKeepsResults, AGridLargerThanTheFreeSpaceStopsBeforeWriting) {
     folder.write("gengrid", std::to_string(spacing) + "\r\ngrid.txt\r\nbound.txt\r\n");
     ProgramOptions options;
     options.timeout = std::chrono::seconds(20);  // the check needs no node tested
-    const ProgramEnd end = kestro::test::runProgramIn(kGridfence, folder.path(), options);
+    const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), options);
     ASSERT_FALSE(end.timedOut);
     EXPECT_EQ(end.exitCode, 1);
     // About (1E6 / spacing)^2 nodes, worked out here from the area alone.
@@ -113,7 +113,7 @@ TEST(GridfenceKeepsResults, AGridLargerThanTheFreeSpaceStopsBeforeWriting) {
     EXPECT_NE(end.output.find(" are free on its file system; choose a larger grid spacing or make room"),
               std::string::npos);
     EXPECT_EQ(folder.read("grid.txt"), "earlier grid\n");
-    EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
 }
 
 // The engine and pairstat refuse to replace a file the user may not write;
@@ -123,20 +123,20 @@ TEST(GridfenceKeepsResults, AWriteProtectedGridFileIsNotReplaced) {
     folder.write("bound.txt", square(10));
     folder.write("gengrid", "5\r\ngrid.txt\r\nbound.txt\r\n");
     folder.write("grid.txt", "protected grid\n");
-    kestro::test::openToEveryone(folder.path());
+    kestro::files::testing::openToEveryone(folder.path());
     std::filesystem::permissions(folder.file("grid.txt"), std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::group_read |
                                                               std::filesystem::perms::others_read);
     ProgramOptions options;
     options.asNobody = true;  // the superuser may write any file
-    const ProgramEnd end = kestro::test::runProgramIn(kGridfence, folder.path(), options);
+    const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), options);
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_NE(end.output.find(" Error, the grid file grid.txt is write-protected; make it writable or name another "
                               "grid file on line 2 of gengrid\n"),
               std::string::npos)
         << end.output;
     EXPECT_EQ(folder.read("grid.txt"), "protected grid\n");
-    EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
 }
 
 }  // namespace

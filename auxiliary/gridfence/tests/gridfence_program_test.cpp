@@ -148,14 +148,14 @@ TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {
         folder.write("gengrid", "5\n" + c.gridFile + "\nbound.txt\n");
         folder.write("bound.txt", square(10));
         c.prepare(folder);
-        const auto before = kestro::test::regularFilesBelow(folder.path());
+        const auto before = kestro::files::testing::regularFilesBelow(folder.path());
         const std::vector<std::string> entries = folder.entries();
         const ProgramRun run = runProgram(folder.path());
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Press Enter"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Generating grid"), std::string::npos) << run.output;
-        EXPECT_EQ(kestro::test::regularFilesBelow(folder.path()), before);
+        EXPECT_EQ(kestro::files::testing::regularFilesBelow(folder.path()), before);
         EXPECT_EQ(folder.entries(), entries);
     }
 }
@@ -166,7 +166,7 @@ TEST(GridfenceProgram, ANamedPipeAtTheGridFilesNameIsLeftAlone) {
         TempFolder folder;
         folder.write("gengrid", "5\n" + name + "\nbound.txt\n");
         folder.write("bound.txt", square(10));
-        kestro::test::FifoWithReader fifo(folder.file("pipe"));
+        kestro::files::testing::FifoWithReader fifo(folder.file("pipe"));
         ASSERT_TRUE(fifo.made());
         std::filesystem::create_symlink("pipe", folder.file("pipe-link"));
         const ProgramRun run = runProgram(folder.path());
@@ -176,8 +176,8 @@ TEST(GridfenceProgram, ANamedPipeAtTheGridFilesNameIsLeftAlone) {
                                   "gengrid\n"),
                   std::string::npos)
             << run.output;
-        EXPECT_TRUE(kestro::test::isFifo(folder.file("pipe")));
-        EXPECT_TRUE(kestro::test::isSymlink(folder.file("pipe-link")));
+        EXPECT_TRUE(kestro::files::testing::isFifo(folder.file("pipe")));
+        EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("pipe-link")));
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "gengrid", "pipe", "pipe-link"}));
     }
 }
@@ -191,7 +191,7 @@ TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
     folder.write("bound.txt", square(10));
     const ProgramRun run = runProgram(folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(kestro::test::isSymlink(folder.file("grid.txt")));
+    EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("grid.txt")));
     bool wellFormed = false;
     EXPECT_EQ(kestro::gridfence::testing::parseGrid(folder.read("grids/field.txt"), wellFormed),
               (std::vector<Node>{{0, 10}, {10, 10}, {0, 0}, {10, 0}}));
@@ -201,8 +201,8 @@ TEST(GridfenceProgram, ALinkedGridFileIsReplacedThroughItsLink) {
 
 TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
     TempFolder folder;
-    if (!kestro::test::makeDeviceNode(folder.file("null"), kestro::test::DeviceNode::Null) ||
-        !kestro::test::makeDeviceNode(folder.file("full"), kestro::test::DeviceNode::Full))
+    if (!kestro::files::testing::makeDeviceNode(folder.file("null"), kestro::files::testing::DeviceNode::Null) ||
+        !kestro::files::testing::makeDeviceNode(folder.file("full"), kestro::files::testing::DeviceNode::Full))
         GTEST_SKIP() << "cannot make device nodes here";
     folder.write("bound.txt", square(10));
     struct Case {
@@ -217,7 +217,7 @@ TEST(GridfenceProgram, ADeviceIsWrittenInPlaceNeverReplaced) {
         const ProgramRun run = runProgram(folder.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_TRUE(kestro::test::isCharacterDevice(folder.file(c.device)));
+        EXPECT_TRUE(kestro::files::testing::isCharacterDevice(folder.file(c.device)));
     }
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bound.txt", "full", "gengrid", "null"}));
 }

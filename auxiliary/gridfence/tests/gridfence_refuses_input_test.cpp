@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/program_run.hpp"
 #include "files/testing/temp_folder.hpp"
-#include "numeric/testing/program_run.hpp"
 
 namespace {
 
@@ -97,10 +97,6 @@ TEST_F(GridfenceRefusesInput, EachCaseEndsWithItsMessageAndKeepsTheEarlierGrid) 
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const bool otherUser = c.asNobody && ::geteuid() == 0;
-        if (otherUser && !kestro::test::canRunAsNobody()) {
-            ADD_FAILURE() << "running as root without setpriv: cannot make a file unreadable";
-            continue;
-        }
         TempFolder folder;
         folder.write("gengrid", "5\ngrid.txt\nbound.txt\n");
         folder.write("bound.txt", "0 0\n10 0\n10 10\n0 10\n");
@@ -109,15 +105,14 @@ TEST_F(GridfenceRefusesInput, EachCaseEndsWithItsMessageAndKeepsTheEarlierGrid) 
         // The other user must reach the folder and may write the grid there.
         if (otherUser) fs::permissions(folder.path(), fs::perms::all);
         const std::vector<std::string> entries = folder.entries();
-        kestro::test::ProgramCall call{kGridfence, {}, folder.path(), {}};
-        call.asNobody = otherUser;
-        const kestro::test::ProgramRun run = kestro::test::runProgram(call);
+        const kestro::files::testing::ProgramEnd run = kestro::files::testing::runProgramIn(
+            kGridfence, folder.path(), {.errorsInOutput = true, .asNobody = otherUser});
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.message + "\nPress Enter to continue."), std::string::npos) << run.output;
         EXPECT_EQ(folder.read("grid.txt"), kEarlierGrid);
         EXPECT_EQ(folder.entries(), entries);
-        if (kestro::test::kMemoryIsMeasured) {
+        if (kestro::files::testing::kMemoryIsMeasured) {
             EXPECT_LT(run.peakKilobytes, 100 * 1024);
         }
     }

@@ -44,7 +44,7 @@ void expectRows(const LagTable& table, const std::vector<Row>& rows) {
 const PointSet kFivePoints = line({0, 1, 2, 3, 4}, {0, 1, 3, 6, 10});
 
 TEST(PairVariogram, ToleranceZeroPutsEachPairInOneClassAndDropsTwoPairClasses) {
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const LagTable table = pairVariogram(4.0f, 3, 0.0f, kFivePoints, window);
     // Class 2 (distance 1) and class 3 (distance 2); class 4 holds two pairs.
     expectRows(table, {{1.0, 3.75, 88.5 / 4 - 3.75 * 3.75, 4},
@@ -56,7 +56,7 @@ TEST(PairVariogram, ToleranceZeroPutsEachPairInOneClassAndDropsTwoPairClasses) {
 }
 
 TEST(PairVariogram, ToleranceFiftyCountsPairsInTwoNeighbouringClasses) {
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const LagTable table = pairVariogram(4.0f, 3, 50.0f, kFivePoints, window);
     // Distance 1 -> classes 1, 2; distance 2 -> 2, 3; distance 3 -> 3, 4.
     const double g2Sum = 15.0 + 41.5, g2SquaredSum = 88.5 + 776.75;
@@ -69,7 +69,7 @@ TEST(PairVariogram, ToleranceFiftyCountsPairsInTwoNeighbouringClasses) {
 TEST(PairVariogram, CoincidentPointsCountInTheFirstClassOnly) {
     // A tolerance of 150 % would spread a pair at distance 0 over classes 1
     // and 2; coincident points stay in class 1.
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const PointSet points = line({5, 5, 5}, {1, 2, 4});
     const LagTable table = pairVariogram(10.0f, 4, 150.0f, points, window);
     const double g = (0.5 + 4.5 + 2.0) / 3, gSquared = (0.25 + 20.25 + 4.0) / 3;
@@ -85,7 +85,7 @@ TEST(PairVariogram, PairDistancesAre32BitReals) {
     points.x = {0, 1, 2, 1};
     points.y = {1, 0, 1, 2};
     points.value = {3, 3, 3, 3};
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const LagTable table = pairVariogram(4.0f, 3, 0.0f, points, window);
     expectRows(table, {{1.41421353816986083984375, 0.0, 0.0, 4}});
     EXPECT_EQ(table.h[0], 1.41421353816986083984375);
@@ -93,7 +93,7 @@ TEST(PairVariogram, PairDistancesAre32BitReals) {
 }
 
 TEST(PairVariogram, EmptyTableKeepsTheStartingExtremes) {
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const LagTable table = pairVariogram(0.0f, 10, 50.0f, line({1, 2}, {1, 1}), window);
     EXPECT_EQ(table.size(), 0);
     EXPECT_EQ(table.dmin, 1.0000000200408773e21);
@@ -190,7 +190,7 @@ TEST(PairVariogram, MatchesAPlainPairLoop) {
     for (const Case& c : {Case{600.0f, 15, 0.0f}, Case{600.0f, 15, 50.0f},
                           Case{250.0f, 40, 25.0f}, Case{2000.0f, 7, 200.0f}}) {
         SCOPED_TRACE(c.lagCount);
-        test::RecordingTextWindow window;
+        kestro::ui::testing::RecordingTextWindow window;
         expectSameTable(pairVariogram(c.maximum, c.lagCount, c.tolerance, points, window),
                         referenceTable(c.maximum, c.lagCount, c.tolerance, points));
     }
@@ -200,7 +200,7 @@ TEST(PairVariogram, DefaultMaximumDistanceIsEightTenthsOfTheLargestPairDistance)
     const PointSet points = line({3, 0, 1, 2, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0});
     EXPECT_EQ(defaultMaximumDistance(points), 0.8f * 9.0f);
 
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     const LagTable table = pairVariogram(0.0f, 5, 50.0f, points, window);
     expectSameTable(table, referenceTable(0.8f * 9.0f, 5, 50.0f, points));
     ASSERT_GE(window.lines.size(), 3u);
@@ -209,7 +209,7 @@ TEST(PairVariogram, DefaultMaximumDistanceIsEightTenthsOfTheLargestPairDistance)
 }
 
 TEST(PairVariogram, WritesOneProgressRecordPerPoint) {
-    test::RecordingTextWindow window;
+    kestro::ui::testing::RecordingTextWindow window;
     pairVariogram(4.0f, 3, 0.0f, kFivePoints, window);
     const std::vector<std::string> expected{" Calculating  ...", " ", "+  20 %", "+  40 %",
                                             "+  60 %", "+  80 %", "+ 100 %"};
@@ -223,7 +223,7 @@ TEST(PairVariogram, TheLargestLagCountUsesTheTwoClassesBeyondTheLastLag) {
         line({0.0, 0.1, 0.2, 0.3, 2000.0, 2000.1, 2000.2, 2000.3}, {1, 2, 3, 4, 5, 6, 7, 8});
     for (float tolerance : {0.0f, 100.0f}) {
         SCOPED_TRACE(tolerance);
-        test::RecordingTextWindow window;
+        kestro::ui::testing::RecordingTextWindow window;
         const LagTable table = pairVariogram(2001.0f, 2000, tolerance, points, window);
         const LagTable expected = referenceTable(2001.0f, 2000, tolerance, points);
         expectSameTable(table, expected);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using kestro::test::ProgramEnd;
-using kestro::test::ProgramOptions;
+using kestro::files::testing::ProgramEnd;
+using kestro::files::testing::ProgramOptions;
 
 const std::filesystem::path kPairstat = KESTRO_BIN_DIR "/pairstat";
 
@@ -30,20 +30,20 @@ protected:
     }
     ProgramEnd run(ProgramOptions options) {
         options.environment = {"KESTRO_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"};
-        return kestro::test::runProgramIn(kPairstat, folder.path(), options);
+        return kestro::files::testing::runProgramIn(kPairstat, folder.path(), options);
     }
     kestro::test::TempFolder folder;
 };
 
 TEST_F(PairstatKeepsResults, AStoppedRunLeavesTheEarlierFiles) {
     ASSERT_EQ(run({}).exitCode, 0);
-    const auto earlier = kestro::test::regularFilesBelow(folder.path());
+    const auto earlier = kestro::files::testing::regularFilesBelow(folder.path());
     ASSERT_TRUE(earlier.count("variogram") && earlier.count("variofitted"));
 
     const auto signalled = [&](int signal) {
         ProgramOptions options;
         options.signal = signal;
-        options.signalWhen = kestro::test::temporaryFileHolds(folder.path(), "variofitted", 0);
+        options.signalWhen = kestro::files::testing::temporaryFileHolds(folder.path(), "variofitted", 0);
         return options;
     };
     const auto limited = [](bool ignoreSignal) {
@@ -77,15 +77,15 @@ TEST_F(PairstatKeepsResults, AStoppedRunLeavesTheEarlierFiles) {
             EXPECT_NE(end.output.find(" Error writing file vario"), std::string::npos) << end.output;
             EXPECT_NE(end.output.find(c.message), std::string::npos) << end.output;
         }
-        EXPECT_EQ(kestro::test::regularFilesBelow(folder.path()), earlier);
-        EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+        EXPECT_EQ(kestro::files::testing::regularFilesBelow(folder.path()), earlier);
+        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
     }
 }
 
 TEST_F(PairstatKeepsResults, AWriteProtectedOutputIsNotReplaced) {
     folder.write("variogram", "protected table\n");
     folder.write("variofitted", "earlier fits\n");
-    kestro::test::openToEveryone(folder.path());
+    kestro::files::testing::openToEveryone(folder.path());
     std::filesystem::permissions(folder.file("variogram"), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::group_read |
                                                                std::filesystem::perms::others_read);
@@ -99,7 +99,7 @@ TEST_F(PairstatKeepsResults, AWriteProtectedOutputIsNotReplaced) {
         << end.output;
     EXPECT_EQ(folder.read("variogram"), "protected table\n");
     EXPECT_EQ(folder.read("variofitted"), "earlier fits\n");
-    EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
 }
 
 }  // namespace

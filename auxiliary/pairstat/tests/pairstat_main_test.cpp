@@ -30,7 +30,7 @@ protected:
     }
 
     test::TempFolder folder;
-    test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
 
 private:
     std::filesystem::path m_previous;

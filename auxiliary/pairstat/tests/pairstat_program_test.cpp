@@ -110,7 +110,7 @@ TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
         test::TempFolder folder;
         writeFivePointRequest(folder);
         // A full device of our own, reached through a link: written in place.
-        if (!test::makeDeviceNode(folder.file("full"), test::DeviceNode::Full))
+        if (!kestro::files::testing::makeDeviceNode(folder.file("full"), kestro::files::testing::DeviceNode::Full))
             GTEST_SKIP() << "cannot make device nodes here";
         std::filesystem::create_symlink("full", folder.file(file));
         const ProgramRun run = runPairstat(folder);
@@ -218,7 +218,7 @@ TEST_F(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
         SCOPED_TRACE(name);
         test::TempFolder folder;
         writeFivePointRequest(folder);
-        test::FifoWithReader fifo(folder.file(name));
+        kestro::files::testing::FifoWithReader fifo(folder.file(name));
         ASSERT_TRUE(fifo.made());
         const ProgramRun run = runPairstat(folder);
         EXPECT_EQ(run.exitCode, 1);
@@ -226,7 +226,7 @@ TEST_F(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
                                   " in this folder is a named pipe (FIFO), not a file; remove it\n" + kPrompt),
                   std::string::npos)
             << run.output;
-        EXPECT_TRUE(test::isFifo(folder.file(name)));
+        EXPECT_TRUE(kestro::files::testing::isFifo(folder.file(name)));
     }
 }
 

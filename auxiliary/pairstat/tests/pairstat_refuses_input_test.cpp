@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/program_run.hpp"
 #include "files/testing/temp_folder.hpp"
-#include "numeric/testing/program_run.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -138,8 +138,9 @@ TEST_F(PairstatRefusesInput, EachCaseEndsWithAPlainMessageAndNoFileHoldsInfinity
         folder.write("variogen", kRequest);
         folder.write("points.txt", points());
         c.prepare(folder);
-        const test::ProgramRun run = test::runProgram(
-            {kPairstat, {}, folder.path(), {"KESTRO_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"}});
+        const files::testing::ProgramEnd run = files::testing::runProgramIn(
+            kPairstat, folder.path(),
+            {.environment = {"KESTRO_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"}, .errorsInOutput = true});
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         if (c.message.empty()) {
@@ -156,7 +157,7 @@ TEST_F(PairstatRefusesInput, EachCaseEndsWithAPlainMessageAndNoFileHoldsInfinity
             EXPECT_EQ(text.find("nan"), std::string::npos) << written;
             EXPECT_EQ(text.find("inf"), std::string::npos) << written;
         }
-        if (test::kMemoryIsMeasured) {
+        if (files::testing::kMemoryIsMeasured) {
             EXPECT_LT(run.peakKilobytes, 100 * 1024);
         }
     }

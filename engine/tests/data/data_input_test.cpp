@@ -11,7 +11,7 @@
 
 using namespace kestro::engine;
 using kestro::numeric::FreeFormatReader;
-using kestro::test::FakeSession;
+using kestro::ui::testing::FakeSession;
 
 namespace {
 

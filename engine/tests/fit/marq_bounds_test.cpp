@@ -86,7 +86,7 @@ TEST(MarqMask, FixedParameterStaysPutAndIsNeverPerturbed) {
     for (const Vector& p : seen) EXPECT_EQ(p[1], 3.0);
     // The other two against a minimiser of the reduced problem.
     const auto reduced = [&](const Vector& q) { return problem.phi({q[0], 3.0, q[1]}); };
-    const Vector reference = nelderMead(reduced, {0.0, 1.0}, {-1e30, 1e-3}, {1e30, 1e30});
+    const Vector reference = nelderMead(reduced, {0.0, 1.0}, {-1e30, 1e-3}, {1e30, 1e30}).point;
     EXPECT_LE(fit.block.PHI, reduced(reference) * (1.0 + 1e-6));
     EXPECT_NEAR(fit.block.X[0], reference[0], 1e-4 * (1.0 + std::fabs(reference[0])));
     EXPECT_NEAR(fit.block.X[2], reference[1], 1e-4 * reference[1]);

@@ -54,7 +54,7 @@ TEST_P(MarqNonlinear, ExponentialDecayReachesTheGaussNewtonMinimum) {
     const Vector start{0.0, 1.0, 1.0};
     const Vector reference = gaussNewton(problem, exponentialJacobian, nelderMead([&](const Vector& p) {
         return problem.phi(p);
-    }, start, {-1e30, -1e30, 1e-3}, {1e30, 1e30, 1e30}));
+    }, start, {-1e30, -1e30, 1e-3}, {1e30, 1e30, 1e30}).point);
     const double referencePhi = problem.phi(reference);
 
     Fit fit;
@@ -81,7 +81,7 @@ TEST_P(MarqNonlinear, SphericalVariogramReachesTheNelderMeadMinimumInsideItsBoun
     }
     const Vector start{gmin, gmax - gmin, problem.x.back() / 1.5};
     const Vector lower{0.0, 1e-5, 1e-5}, upper{50000.0, 50000.0, 50000.0};
-    const Vector reference = nelderMead([&](const Vector& p) { return problem.phi(p); }, start, lower, upper);
+    const Vector reference = nelderMead([&](const Vector& p) { return problem.phi(p); }, start, lower, upper).point;
     const double referencePhi = problem.phi(reference);
 
     Fit fit;

@@ -2,12 +2,11 @@
 // edit descriptors.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "core/output/output_records.hpp"
 #include "core/output/report_sections.hpp"
+#include "files/testing/temp_folder.hpp"
 #include "numeric/free_format_reader.hpp"
 
 namespace kestro::engine {
@@ -88,9 +87,8 @@ TEST(ReportSections, ModelSectionForEachGroup) {
     settings.CO = 0.005f;
     settings.C1 = 0.18f;
     settings.A1 = 450.0f;
-    const auto none = std::filesystem::temp_directory_path() / "kestro-no-model-description";
-    std::filesystem::create_directories(none);
-    std::filesystem::remove(none / "model.kpx");
+    const kestro::test::TempFolder folder;  // holds no model descriptions
+    const auto& none = folder.path();
     const std::string head = "\n\n" + blanks(10) + "Sigma square (uncertainty in data) = " + blanks(6) +
                              "0.0000\n\n\n" + blanks(10) + "Variogram Model : SPHERICAL\n";
     EXPECT_EQ(modelSection(0.0f, settings, false, none),
@@ -106,39 +104,29 @@ TEST(ReportSections, ModelSectionForEachGroup) {
 }
 
 TEST(ReportSections, ModelDescriptionBlockIsCopied) {
-    const auto folder = std::filesystem::temp_directory_path() / "kestro-model-description";
-    std::filesystem::create_directories(folder);
-    {
-        std::ofstream out(folder / "model.kpx");
-        out << "'EXPONENTIAL' block\nnot this one\n#\nSPHERICAL\ngamma rises as 1.5 t - 0.5 t^3\n"
-               "and stays at the sill\n#\nafter the block\n";
-    }
+    const kestro::test::TempFolder folder;
+    folder.write("model.kpx", "'EXPONENTIAL' block\nnot this one\n#\nSPHERICAL\ngamma rises as 1.5 t - 0.5 t^3\n"
+                              "and stays at the sill\n#\nafter the block\n");
     kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = modelSection(0.0f, settings, true, folder);
+    const std::string text = modelSection(0.0f, settings, true, folder.path());
     const std::string expected = " \n         Function : \n" + blanks(11) +
                                  "gamma rises as 1.5 t - 0.5 t^3" + blanks(30) + "\n" + blanks(11) +
                                  "and stays at the sill" + blanks(39) + "\n";
     ASSERT_GE(text.size(), expected.size());
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ReportSections, ModelDescriptionPassesOverLinesWithoutAValue) {
-    const auto folder = std::filesystem::temp_directory_path() / "kestro-model-description-blank";
-    std::filesystem::create_directories(folder);
-    {
-        std::ofstream out(folder / "model.kpx");
-        out << "SPHERICAL\r\nfirst\r\n\r\n   \r\nsecond\r\n#\r\n";
-    }
+    const kestro::test::TempFolder folder;
+    folder.write("model.kpx", "SPHERICAL\r\nfirst\r\n\r\n   \r\nsecond\r\n#\r\n");
     kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;
-    const std::string text = modelSection(0.0f, settings, true, folder);
+    const std::string text = modelSection(0.0f, settings, true, folder.path());
     const std::string expected = " \n         Function : \n" + blanks(11) + "first" + blanks(55) + "\n" +
                                  blanks(11) + "second" + blanks(54) + "\n";
     ASSERT_GE(text.size(), expected.size());
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ReportSections, SettingsLines) {

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QString>
+#include <QtGlobal>
 
 #include <sys/wait.h>
 
@@ -46,6 +48,13 @@ int countPixels(const QImage& image, int left, int top, int right, int bottom, Q
     return count;
 }
 
+// With KESTRO_SCREENSHOTS naming a folder, a copy of the picture is kept
+// there for a person to look at.
+void keepToLookAt(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("KESTRO_SCREENSHOTS");
+    if (!folder.isEmpty()) image.save(folder + "/" + QString::fromLatin1(name));
+}
+
 const QColor kWhitePixel(255, 255, 255), kGreenPixel(85, 255, 85), kYellowPixel(255, 255, 85),
     kMagentaPixel(255, 85, 255), kCyanPixel(85, 255, 255), kBlackPixel(0, 0, 0);
 
@@ -63,8 +72,7 @@ TEST(PlotPictures, VariogramPlotInTheWindowPicture) {
     const std::vector<double> H{30}, G{1.5};
     drawVariogramPlot(canvas, state, 0, 100, 0, 2, H, G, P, 1);
     const QImage image = canvas.snapshot();
-    image.save(QString::fromStdString(
-        (std::filesystem::temp_directory_path() / "kestro_variogram_plot.png").string()));
+    keepToLookAt(image, "kestro_variogram_plot.png");
 
     EXPECT_TRUE(anyPixel(image, 260, 436, 260, 438, kWhitePixel));  // bottom axis
     EXPECT_TRUE(anyPixel(image, 97, 200, 99, 200, kWhitePixel));    // left axis
@@ -131,8 +139,7 @@ TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
     kestro::test::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl());
     ASSERT_FALSE(image.isNull());
-    image.save(QString::fromStdString(
-        (std::filesystem::temp_directory_path() / "kestro_engine_plots.png").string()));
+    keepToLookAt(image, "kestro_engine_plots.png");
     EXPECT_GE(image.width(), 767);
     EXPECT_GE(image.height(), 557);
 
@@ -161,8 +168,7 @@ TEST(PlotPictures, HeadlessRunWithAFitDrawsTheVariogram) {
     kestro::test::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl("jcomvar= 1 \r\nnlag= 4 \r\nhmax= 15 \r\n"));
     ASSERT_FALSE(image.isNull());
-    image.save(QString::fromStdString(
-        (std::filesystem::temp_directory_path() / "kestro_engine_variogram.png").string()));
+    keepToLookAt(image, "kestro_engine_variogram.png");
 
     EXPECT_TRUE(anyPixel(image, 260, 436, 260, 438, kWhitePixel));  // bottom axis
     EXPECT_TRUE(anyPixel(image, 260, 53, 260, 55, kWhitePixel));    // top of the frame

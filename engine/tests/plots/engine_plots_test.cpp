@@ -365,7 +365,7 @@ protected:
         run.statistics.colourLow = 0;
         run.statistics.colourHigh = 10;
     }
-    kestro::test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
     RunContext run;
     RecordingGraphics graphics;
 };

@@ -15,8 +15,8 @@
 
 namespace {
 
-using kestro::test::ProgramEnd;
-using kestro::test::ProgramOptions;
+using kestro::files::testing::ProgramEnd;
+using kestro::files::testing::ProgramOptions;
 using kestro::engine::testing::readFile;
 
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
@@ -31,12 +31,12 @@ protected:
         writeControl();
         options.arguments = {"control.txt"};
         options.environment.push_back("KESTRO_HEADLESS=1");
-        return kestro::test::runProgramIn(kEngine, folder.path(), options);
+        return kestro::files::testing::runProgramIn(kEngine, folder.path(), options);
     }
 
     // Every file of the folder but the report, which always describes the latest run, and the control file.
     std::map<std::string, std::string> results() const {
-        auto files = kestro::test::regularFilesBelow(folder.path());
+        auto files = kestro::files::testing::regularFilesBelow(folder.path());
         files.erase("report.txt");
         files.erase("control.txt");  // each case writes its own
         return files;
@@ -80,7 +80,7 @@ TEST_F(EngineKeepsResults, AStoppedRunLeavesTheEarlierFilesAndSaysWhy) {
     ASSERT_TRUE(earlier.count("kriged.txt") && earlier.count("out.kov"));
 
     const auto temporaryFile = [&](std::uintmax_t bytes) {
-        return kestro::test::temporaryFileHolds(folder.path(), "kriged.txt", bytes);
+        return kestro::files::testing::temporaryFileHolds(folder.path(), "kriged.txt", bytes);
     };
     const auto limited = [](bool ignoreSignal) {
         ProgramOptions options;
@@ -141,14 +141,14 @@ TEST_F(EngineKeepsResults, AStoppedRunLeavesTheEarlierFilesAndSaysWhy) {
             }
         }
         EXPECT_EQ(results(), earlier);
-        EXPECT_EQ(kestro::test::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
     }
 }
 
 TEST_F(EngineKeepsResults, AWriteProtectedOutputIsNotReplaced) {
     ASSERT_EQ(runEngine({}).exitCode, 0);
     // The superuser may write any file: the run is made as nobody.
-    kestro::test::openToEveryone(folder.path());
+    kestro::files::testing::openToEveryone(folder.path());
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                        std::filesystem::perms::group_read | std::filesystem::perms::group_write |

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "files/testing/non_regular_files.hpp"
-#include "numeric/testing/program_run.hpp"
+#include "files/testing/program_run.hpp"
 #include "testing/test_files.hpp"
 
 namespace {
@@ -189,8 +189,9 @@ TEST_F(EngineRefusesInput, EachCaseEndsWithItsMessageQuicklyAndInLittleMemory) {
         writeData(folder, dataRecords());
         folder.write("kestro.ini", "control.txt\r\n");
         c.prepare(folder);
-        const kestro::test::ProgramRun run =
-            kestro::test::runProgram({kEngine, {c.argument}, folder.path(), {"KESTRO_HEADLESS=1"}});
+        const kestro::files::testing::ProgramEnd run = kestro::files::testing::runProgramIn(
+            kEngine, folder.path(),
+            {.arguments = {c.argument}, .environment = {"KESTRO_HEADLESS=1"}, .errorsInOutput = true});
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         if (c.message.empty()) {
@@ -202,7 +203,7 @@ TEST_F(EngineRefusesInput, EachCaseEndsWithItsMessageQuicklyAndInLittleMemory) {
         } else {
             EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         }
-        if (kestro::test::kMemoryIsMeasured) {
+        if (kestro::files::testing::kMemoryIsMeasured) {
             EXPECT_LT(run.peakKilobytes, 100 * 1024);
         }
     }
@@ -215,8 +216,9 @@ TEST_F(EngineRefusesInput, ManyRecordsAtOneLocationReachTheirMessage) {
     text.reserve(200'000 * 12);
     for (int i = 0; i < 200'000; ++i) text += "5 7 " + std::to_string(1 + i % 13) + " 0\n";
     writeData(folder, text);
-    const kestro::test::ProgramRun run =
-        kestro::test::runProgram({kEngine, {"control.txt"}, folder.path(), {"KESTRO_HEADLESS=1"}});
+    const kestro::files::testing::ProgramEnd run = kestro::files::testing::runProgramIn(
+        kEngine, folder.path(),
+        {.arguments = {"control.txt"}, .environment = {"KESTRO_HEADLESS=1"}, .errorsInOutput = true});
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(" ERROR - data.txt: all kept records lie at one location; kriging needs at least two "

@@ -109,7 +109,7 @@ protected:
 
     testing::CurrentDirectoryGuard directory;
     test::TempFolder folder;
-    test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
     RunContext run;
 };
 
@@ -175,7 +175,7 @@ TEST_F(StageFixture, LocalVariogramGetsOnlyTheStartValues) {
 // The stage on a fresh run over one simulated realisation; the fitted CO, C1, A1.
 std::array<double, 3> fitRealisation(const testing::Simulated& points, const Settings& settings,
                                      const std::string& report) {
-    test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
     RunContext run(session);
     run.writableSettings() = settings;
     run.switches = deriveSwitches(settings);

@@ -37,13 +37,13 @@ protected:
     // Runs the engine, which must stop with `message` as a line of its text
     // window, having created and changed no regular file.
     void expectStopKeepingEveryFile(const std::vector<std::string>& arguments, const std::string& message) {
-        const auto before = kestro::test::regularFilesBelow(folder.path());
-        kestro::test::FakeSession stopped;
+        const auto before = kestro::files::testing::regularFilesBelow(folder.path());
+        kestro::ui::testing::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, arguments, kestro::engine::testing::fixedClock()),
                   kestro::engine::kStopExitCode);
         EXPECT_TRUE(stopped.hasLine(message)) << kestro::engine::testing::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
-        EXPECT_EQ(kestro::test::regularFilesBelow(folder.path()), before);
+        EXPECT_EQ(kestro::files::testing::regularFilesBelow(folder.path()), before);
     }
 
 private:
@@ -141,9 +141,9 @@ TEST_F(OutputFileChecks, SpecialFilesAtAnOutputsNameStopTheRunUntouched) {
         SCOPED_TRACE(c.name);
         prepareRun(c.keys);
         const fs::path special = folder.file(c.special);
-        std::unique_ptr<kestro::test::FifoWithReader> fifo;
+        std::unique_ptr<kestro::files::testing::FifoWithReader> fifo;
         if (c.kind == Case::Fifo) {
-            fifo = std::make_unique<kestro::test::FifoWithReader>(special);
+            fifo = std::make_unique<kestro::files::testing::FifoWithReader>(special);
             ASSERT_TRUE(fifo->made());
         } else if (c.kind == Case::Folder) {
             fs::create_directory(special);
@@ -153,9 +153,9 @@ TEST_F(OutputFileChecks, SpecialFilesAtAnOutputsNameStopTheRunUntouched) {
             fs::create_symlink(c.special, folder.file(c.special + "-loop"));
         }
         expectStopKeepingEveryFile({"control.txt"}, c.message);
-        const bool kept = c.kind == Case::Fifo     ? kestro::test::isFifo(special)
+        const bool kept = c.kind == Case::Fifo     ? kestro::files::testing::isFifo(special)
                           : c.kind == Case::Folder ? fs::is_directory(special)
-                                                   : kestro::test::isSymlink(special);
+                                                   : kestro::files::testing::isSymlink(special);
         EXPECT_TRUE(kept);
     }
 }
@@ -168,8 +168,8 @@ TEST_F(OutputFileChecks, LinksAreFollowedAndKept) {
     fs::create_symlink("summaries/kriged.txt", folder.file("kriged.txt"));
     writeControl();
     ASSERT_EQ(run(), 0);
-    EXPECT_TRUE(kestro::test::isSymlink(folder.file("out.kov")));
-    EXPECT_TRUE(kestro::test::isSymlink(folder.file("kriged.txt")));
+    EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("out.kov")));
+    EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("kriged.txt")));
     const std::string summary = readFile(folder.file("summaries/run.kov"));
     EXPECT_NE(summary.find(" kriged.txt"), std::string::npos) << summary;
     EXPECT_EQ(readFile(folder.file("summaries/kriged.txt")).rfind("     No", 0), 0u);
@@ -181,7 +181,7 @@ TEST_F(OutputFileChecks, LinksAreFollowedAndKept) {
 }
 
 TEST_F(OutputFileChecks, CharacterDevicesAreWrittenInPlace) {
-    if (!kestro::test::makeDeviceNode(folder.file("null"), kestro::test::DeviceNode::Null))
+    if (!kestro::files::testing::makeDeviceNode(folder.file("null"), kestro::files::testing::DeviceNode::Null))
         GTEST_SKIP() << "cannot make device nodes here";
     fs::create_symlink("null", folder.file("out.kov"));
     // Two outputs may share a device: no bytes of either can be lost there.
@@ -189,8 +189,8 @@ TEST_F(OutputFileChecks, CharacterDevicesAreWrittenInPlace) {
     set("outfil", "'null'");
     writeControl();
     ASSERT_EQ(run(), 0);
-    EXPECT_TRUE(kestro::test::isCharacterDevice(folder.file("null")));
-    EXPECT_TRUE(kestro::test::isSymlink(folder.file("out.kov")));
+    EXPECT_TRUE(kestro::files::testing::isCharacterDevice(folder.file("null")));
+    EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("out.kov")));
 }
 
 // ---------------------------------------------------------------------------
@@ -233,7 +233,7 @@ TEST_F(OutputFileChecks, RunawayGridsStopWithDstincAndTheRectangle) {
         writeFile(folder.file("data.txt"), square);
         const std::string control = readFile(folder.file("control.txt"));
 
-        kestro::test::FakeSession stopped;
+        kestro::ui::testing::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::engine::testing::fixedClock()),
                   kestro::engine::kStopExitCode);
         EXPECT_TRUE(stopped.hasLine(c.message)) << kestro::engine::testing::lastLine(stopped.text.lines);

@@ -83,7 +83,7 @@ TEST_F(RunStart, PointerFileNamesTheControlFileAndAsksToClose) {
         set("datfil", "'" + folder.file("data.txt").string() + "'");
         writeControl(c.controlPath);
         writeFile(folder.file("kestro.ini"), c.pointer);
-        kestro::test::FakeSession fresh;
+        kestro::ui::testing::FakeSession fresh;
         EXPECT_EQ(kestro::engine::runEngine(fresh, {"kestro.ini"}, kestro::engine::testing::fixedClock()), 0);
         EXPECT_EQ(fresh.exitMode, ExitMode::AskToClose);
         EXPECT_EQ(fresh.exitQuestion, "Program Finished ");
@@ -110,7 +110,7 @@ TEST_F(RunStart, AsksForTheNameWhenTheArgumentsGiveNone) {
     writeFile(folder.file("kestro.ini"), "nothing.txt\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kestro::test::FakeSession asked;
+        kestro::ui::testing::FakeSession asked;
         asked.typedValues.push_back(c.typed);
         EXPECT_EQ(kestro::engine::runEngine(asked, c.arguments, kestro::engine::testing::fixedClock()), 0);
         EXPECT_EQ(asked.valuesAsked, 1);
@@ -168,7 +168,7 @@ TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
         SCOPED_TRACE(c.name);
         set("outdir", "'" + c.OUTDIR + "'");
         writeControl();
-        kestro::test::FakeSession stopped;
+        kestro::ui::testing::FakeSession stopped;
         EXPECT_EQ(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::engine::testing::fixedClock()), 1);
         EXPECT_TRUE(stopped.hasLine(c.message)) << kestro::engine::testing::lastLine(stopped.text.lines);
         EXPECT_FALSE(stopped.exitQuestion.has_value());
@@ -190,7 +190,7 @@ TEST(OutputDirectory, AFolderThatRefusesEntryIsNamedWithTheReason) {
 }
 
 TEST(RunSeed, GeneratorIsSeededFromTheStartClock) {
-    kestro::test::FakeSession session;
+    kestro::ui::testing::FakeSession session;
     kestro::engine::RunContext context(session);
     context.startClock = kestro::engine::testing::fixedClock();
     ASSERT_EQ(kestro::engine::seedGenerator(context), kestro::engine::Flow::Continue);

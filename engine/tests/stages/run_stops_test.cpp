@@ -68,7 +68,7 @@ TEST_F(RunStops, SettingStopsShowTheirLinesAndCreateNoOutputFile) {
         keys = initialKeys;
         for (const auto& change : c.changes) set(change.key, change.value);
         writeControl();
-        kestro::test::FakeSession stopped;
+        kestro::ui::testing::FakeSession stopped;
         EXPECT_NE(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::engine::testing::fixedClock()), 0);
         for (const auto& line : c.lines) EXPECT_TRUE(stopped.hasLine(line)) << line;
         if (!c.lineStart.empty()) {
@@ -111,7 +111,7 @@ TEST_F(RunStops, ControlFileErrorsStopWithTheReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(folder.file("control.txt"), c.text);
-        kestro::test::FakeSession stopped;
+        kestro::ui::testing::FakeSession stopped;
         EXPECT_NE(kestro::engine::runEngine(stopped, {"control.txt"}, kestro::engine::testing::fixedClock()), 0);
         EXPECT_TRUE(stopped.hasLineStarting(" I/O error: "));
         ASSERT_EQ(stopped.boxes.size(), 1u);
@@ -126,12 +126,12 @@ TEST_F(RunStops, MissingPointerFileOrTypedNameStops) {
     EXPECT_TRUE(session.hasLineStarting(" I/O error: kestro.ini"));
     EXPECT_EQ(session.exitMode, kestro::ui::ExitMode::AskToClose);
 
-    kestro::test::FakeSession noAnswer;  // the end of input instead of a name
+    kestro::ui::testing::FakeSession noAnswer;  // the end of input instead of a name
     EXPECT_NE(kestro::engine::runEngine(noAnswer, {}, kestro::engine::testing::fixedClock()), 0);
     EXPECT_TRUE(noAnswer.hasLine(" Please enter the name of a control file"));
     EXPECT_TRUE(noAnswer.hasLineStarting(" I/O error: "));
 
-    kestro::test::FakeSession wrongName;  // a typed name is not checked again
+    kestro::ui::testing::FakeSession wrongName;  // a typed name is not checked again
     wrongName.typedValues.push_back("absent.txt");
     EXPECT_NE(kestro::engine::runEngine(wrongName, {}, kestro::engine::testing::fixedClock()), 0);
     EXPECT_TRUE(wrongName.hasLineStarting(" I/O error: "));
@@ -160,7 +160,7 @@ TEST_F(RunStops, DataStopsEndTheReportWithTheirMessageAndKeepTheEarlierOutput) {
     writeFile(folder.file("one.txt"), "x y z\n1 2 3\n");
     set("datfil", "'one.txt'");
     writeControl();
-    kestro::test::FakeSession few;
+    kestro::ui::testing::FakeSession few;
     EXPECT_NE(kestro::engine::runEngine(few, {"control.txt"}, kestro::engine::testing::fixedClock()), 0);
     ASSERT_EQ(few.boxes.size(), 1u);
     EXPECT_EQ(few.boxes[0].text, "Error in Data file ");
@@ -207,7 +207,7 @@ TEST(SettingRules, AdjustmentsInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kestro::test::FakeSession session;
+        kestro::ui::testing::FakeSession session;
         kestro::engine::RunContext run(session);
         auto& s = run.writableSettings();
         s.NUMCOL = 3, s.ICOL_X = 1, s.ICOL_Y = 2, s.ICOL_Z = 3, s.MODTYP = 1, s.DSTINC = 1, s.A1 = 1;

@@ -6,7 +6,7 @@
 
 #include "files/testing/non_regular_files.hpp"
 
-namespace kestro::test {
+namespace kestro::files::testing {
 
 // Every regular file in the folder and below (not through links), by its
 // path relative to the folder, with its bytes.
@@ -19,4 +19,4 @@ inline std::map<std::string, std::string> regularFilesBelow(const std::filesyste
     return files;
 }
 
-}  // namespace kestro::test
+}  // namespace kestro::files::testing

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace kestro::test {
+namespace kestro::files::testing {
 
 // A named pipe at `path` that has a reader for as long as the guard lives, so
 // a program that wrongly opens it for writing fails a test instead of
@@ -60,4 +60,4 @@ inline std::string fileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-}  // namespace kestro::test
+}  // namespace kestro::files::testing

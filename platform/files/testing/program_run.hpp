@@ -1,9 +1,11 @@
 #pragma once
-// One of the built programs run in a folder, for tests of how a run ends:
-// its exit code or the signal that ended it, and what it printed. A test may
-// limit the size of the files it writes, ignore SIGXFSZ (so a write past the
-// limit fails as on a full disk), run it as the unprivileged user nobody, and
-// send it a signal once a file has appeared in the folder.
+// One of the built programs run in a folder for a test, as a user would
+// start it (no shell, standard input empty): its exit code or the signal
+// that ended it, what it printed, whether it ended within a time limit, and
+// the most memory it held. A test may limit the size of the files it writes,
+// ignore SIGXFSZ (so a write past the limit fails as on a full disk), run it
+// as the unprivileged user nobody, and send it a signal once the run is
+// where the test wants it.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -12,46 +14,59 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-namespace kestro::test {
+namespace kestro::files::testing {
 
 // The user and group nobody, which the superuser's tests take on to meet
 // file permissions.
 inline constexpr uid_t kNobody = 65534;
 
+// Sanitizers hold shadow memory of their own, so a program's memory is only
+// measured in an ordinary build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kMemoryIsMeasured = false;
+#else
+inline constexpr bool kMemoryIsMeasured = true;
+#endif
+
+// Every member has a default, so a call may name only what it sets:
+// {.arguments = {"control.txt"}, .errorsInOutput = true}.
 struct ProgramOptions {
-    std::vector<std::string> arguments;
-    std::vector<std::string> environment;  // NAME=value added to ours
+    std::vector<std::string> arguments{};
+    std::vector<std::string> environment{};  // NAME=value added to ours
+    // Standard error into `output` too, interleaved as a terminal shows them.
+    bool errorsInOutput = false;
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
-    bool asNobody = false;
+    bool asNobody = false;                 // as the user nobody when we are root
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
-    std::function<bool()> signalWhen;
+    std::function<bool()> signalWhen{};
     std::chrono::seconds timeout{120};  // then SIGKILL: the test fails, it never hangs
 };
 
 struct ProgramEnd {
-    int exitCode = -1;   // when it exited
+    int exitCode = -1;   // when it exited; -1 when a signal ended it or it never started
     int signal = 0;      // when a signal ended it
     bool signalSent = false;
     bool timedOut = false;
-    std::string output;  // standard output
-    std::string errors;  // standard error
+    std::string output;      // standard output
+    std::string errors;      // standard error, unless it went into `output`
+    long peakKilobytes = 0;  // its largest resident set
 };
 
 namespace program_run_detail {
 // Everything a non-blocking pipe holds now.
 inline void drain(int pipe, std::string& text) {
-    char buffer[4096];
+    char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(pipe, buffer, sizeof buffer);
         if (count <= 0) return;
@@ -60,12 +75,17 @@ inline void drain(int pipe, std::string& text) {
 }
 }  // namespace program_run_detail
 
-// Runs `program` in `folder` with its standard input empty; standard output
-// and error come through pipes, which no file size limit applies to.
+// Runs `program` in `folder`; standard output and error come through pipes,
+// which no file size limit applies to.
 inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::filesystem::path& folder,
                                const ProgramOptions& options) {
     int outputPipe[2], errorPipe[2];
-    if (::pipe(outputPipe) != 0 || ::pipe(errorPipe) != 0) return {};
+    if (::pipe(outputPipe) != 0) return {};
+    if (::pipe(errorPipe) != 0) {
+        ::close(outputPipe[0]);
+        ::close(outputPipe[1]);
+        return {};
+    }
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
@@ -79,9 +99,8 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
         ::dup2(outputPipe[1], STDOUT_FILENO);
-        ::dup2(errorPipe[1], STDERR_FILENO);
-        ::close(outputPipe[0]);
-        ::close(errorPipe[0]);
+        ::dup2(options.errorsInOutput ? outputPipe[1] : errorPipe[1], STDERR_FILENO);
+        for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
         const rlimit noCore{0, 0};
@@ -99,15 +118,20 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     ::close(outputPipe[1]);
     ::close(errorPipe[1]);
+    if (child < 0) {
+        ::close(outputPipe[0]);
+        ::close(errorPipe[0]);
+        return end;
+    }
     ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     int status = 0;
+    rusage usage{};
     for (;;) {
         program_run_detail::drain(outputPipe[0], end.output);
         program_run_detail::drain(errorPipe[0], end.errors);
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child) break;
+        if (::wait4(child, &status, WNOHANG, &usage) == child) break;
         if (options.signal != 0 && !end.signalSent && options.signalWhen && options.signalWhen()) {
             ::kill(child, options.signal);
             end.signalSent = true;
@@ -120,6 +144,7 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    end.peakKilobytes = usage.ru_maxrss;
     program_run_detail::drain(outputPipe[0], end.output);
     program_run_detail::drain(errorPipe[0], end.errors);
     ::close(outputPipe[0]);
@@ -159,4 +184,4 @@ inline void openToEveryone(const std::filesystem::path& folder) {
     std::filesystem::permissions(folder, std::filesystem::perms::all);
 }
 
-}  // namespace kestro::test
+}  // namespace kestro::files::testing

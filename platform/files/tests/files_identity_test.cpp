@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "files/file_identity.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/non_regular_files.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(FileIdentityTest, FirstClashOfAWrittenFile) {
 }
 
 TEST_F(FileIdentityTest, ACharacterDeviceMayBeNamedTwice) {
-    if (!test::makeDeviceNode("null", test::DeviceNode::Null)) GTEST_SKIP() << "cannot make device nodes here";
+    if (!testing::makeDeviceNode("null", testing::DeviceNode::Null)) GTEST_SKIP() << "cannot make device nodes here";
     fs::create_symlink("null", "discard");
     EXPECT_TRUE(sameFile("null", "discard"));
     EXPECT_FALSE(findFileClash({"null", "discard"}, {"null"}).has_value());

@@ -6,15 +6,15 @@
 
 #include "files/output_target.hpp"
 #include "files/replacing_file.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/non_regular_files.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {
 
 namespace fs = std::filesystem;
 using ReplacingFileTest = testing::FilesFolder;
-using test::fileBytes;
+using testing::fileBytes;
 
 TEST_F(ReplacingFileTest, WhatStandsAtTheName) {
     write("file.txt", "old\n");
@@ -25,7 +25,7 @@ TEST_F(ReplacingFileTest, WhatStandsAtTheName) {
     fs::create_symlink(path() / "folder", "folder-link");
     fs::create_symlink("loop-b", "loop-a");
     fs::create_symlink("loop-a", "loop-b");
-    test::FifoWithReader fifo("pipe");
+    testing::FifoWithReader fifo("pipe");
     ASSERT_TRUE(fifo.made());
     fs::create_symlink("pipe", "pipe-link");
     struct Case {
@@ -85,7 +85,7 @@ TEST_F(ReplacingFileTest, ALinkIsFollowedAndKept) {
         ASSERT_TRUE(file.isOpen());
         file.write("new\n");
         ASSERT_TRUE(file.commit());
-        EXPECT_TRUE(test::isSymlink(name));
+        EXPECT_TRUE(testing::isSymlink(name));
         EXPECT_EQ(fileBytes(name), "new\n");
     }
     EXPECT_EQ(fileBytes("real/grid.txt"), "new\n");
@@ -96,7 +96,7 @@ TEST_F(ReplacingFileTest, ALinkIsFollowedAndKept) {
 TEST_F(ReplacingFileTest, SpecialFilesAreRefusedUntouched) {
     fs::create_directory("folder");
     write("folder/keep.txt", "kept\n");
-    test::FifoWithReader fifo("pipe");
+    testing::FifoWithReader fifo("pipe");
     ASSERT_TRUE(fifo.made());
     fs::create_symlink("pipe", "pipe-link");
     fs::create_symlink("loop-b", "loop-a");
@@ -117,14 +117,14 @@ TEST_F(ReplacingFileTest, SpecialFilesAreRefusedUntouched) {
     }
     EXPECT_TRUE(fs::is_directory("folder"));
     EXPECT_EQ(fileBytes("folder/keep.txt"), "kept\n");
-    EXPECT_TRUE(test::isFifo("pipe"));
-    EXPECT_TRUE(test::isSymlink("pipe-link"));
+    EXPECT_TRUE(testing::isFifo("pipe"));
+    EXPECT_TRUE(testing::isSymlink("pipe-link"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "loop-a", "loop-b", "pipe", "pipe-link"}));
 }
 
 TEST_F(ReplacingFileTest, ACharacterDeviceIsWrittenInPlace) {
-    if (!test::makeDeviceNode("null", test::DeviceNode::Null) ||
-        !test::makeDeviceNode("full", test::DeviceNode::Full))
+    if (!testing::makeDeviceNode("null", testing::DeviceNode::Null) ||
+        !testing::makeDeviceNode("full", testing::DeviceNode::Full))
         GTEST_SKIP() << "cannot make device nodes here";
     {
         ReplacingFile file("null");
@@ -140,8 +140,8 @@ TEST_F(ReplacingFileTest, ACharacterDeviceIsWrittenInPlace) {
         file.write("no room\n");
         EXPECT_FALSE(file.commit());
     }
-    EXPECT_TRUE(test::isCharacterDevice("null"));
-    EXPECT_TRUE(test::isCharacterDevice("full"));
+    EXPECT_TRUE(testing::isCharacterDevice("null"));
+    EXPECT_TRUE(testing::isCharacterDevice("full"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"full", "null"}));
 }
 

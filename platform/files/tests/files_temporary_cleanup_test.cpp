@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "files/replacing_file.hpp"
+#include "files/testing/current_temp_folder.hpp"
 #include "files/testing/folder_snapshot.hpp"
 #include "files/testing/program_run.hpp"
-#include "files_test_folder.hpp"
 
 namespace kestro::files {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(TemporaryCleanup, ASignalOnAnyThreadRemovesTheTemporaryFileAndEndsTheProg
                 },
                 signal);
             EXPECT_EQ(end.signal, signal);
-            EXPECT_EQ(test::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "old\n"}}));
+            EXPECT_EQ(testing::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "old\n"}}));
         }
     }
 }
@@ -103,18 +103,18 @@ TEST_F(TemporaryCleanup, AWriteBeyondTheFileSizeLimitEndsTheProgramWithoutTheTem
         },
         0);
     EXPECT_EQ(end.signal, SIGXFSZ);
-    EXPECT_EQ(test::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "old\n"}}));
+    EXPECT_EQ(testing::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "old\n"}}));
 }
 
 TEST_F(TemporaryCleanup, AFileTheUserMayNotWriteIsNotReplaced) {
     write("grid.txt", "protected\n");
-    test::openToEveryone(path());
+    testing::openToEveryone(path());
     std::filesystem::permissions("grid.txt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                  std::filesystem::perms::others_read);
     const ChildEnd end = inChild(
         [](const std::function<void()>&) {
             // The superuser may write any file: the check is made as nobody.
-            if (::geteuid() == 0 && (::setgid(test::kNobody) != 0 || ::setuid(test::kNobody) != 0)) ::_exit(7);
+            if (::geteuid() == 0 && (::setgid(testing::kNobody) != 0 || ::setuid(testing::kNobody) != 0)) ::_exit(7);
             ReplacingFile file("grid.txt");
             if (file.status() != ReplacingFile::Status::WriteProtected) ::_exit(8);
             file.write("new\n");
@@ -122,7 +122,7 @@ TEST_F(TemporaryCleanup, AFileTheUserMayNotWriteIsNotReplaced) {
         },
         0);
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_EQ(test::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "protected\n"}}));
+    EXPECT_EQ(testing::regularFilesBelow(path()), (std::map<std::string, std::string>{{"grid.txt", "protected\n"}}));
 }
 
 }  // namespace

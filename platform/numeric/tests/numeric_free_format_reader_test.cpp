@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "numeric/free_format_reader.hpp"
 
 namespace kestro::numeric {
@@ -255,13 +256,8 @@ TEST(NumericFreeFormatReader, IntegerSyntax) {
 
 class NumericFreeFormatReaderFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("numeric_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-    std::filesystem::path m_path;
+    kestro::test::TempFolder m_folder;
+    std::filesystem::path m_path = m_folder.file("records.txt");
 };
 
 TEST_F(NumericFreeFormatReaderFile, MissingFileIsNotOpen) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/testing/temp_folder.hpp"
 #include "numeric/namelist.hpp"
 
 namespace kestro::numeric {
@@ -14,14 +15,6 @@ namespace {
 
 class NumericNamelistTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("numeric_namelist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   ".kcf"))
-                     .string();
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
     // Writes the lines with CR LF ends, as the front end does.
     void writeLines(const std::vector<std::string>& lines) const {
         std::ofstream out(m_path, std::ios::binary);
@@ -38,7 +31,8 @@ protected:
         };
     }
 
-    std::string m_path;
+    kestro::test::TempFolder m_folder;
+    std::string m_path = m_folder.file("control.kcf").string();
     std::string m_title = "unset";
     std::string m_dataFile = "unset";
     std::string m_gridFile = "unset";
@@ -148,7 +142,7 @@ TEST_F(NumericNamelistTest, ALineTooLongOrAFolderIsNamedAsSuch) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front().line, 1);
 
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string folder = m_folder.path().string();
     errors = readNamelist(folder, "kcf", keys());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front().describe(), folder + ": this is a folder, not a file");

@@ -8,7 +8,7 @@
 
 #include "ui/ui.hpp"
 
-namespace kestro::test {
+namespace kestro::ui::testing {
 
 class RecordingTextWindow final : public ui::TextWindow {
 public:
@@ -90,4 +90,4 @@ public:
     std::optional<std::string> exitQuestion;
 };
 
-}  // namespace kestro::test
+}  // namespace kestro::ui::testing

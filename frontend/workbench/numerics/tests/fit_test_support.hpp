@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <numeric>
 #include <random>
 #include <vector>
 
+#include "numeric/testing/nelder_mead.hpp"
 #include "numerics/fit_bounds.hpp"
 #include "numerics/lag_table.hpp"
 #include "numerics/model_parameters.hpp"
@@ -98,85 +98,30 @@ inline double weightedSse(const LagTable& table, int rows, int model, const Para
     return sum;
 }
 
-// Nelder-Mead over the free parameters, each kept inside its bounds by
-// projection, restarted from its best point until a restart gains nothing.
+// The independent minimiser (Nelder-Mead on the box of the bounds) over the
+// free parameters; the others keep their values from `start`.
 struct Minimum {
     ParameterVector parameters{};
     double value = 0;
 };
 
 inline Minimum nelderMead(const std::function<double(const ParameterVector&)>& objective,
-                          ParameterVector start, const std::vector<std::size_t>& freeSlots,
+                          const ParameterVector& start, const std::vector<std::size_t>& freeSlots,
                           const kestro::workbench::FitBounds& bounds) {
-    const std::size_t n = freeSlots.size();
-    auto project = [&](ParameterVector p) {
-        for (std::size_t k : freeSlots) p[k] = std::clamp(p[k], bounds.lower[k], bounds.upper[k]);
+    std::vector<double> from, lower, upper;
+    for (const std::size_t k : freeSlots) {
+        from.push_back(start[k]);
+        lower.push_back(bounds.lower[k]);
+        upper.push_back(bounds.upper[k]);
+    }
+    auto parametersAt = [&](const std::vector<double>& point) {
+        ParameterVector p = start;
+        for (std::size_t i = 0; i < freeSlots.size(); ++i) p[freeSlots[i]] = point[i];
         return p;
     };
-    auto value = [&](const ParameterVector& p) { return objective(project(p)); };
-    Minimum best{project(start), value(start)};
-    if (n == 0) return best;
-    for (int restart = 0; restart < 30; ++restart) {
-        std::vector<ParameterVector> simplex(n + 1, best.parameters);
-        for (std::size_t i = 0; i < n; ++i) {
-            double& x = simplex[i + 1][freeSlots[i]];
-            x += x != 0 ? 0.05 * x : 1e-3;
-        }
-        std::vector<double> values(n + 1);
-        for (std::size_t i = 0; i <= n; ++i) values[i] = value(simplex[i]);
-        for (int iteration = 0; iteration < 20000; ++iteration) {
-            std::vector<std::size_t> order(n + 1);
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), [&](auto a, auto b) { return values[a] < values[b]; });
-            const std::size_t lo = order.front(), hi = order.back(), second = order[n - 1];
-            if (values[hi] - values[lo] <= 1e-15 * std::fabs(values[lo])) break;
-            ParameterVector centroid{};
-            for (std::size_t i = 0; i <= n; ++i)
-                if (i != hi)
-                    for (std::size_t k : freeSlots) centroid[k] += simplex[i][k] / static_cast<double>(n);
-            auto along = [&](double factor) {
-                ParameterVector p = simplex[hi];
-                for (std::size_t k : freeSlots) p[k] = centroid[k] + factor * (simplex[hi][k] - centroid[k]);
-                return project(p);
-            };
-            const ParameterVector reflected = along(-1.0);
-            const double reflectedValue = value(reflected);
-            if (reflectedValue < values[lo]) {
-                const ParameterVector expanded = along(-2.0);
-                const double expandedValue = value(expanded);
-                if (expandedValue < reflectedValue) {
-                    simplex[hi] = expanded;
-                    values[hi] = expandedValue;
-                } else {
-                    simplex[hi] = reflected;
-                    values[hi] = reflectedValue;
-                }
-            } else if (reflectedValue < values[second]) {
-                simplex[hi] = reflected;
-                values[hi] = reflectedValue;
-            } else {
-                const ParameterVector contracted = along(0.5);
-                const double contractedValue = value(contracted);
-                if (contractedValue < values[hi]) {
-                    simplex[hi] = contracted;
-                    values[hi] = contractedValue;
-                } else {
-                    for (std::size_t i = 0; i <= n; ++i) {
-                        if (i == lo) continue;
-                        for (std::size_t k : freeSlots)
-                            simplex[i][k] = simplex[lo][k] + 0.5 * (simplex[i][k] - simplex[lo][k]);
-                        simplex[i] = project(simplex[i]);
-                        values[i] = value(simplex[i]);
-                    }
-                }
-            }
-        }
-        const auto bestVertex = static_cast<std::size_t>(std::min_element(values.begin(), values.end()) - values.begin());
-        const bool gained = values[bestVertex] < best.value * (1 - 1e-14);
-        if (values[bestVertex] <= best.value) best = {project(simplex[bestVertex]), values[bestVertex]};
-        if (!gained && restart > 0) break;
-    }
-    return best;
+    const auto minimum = kestro::numeric::testing::nelderMead(
+        [&](const std::vector<double>& point) { return objective(parametersAt(point)); }, from, lower, upper);
+    return {parametersAt(minimum.point), minimum.value};
 }
 
 }  // namespace fit_test
