@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/data/data_file.hpp"
+#include "engine/core/data/data_file.hpp"
 
 namespace {
 

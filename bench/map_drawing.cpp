@@ -17,15 +17,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "forms/program_state.hpp"
-#include "output/drawing_limits.hpp"
-#include "output/kriged_output.hpp"
-#include "output/map_ranges.hpp"
-#include "services/dialogs.hpp"
-#include "services/testing/printed_dialogs.hpp"
-#include "viewer/map_canvas.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "viewer/result_maps.hpp"
+#include "frontend/common/services/dialogs.hpp"
+#include "frontend/common/services/testing/printed_dialogs.hpp"
+#include "frontend/results/output/drawing_limits.hpp"
+#include "frontend/results/output/kriged_output.hpp"
+#include "frontend/results/output/map_ranges.hpp"
+#include "frontend/results/viewer/map_canvas.hpp"
+#include "frontend/results/viewer/result_map_viewer.hpp"
+#include "frontend/results/viewer/result_maps.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "lib/pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
 
 namespace {
 

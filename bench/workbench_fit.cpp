@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "numerics/fit_bounds.hpp"
-#include "numerics/marquardt_fit.hpp"
-#include "numerics/vario_model.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace {
 

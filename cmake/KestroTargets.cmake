@@ -79,23 +79,27 @@ endfunction()
 function(kestro_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
+  kestro_layer_folder(${name} ${folder})
 endfunction()
 
 # The same over every *.cpp below `folder`, its subfolders included: a
-# library whose code is arranged in folders, included as "folder/sub/x.hpp".
+# library whose code is arranged in folders.
 function(kestro_library_tree name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   kestro_library_of_sources(${name} ${folder} "${sources}" ${ARGN})
+  kestro_layer_folder(${name} ${folder} RECURSIVE)
 endfunction()
 
 # A folder without sources is a missing or misnamed folder: the configure
-# step stops there rather than make a library of nothing.
+# step stops there rather than make a library of nothing. Every include is
+# written as a path from the repository root, which names its component
+# ("engine/core/...", "platform/window/...").
 function(kestro_library_of_sources name folder sources)
   if(NOT sources)
     message(FATAL_ERROR "${name}: no *.cpp in ${folder}")
   endif()
   add_library(${name} STATIC ${sources})
   kestro_target_defaults(${name})
-  target_include_directories(${name} PUBLIC ${folder}/..)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run/run_engine.hpp"
-#include "window/run_program.hpp"
+#include "engine/core/run/run_engine.hpp"
+#include "platform/window/run_program.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments;

@@ -2,12 +2,12 @@
 // over to the main window; closing the main window ends the program.
 #include <QApplication>
 
-#include "forms/program_state.hpp"
-#include "program/register_windows.hpp"
-#include "program/screenshot_mode.hpp"
-#include "services/accessible_combo_box.hpp"
-#include "services/dialogs.hpp"
-#include "services/program_directory.hpp"
+#include "frontend/common/services/accessible_combo_box.hpp"
+#include "frontend/common/services/dialogs.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/program/register_windows.hpp"
+#include "frontend/program/screenshot_mode.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 int main(int argc, char** argv) {
     using namespace kestro::frontend;

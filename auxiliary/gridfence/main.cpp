@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/gridfence_run.hpp"
+#include "auxiliary/gridfence/lib/gridfence_run.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // pairstat: the semivariogram calculator, started without arguments in the
 // folder that holds "variogen".
-#include "lib/pairstat_main.hpp"
-#include "window/run_program.hpp"
+#include "auxiliary/pairstat/lib/pairstat_main.hpp"
+#include "platform/window/run_program.hpp"
 
 int main(int argc, char** argv) {
     return kestro::window::runProgram(argc, argv, "pairstat", kestro::pairstat::runPairstat);

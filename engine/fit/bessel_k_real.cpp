@@ -1,13 +1,13 @@
 // Modified Bessel function of the second kind of real order: Temme's series
 // for small arguments, a continued fraction with the Wronskian or backward
 // recurrence above, and forward recurrence for the higher orders.
-#include "bessel_and_gamma.hpp"
+#include "engine/fit/bessel_and_gamma.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "integer_conversion.hpp"
+#include "engine/fit/integer_conversion.hpp"
 
 namespace kestro::fit {
 namespace {

@@ -1,9 +1,9 @@
 // Gamma function by a rational approximation on [1, 2], the recurrence
 // to reach it from below 12, Stirling's series above, and the reflection
 // formula for non-positive arguments.
-#include "bessel_and_gamma.hpp"
+#include "engine/fit/bessel_and_gamma.hpp"
 
-#include "integer_conversion.hpp"
+#include "engine/fit/integer_conversion.hpp"
 
 #include <array>
 #include <cmath>

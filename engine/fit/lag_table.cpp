@@ -1,4 +1,4 @@
-#include "fit/lag_table.hpp"
+#include "engine/fit/lag_table.hpp"
 
 #include <algorithm>
 

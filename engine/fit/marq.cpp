@@ -1,12 +1,12 @@
-#include "fit/marq.hpp"
+#include "engine/fit/marq.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "fit/marq_evaluate.hpp"
-#include "fit/marq_linear.hpp"
-#include "fit/marq_records.hpp"
+#include "engine/fit/marq_evaluate.hpp"
+#include "engine/fit/marq_linear.hpp"
+#include "engine/fit/marq_records.hpp"
 
 namespace kestro::fit {
 namespace {

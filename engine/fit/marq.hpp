@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fit/marq_block.hpp"
-#include "fit/mqerr.hpp"
+#include "engine/fit/marq_block.hpp"
+#include "engine/fit/mqerr.hpp"
 
 namespace kestro::fit {
 

@@ -1,4 +1,4 @@
-#include "fit/marq_block.hpp"
+#include "engine/fit/marq_block.hpp"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
-#include "fit/marq_evaluate.hpp"
+#include "engine/fit/marq_evaluate.hpp"
 
 #include <cmath>
 
-#include "fit/marq_records.hpp"
+#include "engine/fit/marq_records.hpp"
 
 namespace kestro::fit {
 

@@ -2,7 +2,7 @@
 // One evaluation of the sum of squares and the numerical Jacobian.
 #include <cstdint>
 
-#include "fit/marq_block.hpp"
+#include "engine/fit/marq_block.hpp"
 
 namespace kestro::fit {
 

@@ -1,4 +1,4 @@
-#include "fit/marq_linear.hpp"
+#include "engine/fit/marq_linear.hpp"
 
 #include <vector>
 

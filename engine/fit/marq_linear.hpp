@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fit/marq_block.hpp"
+#include "engine/fit/marq_block.hpp"
 
 namespace kestro::fit {
 

@@ -1,9 +1,9 @@
-#include "fit/marq_records.hpp"
+#include "engine/fit/marq_records.hpp"
 
 #include <string>
 #include <vector>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::fit::records {
 namespace {

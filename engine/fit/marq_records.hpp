@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "fit/marq_block.hpp"
+#include "engine/fit/marq_block.hpp"
 
 namespace kestro::fit::records {
 

@@ -1,11 +1,11 @@
-#include "matern.hpp"
+#include "engine/fit/matern.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "integer_conversion.hpp"
-#include "bessel_and_gamma.hpp"
+#include "engine/fit/bessel_and_gamma.hpp"
+#include "engine/fit/integer_conversion.hpp"
 
 namespace kestro::fit {
 namespace {

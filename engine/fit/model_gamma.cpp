@@ -1,9 +1,9 @@
-#include "model_gamma.hpp"
+#include "engine/fit/model_gamma.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "matern.hpp"
+#include "engine/fit/matern.hpp"
 
 namespace kestro::fit {
 namespace {

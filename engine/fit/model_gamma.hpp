@@ -4,7 +4,7 @@
 // precision from a parameter vector (fits and plotted curves).
 #include <cstdint>
 
-#include "variogram_parameters.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::fit {
 

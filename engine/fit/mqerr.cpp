@@ -1,11 +1,11 @@
-#include "fit/mqerr.hpp"
+#include "engine/fit/mqerr.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "fit/marq_linear.hpp"
-#include "fit/marq_records.hpp"
+#include "engine/fit/marq_linear.hpp"
+#include "engine/fit/marq_records.hpp"
 
 namespace kestro::fit {
 namespace {

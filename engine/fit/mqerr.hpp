@@ -3,7 +3,7 @@
 // correlations of the parameters from the last iteration's scaled normal matrix.
 #include <cstdint>
 
-#include "fit/marq_block.hpp"
+#include "engine/fit/marq_block.hpp"
 
 namespace kestro::fit {
 

@@ -1,8 +1,8 @@
-#include "fit/variogram_fit.hpp"
+#include "engine/fit/variogram_fit.hpp"
 
 #include <cstddef>
 
-#include "fit/model_gamma.hpp"
+#include "engine/fit/model_gamma.hpp"
 
 namespace kestro::fit {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
-#include "fit/lag_table.hpp"
-#include "fit/marq.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/fit/lag_table.hpp"
+#include "engine/fit/marq.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::fit {
 

@@ -1,4 +1,4 @@
-#include "variogram_parameters.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 #include <algorithm>
 

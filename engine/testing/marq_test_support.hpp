@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fit/marq.hpp"
-#include "numeric/testing/nelder_mead.hpp"
+#include "engine/fit/marq.hpp"
+#include "platform/numeric/testing/nelder_mead.hpp"
 
 namespace kestro::engine::testing {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/passes/point_batch.hpp"
-#include "core/search/neighbour_search.hpp"
+#include "engine/core/passes/point_batch.hpp"
+#include "engine/core/search/neighbour_search.hpp"
 
 namespace kestro::engine::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/recording_graphics.hpp"
-#include "ui/ui.hpp"
+#include "engine/testing/recording_graphics.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine::testing {
 

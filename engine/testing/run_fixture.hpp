@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/run/run_engine.hpp"
-#include "testing/test_files.hpp"
-#include "ui/testing/fake_session.hpp"
+#include "engine/core/run/run_engine.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 namespace kestro::engine::testing {
 
@@ -82,7 +82,7 @@ protected:
     bool exists(const std::string& name) const { return std::filesystem::exists(folder.file(name)); }
 
     CurrentDirectoryGuard directory;
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     kestro::ui::testing::FakeSession session;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace kestro::engine::testing {
 

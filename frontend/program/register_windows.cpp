@@ -1,14 +1,14 @@
-#include "program/register_windows.hpp"
+#include "frontend/program/register_windows.hpp"
 
-#include "chooser/column_chooser.hpp"
-#include "convert/output_converter.hpp"
-#include "dialog/grid_dialog.hpp"
-#include "digitiser/boundary_digitiser.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "splash/splash.hpp"
-#include "viewer/result_maps.hpp"
-#include "window/register_variogram_workbench.hpp"
+#include "frontend/boundary/digitiser/boundary_digitiser.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
+#include "frontend/grid/dialog/grid_dialog.hpp"
+#include "frontend/results/convert/output_converter.hpp"
+#include "frontend/results/viewer/result_maps.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/splash/splash.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/window/register_variogram_workbench.hpp"
 
 namespace kestro::frontend {
 

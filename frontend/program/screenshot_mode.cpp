@@ -1,4 +1,4 @@
-#include "program/screenshot_mode.hpp"
+#include "frontend/program/screenshot_mode.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "forms/program_state.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

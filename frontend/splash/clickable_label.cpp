@@ -1,4 +1,4 @@
-#include "splash/clickable_label.hpp"
+#include "frontend/splash/clickable_label.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

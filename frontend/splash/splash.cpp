@@ -1,4 +1,4 @@
-#include "splash/splash.hpp"
+#include "frontend/splash/splash.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "splash/clickable_label.hpp"
-#include "splash/splash_artwork.hpp"
+#include "frontend/splash/clickable_label.hpp"
+#include "frontend/splash/splash_artwork.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "splash/splash_tick.hpp"
+#include "frontend/splash/splash_tick.hpp"
 
 class QLabel;
 class QTimer;

@@ -1,4 +1,4 @@
-#include "splash/splash_artwork.hpp"
+#include "frontend/splash/splash_artwork.hpp"
 
 #include <QPainter>
 

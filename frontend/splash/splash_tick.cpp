@@ -1,4 +1,4 @@
-#include "splash/splash_tick.hpp"
+#include "frontend/splash/splash_tick.hpp"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "files/file_identity.hpp"
+#include "platform/files/file_identity.hpp"
 
 #include <sys/stat.h>
 
 #include <system_error>
 
-#include "files/output_target.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace kestro::files {
 

@@ -1,11 +1,11 @@
-#include "files/free_space.hpp"
+#include "platform/files/free_space.hpp"
 
 #include <sys/statvfs.h>
 
 #include <array>
 #include <cmath>
 
-#include "files/output_target.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace kestro::files {
 

@@ -1,4 +1,4 @@
-#include "files/output_target.hpp"
+#include "platform/files/output_target.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "files/replacing_file.hpp"
+#include "platform/files/replacing_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

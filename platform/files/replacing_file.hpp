@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "files/output_target.hpp"
-#include "files/temporary_cleanup.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/temporary_cleanup.hpp"
 
 namespace kestro::files {
 

@@ -1,4 +1,4 @@
-#include "files/replacing_stream.hpp"
+#include "platform/files/replacing_stream.hpp"
 
 #include <string_view>
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "files/replacing_file.hpp"
+#include "platform/files/replacing_file.hpp"
 
 namespace kestro::files {
 

@@ -1,4 +1,4 @@
-#include "files/temporary_cleanup.hpp"
+#include "platform/files/temporary_cleanup.hpp"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "numeric/bounded_line.hpp"
+#include "platform/numeric/bounded_line.hpp"
 
 #include <cerrno>
 #include <cstring>

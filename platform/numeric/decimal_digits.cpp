@@ -1,4 +1,4 @@
-#include "numeric/decimal_digits.hpp"
+#include "platform/numeric/decimal_digits.hpp"
 
 #include <bit>
 #include <charconv>

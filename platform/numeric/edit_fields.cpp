@@ -1,4 +1,4 @@
-#include "numeric/edit_fields.hpp"
+#include "platform/numeric/edit_fields.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "numeric/decimal_digits.hpp"
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/decimal_digits.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::numeric::detail {
 namespace {

@@ -1,7 +1,7 @@
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
-#include "numeric/edit_fields.hpp"
-#include "numeric/edit_format_program.hpp"
+#include "platform/numeric/edit_fields.hpp"
+#include "platform/numeric/edit_format_program.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -1,9 +1,9 @@
 #include <cctype>
 #include <string>
 
-#include "numeric/decimal_digits.hpp"
-#include "numeric/edit_fields.hpp"
-#include "numeric/edit_format_program.hpp"
+#include "platform/numeric/decimal_digits.hpp"
+#include "platform/numeric/edit_fields.hpp"
+#include "platform/numeric/edit_format_program.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::numeric {
 

@@ -1,9 +1,9 @@
-#include "numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 #include <fstream>
 #include <string>
 
-#include "numeric/free_format_scan.hpp"
+#include "platform/numeric/free_format_scan.hpp"
 
 namespace kestro::numeric {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "numeric/bounded_line.hpp"
+#include "platform/numeric/bounded_line.hpp"
 
 namespace kestro::numeric {
 

@@ -1,11 +1,11 @@
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "numeric/decimal_digits.hpp"
-#include "numeric/edit_fields.hpp"
+#include "platform/numeric/decimal_digits.hpp"
+#include "platform/numeric/edit_fields.hpp"
 
 namespace kestro::numeric {
 namespace {

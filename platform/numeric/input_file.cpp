@@ -1,4 +1,4 @@
-#include "numeric/input_file.hpp"
+#include "platform/numeric/input_file.hpp"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "numeric/namelist.hpp"
+#include "platform/numeric/namelist.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <limits>
 #include <optional>
 
-#include "numeric/bounded_line.hpp"
-#include "numeric/free_format_reader.hpp"
-#include "numeric/free_format_scan.hpp"
-#include "numeric/input_file.hpp"
+#include "platform/numeric/bounded_line.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_scan.hpp"
+#include "platform/numeric/input_file.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::numeric {
 namespace {

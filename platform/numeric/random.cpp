@@ -1,4 +1,4 @@
-#include "numeric/random.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -1,4 +1,4 @@
-#include "numeric/real32_range.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "window/accessible_text.hpp"
+#include "platform/window/accessible_text.hpp"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "window/graphics_widget.hpp"
-#include "window/text_grid.hpp"
-#include "window/text_grid_widget.hpp"
+#include "platform/window/graphics_widget.hpp"
+#include "platform/window/text_grid.hpp"
+#include "platform/window/text_grid_widget.hpp"
 
 namespace kestro::window {
 

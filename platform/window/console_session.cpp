@@ -1,6 +1,6 @@
-#include "window/console_session.hpp"
+#include "platform/window/console_session.hpp"
 
-#include "window/exit_question.hpp"
+#include "platform/window/exit_question.hpp"
 
 namespace kestro::window {
 

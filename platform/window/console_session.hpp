@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "ui/ui.hpp"
-#include "window/graphics_canvas.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/window/graphics_canvas.hpp"
 
 namespace kestro::window {
 

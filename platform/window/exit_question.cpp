@@ -1,4 +1,4 @@
-#include "window/exit_question.hpp"
+#include "platform/window/exit_question.hpp"
 
 namespace kestro::window {
 

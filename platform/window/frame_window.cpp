@@ -1,4 +1,4 @@
-#include "window/frame_window.hpp"
+#include "platform/window/frame_window.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/accessible_text.hpp"
-#include "window/graphics_widget.hpp"
+#include "platform/window/accessible_text.hpp"
+#include "platform/window/graphics_widget.hpp"
 
 namespace kestro::window {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/ui.hpp"
-#include "window/graphics_canvas.hpp"
-#include "window/text_grid.hpp"
-#include "window/text_grid_widget.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/window/graphics_canvas.hpp"
+#include "platform/window/text_grid.hpp"
+#include "platform/window/text_grid_widget.hpp"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -1,4 +1,4 @@
-#include "window/graphics_canvas.hpp"
+#include "platform/window/graphics_canvas.hpp"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "window/palette.hpp"
+#include "platform/window/palette.hpp"
 
 namespace kestro::window {
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::window {
 

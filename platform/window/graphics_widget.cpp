@@ -1,4 +1,4 @@
-#include "window/graphics_widget.hpp"
+#include "platform/window/graphics_widget.hpp"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "window/graphics_canvas.hpp"
+#include "platform/window/graphics_canvas.hpp"
 
 namespace kestro::window {
 

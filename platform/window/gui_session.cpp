@@ -1,4 +1,4 @@
-#include "window/gui_session.hpp"
+#include "platform/window/gui_session.hpp"
 
 #include <QMetaObject>
 

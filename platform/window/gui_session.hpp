@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/ui.hpp"
-#include "window/frame_window.hpp"
-#include "window/graphics_canvas.hpp"
-#include "window/text_grid.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/window/frame_window.hpp"
+#include "platform/window/graphics_canvas.hpp"
+#include "platform/window/text_grid.hpp"
 
 namespace kestro::window {
 

@@ -1,4 +1,4 @@
-#include "window/palette.hpp"
+#include "platform/window/palette.hpp"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // interface's colours to Qt's.
 #include <QColor>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::window {
 

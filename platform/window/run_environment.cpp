@@ -1,4 +1,4 @@
-#include "window/run_environment.hpp"
+#include "platform/window/run_environment.hpp"
 
 #include <cstdlib>
 #include <string_view>

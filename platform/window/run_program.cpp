@@ -1,4 +1,4 @@
-#include "window/run_program.hpp"
+#include "platform/window/run_program.hpp"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "window/console_session.hpp"
-#include "window/exit_question.hpp"
-#include "window/frame_window.hpp"
-#include "window/gui_session.hpp"
-#include "window/run_environment.hpp"
+#include "platform/window/console_session.hpp"
+#include "platform/window/exit_question.hpp"
+#include "platform/window/frame_window.hpp"
+#include "platform/window/gui_session.hpp"
+#include "platform/window/run_environment.hpp"
 
 namespace kestro::window {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::window {
 

@@ -1,4 +1,4 @@
-#include "window/text_grid.hpp"
+#include "platform/window/text_grid.hpp"
 
 #include <algorithm>
 

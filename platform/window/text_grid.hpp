@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::window {
 

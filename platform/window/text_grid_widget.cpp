@@ -1,4 +1,4 @@
-#include "window/text_grid_widget.hpp"
+#include "platform/window/text_grid_widget.hpp"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -9,7 +9,7 @@
 
 #include <climits>
 
-#include "window/accessible_text.hpp"
+#include "platform/window/accessible_text.hpp"
 
 namespace kestro::window {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "window/text_grid.hpp"
+#include "platform/window/text_grid.hpp"
 
 namespace kestro::window {
 

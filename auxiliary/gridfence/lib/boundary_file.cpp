@@ -1,12 +1,12 @@
-#include "lib/boundary_file.hpp"
+#include "auxiliary/gridfence/lib/boundary_file.hpp"
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-#include "numeric/free_format_reader.hpp"
-#include "numeric/input_file.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/input_file.hpp"
 
 namespace kestro::gridfence {
 

@@ -4,7 +4,7 @@
 #include <istream>
 #include <string>
 
-#include "lib/polygon.hpp"
+#include "auxiliary/gridfence/lib/polygon.hpp"
 
 namespace kestro::gridfence {
 

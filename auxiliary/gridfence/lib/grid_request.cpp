@@ -1,4 +1,4 @@
-#include "lib/grid_request.hpp"
+#include "auxiliary/gridfence/lib/grid_request.hpp"
 
 #include <array>
 #include <cerrno>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "numeric/free_format_reader.hpp"
-#include "numeric/input_file.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/input_file.hpp"
 
 namespace kestro::gridfence {
 

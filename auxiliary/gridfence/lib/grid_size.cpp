@@ -1,8 +1,8 @@
-#include "lib/grid_size.hpp"
+#include "auxiliary/gridfence/lib/grid_size.hpp"
 
 #include <algorithm>
 
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::gridfence {
 

@@ -4,8 +4,8 @@
 // on or near its edges about its perimeter over the spacing.
 #include <cstdint>
 
-#include "lib/lattice.hpp"
-#include "lib/polygon.hpp"
+#include "auxiliary/gridfence/lib/lattice.hpp"
+#include "auxiliary/gridfence/lib/polygon.hpp"
 
 namespace kestro::gridfence {
 

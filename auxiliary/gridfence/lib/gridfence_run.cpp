@@ -1,4 +1,4 @@
-#include "lib/gridfence_run.hpp"
+#include "auxiliary/gridfence/lib/gridfence_run.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "files/file_identity.hpp"
-#include "files/free_space.hpp"
-#include "files/output_target.hpp"
-#include "files/replacing_file.hpp"
-#include "lib/boundary_file.hpp"
-#include "lib/grid_request.hpp"
-#include "lib/grid_size.hpp"
-#include "lib/lattice.hpp"
-#include "lib/progress_record.hpp"
-#include "numeric/free_format_writer.hpp"
-#include "numeric/real32_range.hpp"
+#include "auxiliary/gridfence/lib/boundary_file.hpp"
+#include "auxiliary/gridfence/lib/grid_request.hpp"
+#include "auxiliary/gridfence/lib/grid_size.hpp"
+#include "auxiliary/gridfence/lib/lattice.hpp"
+#include "auxiliary/gridfence/lib/progress_record.hpp"
+#include "platform/files/file_identity.hpp"
+#include "platform/files/free_space.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacing_file.hpp"
+#include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::gridfence {
 

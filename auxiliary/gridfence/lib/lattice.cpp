@@ -1,4 +1,4 @@
-#include "lib/lattice.hpp"
+#include "auxiliary/gridfence/lib/lattice.hpp"
 
 #include <cmath>
 

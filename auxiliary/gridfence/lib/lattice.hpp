@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "lib/polygon.hpp"
+#include "auxiliary/gridfence/lib/polygon.hpp"
 
 namespace kestro::gridfence {
 

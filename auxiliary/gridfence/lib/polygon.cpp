@@ -1,4 +1,4 @@
-#include "lib/polygon.hpp"
+#include "auxiliary/gridfence/lib/polygon.hpp"
 
 #include <algorithm>
 #include <cmath>

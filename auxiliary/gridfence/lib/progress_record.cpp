@@ -1,9 +1,9 @@
-#include "lib/progress_record.hpp"
+#include "auxiliary/gridfence/lib/progress_record.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::gridfence {
 

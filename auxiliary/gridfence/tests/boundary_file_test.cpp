@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "lib/boundary_file.hpp"
-#include "testing/grid_files.hpp"
+#include "auxiliary/gridfence/lib/boundary_file.hpp"
+#include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(BoundaryFile, SkipsWhatIsNotAVertexAndJoinsASplitOne) {
 }
 
 TEST(BoundaryFile, HoldsAtMost3000Vertices) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("3000.txt", "x y\n" + kestro::gridfence::testing::circleBoundary(3000));
     folder.write("3001.txt", kestro::gridfence::testing::circleBoundary(3001));
 
@@ -57,7 +57,7 @@ TEST(BoundaryFile, HoldsAtMost3000Vertices) {
 }
 
 TEST(BoundaryFile, AMissingFileIsNotFoundAndAFolderIsNoFile) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     EXPECT_EQ(kestro::gridfence::readBoundaryFile(folder.file("none.txt")).status, BoundaryStatus::NotFound);
     const auto asFolder = kestro::gridfence::readBoundaryFile(folder.path());
     EXPECT_EQ(asFolder.status, BoundaryStatus::NotAFile);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "testing/grid_files.hpp"
+#include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 struct Point {
     double x, y;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "lib/grid_request.hpp"
-#include "testing/grid_files.hpp"
+#include "auxiliary/gridfence/lib/grid_request.hpp"
+#include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(GridRequest, RefusesWhatCannotBeUsed) {
 }
 
 TEST(GridRequest, ReadsTheFileInTheFolder) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     EXPECT_EQ(kestro::gridfence::readGridRequest(folder.path()).status, RequestStatus::NotFound);
     folder.write("gengrid", "10\r\ngrid.txt\r\nbound.txt\r\n");
     const GridRequest request = kestro::gridfence::readGridRequest(folder.path());

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <functional>
 
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/program_run.hpp"
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/program_run.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ double spacingBeyondFreeSpace(const std::filesystem::path& folder) {
 }
 
 TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("bound.txt", square(2000));
     folder.write("gengrid", "500\r\ngrid.txt\r\nbound.txt\r\n");
     ASSERT_EQ(kestro::files::testing::runProgramIn(kGridfence, folder.path(), {}).exitCode, 0);
@@ -92,7 +92,7 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
 }
 
 TEST(GridfenceKeepsResults, AGridLargerThanTheFreeSpaceStopsBeforeWriting) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("bound.txt", square(1e6));
     folder.write("grid.txt", "earlier grid\n");
     const double spacing = spacingBeyondFreeSpace(folder.path());
@@ -119,7 +119,7 @@ TEST(GridfenceKeepsResults, AGridLargerThanTheFreeSpaceStopsBeforeWriting) {
 // The engine and pairstat refuse to replace a file the user may not write;
 // gridfence does too, though the folder would let it rename over the file.
 TEST(GridfenceKeepsResults, AWriteProtectedGridFileIsNotReplaced) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("bound.txt", square(10));
     folder.write("gengrid", "5\r\ngrid.txt\r\nbound.txt\r\n");
     folder.write("grid.txt", "protected grid\n");

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/non_regular_files.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "testing/grid_files.hpp"
+#include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 using kestro::gridfence::testing::Node;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 struct ProgramRun {
     int exitCode = -1;

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/program_run.hpp"
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/program_run.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 const std::string kGridfence = KESTRO_BIN_DIR "/gridfence";
 const std::string kEarlierGrid = "1 2\n3 4\n";

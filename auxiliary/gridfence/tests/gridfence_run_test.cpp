@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "lib/gridfence_run.hpp"
-#include "testing/grid_files.hpp"
+#include "auxiliary/gridfence/lib/gridfence_run.hpp"
+#include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 using kestro::gridfence::testing::Node;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 using kestro::gridfence::RunStatus;
 
 class RecordingConsole : public kestro::gridfence::ConsoleSink {

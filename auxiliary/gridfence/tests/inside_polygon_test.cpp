@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/lattice.hpp"
-#include "lib/polygon.hpp"
+#include "auxiliary/gridfence/lib/lattice.hpp"
+#include "auxiliary/gridfence/lib/polygon.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/lattice.hpp"
-#include "lib/progress_record.hpp"
+#include "auxiliary/gridfence/lib/lattice.hpp"
+#include "auxiliary/gridfence/lib/progress_record.hpp"
 
 namespace {
 

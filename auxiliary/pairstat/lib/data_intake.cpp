@@ -1,9 +1,9 @@
-#include "data_intake.hpp"
+#include "auxiliary/pairstat/lib/data_intake.hpp"
 
 #include <utility>
 
-#include "numeric/random.hpp"
-#include "numeric/real32_range.hpp"
+#include "platform/numeric/random.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::pairstat {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "numeric/free_format_reader.hpp"
-#include "pairstat_request.hpp"
+#include "auxiliary/pairstat/lib/pairstat_request.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::pairstat {
 

@@ -1,12 +1,12 @@
-#include "model_fits.hpp"
+#include "auxiliary/pairstat/lib/model_fits.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
 
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::pairstat {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fit/variogram_fit.hpp"
-#include "fit/variogram_parameters.hpp"
-#include "pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
+#include "engine/fit/variogram_fit.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::pairstat {
 

@@ -1,12 +1,12 @@
-#include "pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::pairstat {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "data_intake.hpp"
-#include "fit/lag_table.hpp"
-#include "ui/ui.hpp"
+#include "auxiliary/pairstat/lib/data_intake.hpp"
+#include "engine/fit/lag_table.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::pairstat {
 

@@ -1,4 +1,4 @@
-#include "pairstat_main.hpp"
+#include "auxiliary/pairstat/lib/pairstat_main.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "data_intake.hpp"
-#include "files/file_identity.hpp"
-#include "files/output_target.hpp"
-#include "files/replacing_stream.hpp"
-#include "model_fits.hpp"
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_reader.hpp"
-#include "numeric/free_format_writer.hpp"
-#include "numeric/input_file.hpp"
-#include "numeric/real32_range.hpp"
-#include "pair_variogram.hpp"
-#include "pairstat_request.hpp"
-#include "variogram_file.hpp"
+#include "auxiliary/pairstat/lib/data_intake.hpp"
+#include "auxiliary/pairstat/lib/model_fits.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pairstat_request.hpp"
+#include "auxiliary/pairstat/lib/variogram_file.hpp"
+#include "platform/files/file_identity.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacing_stream.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/input_file.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::pairstat {
 namespace {

@@ -2,7 +2,7 @@
 // The whole run of the semivariogram calculator: read "variogen" and the data
 // file, write the lag table "variogram" and the fitted models "variofitted"
 // in the current directory.
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::pairstat {
 

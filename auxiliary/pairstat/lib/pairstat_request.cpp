@@ -1,4 +1,4 @@
-#include "pairstat_request.hpp"
+#include "auxiliary/pairstat/lib/pairstat_request.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <span>
 #include <sstream>
 
-#include "numeric/free_format_reader.hpp"
-#include "numeric/real32_range.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::pairstat {
 namespace {

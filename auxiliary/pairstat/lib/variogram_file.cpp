@@ -1,8 +1,8 @@
-#include "variogram_file.hpp"
+#include "auxiliary/pairstat/lib/variogram_file.hpp"
 
 #include <cmath>
 
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::pairstat {
 

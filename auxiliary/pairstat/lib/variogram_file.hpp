@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
 
 namespace kestro::pairstat {
 

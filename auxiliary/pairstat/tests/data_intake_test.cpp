@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "lib/data_intake.hpp"
+#include "auxiliary/pairstat/lib/data_intake.hpp"
 
 namespace kestro::pairstat {
 namespace {

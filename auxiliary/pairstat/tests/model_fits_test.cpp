@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/model_fits.hpp"
-#include "lib/variogram_file.hpp"
+#include "auxiliary/pairstat/lib/model_fits.hpp"
+#include "auxiliary/pairstat/lib/variogram_file.hpp"
 
 namespace kestro::pairstat {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "ui/testing/fake_session.hpp"
-#include "lib/pair_variogram.hpp"
+#include "auxiliary/pairstat/lib/pair_variogram.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 namespace kestro::pairstat {
 namespace {

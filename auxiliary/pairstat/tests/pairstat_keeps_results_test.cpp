@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/program_run.hpp"
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/program_run.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
         options.environment = {"KESTRO_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"};
         return kestro::files::testing::runProgramIn(kPairstat, folder.path(), options);
     }
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
 };
 
 TEST_F(PairstatKeepsResults, AStoppedRunLeavesTheEarlierFiles) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "files/testing/temp_folder.hpp"
-#include "lib/pairstat_main.hpp"
-#include "testing/output_text.hpp"
-#include "ui/testing/fake_session.hpp"
+#include "auxiliary/pairstat/lib/pairstat_main.hpp"
+#include "auxiliary/pairstat/testing/output_text.hpp"
+#include "platform/files/testing/temp_folder.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -29,7 +29,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     kestro::ui::testing::FakeSession session;
 
 private:

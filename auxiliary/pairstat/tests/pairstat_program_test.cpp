@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "files/testing/non_regular_files.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "testing/output_text.hpp"
+#include "auxiliary/pairstat/testing/output_text.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -22,7 +22,7 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun runPairstat(const test::TempFolder& folder) {
+ProgramRun runPairstat(const kestro::files::testing::TempFolder& folder) {
     const std::string command = "cd '" + folder.path().string() +
                                 "' && KESTRO_HEADLESS=1 QT_QPA_PLATFORM=offscreen '" KESTRO_BIN_DIR
                                 "/pairstat' <&- > console.txt 2>&1";
@@ -45,7 +45,7 @@ const char* const kFivePoints = "0 0 0\n1 0 1\n2 0 3\n3 0 6\n4 0 10\n";
 const char* const kPrompt = " Press Enter to continue.";
 
 // The five points and a request for them that gives two lag classes.
-void writeFivePointRequest(const test::TempFolder& folder) {
+void writeFivePointRequest(const kestro::files::testing::TempFolder& folder) {
     folder.write("points.txt", kFivePoints);
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
 }
@@ -72,7 +72,7 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
+        kestro::files::testing::TempFolder folder;
         folder.write("points.txt", kFivePoints);
         if (c.variogen) folder.write("variogen", c.variogen);
         const ProgramRun run = runPairstat(folder);
@@ -86,7 +86,7 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
 }
 
 TEST_F(PairstatProgram, NoKeptClassStopsInPlainWordsAndKeepsTheEarlierFiles) {
-    test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("points.txt", "0 0 1\n5 5 2\n");
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 10\n50\n");
     folder.write("variofitted", "an earlier calculation\n");
@@ -107,7 +107,7 @@ TEST_F(PairstatProgram, NoKeptClassStopsInPlainWordsAndKeepsTheEarlierFiles) {
 TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
     for (const char* file : {"variogram", "variofitted"}) {
         SCOPED_TRACE(file);
-        test::TempFolder folder;
+        kestro::files::testing::TempFolder folder;
         writeFivePointRequest(folder);
         // A full device of our own, reached through a link: written in place.
         if (!kestro::files::testing::makeDeviceNode(folder.file("full"), kestro::files::testing::DeviceNode::Full))
@@ -123,7 +123,7 @@ TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
 }
 
 TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
-    test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     folder.write("points.txt", kFivePoints);
     folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
     const ProgramRun run = runPairstat(folder);
@@ -139,7 +139,7 @@ TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
 }
 
 // Every regular file in the folder with its bytes, but the captured console.
-std::map<std::string, std::string> inputFiles(const test::TempFolder& folder) {
+std::map<std::string, std::string> inputFiles(const kestro::files::testing::TempFolder& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
@@ -151,7 +151,7 @@ std::map<std::string, std::string> inputFiles(const test::TempFolder& folder) {
 
 TEST_F(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
     namespace fs = std::filesystem;
-    using Folder = test::TempFolder;
+    using Folder = kestro::files::testing::TempFolder;
     struct Case {
         const char* name;
         std::string dataFile;  // line 1 of variogen
@@ -216,7 +216,7 @@ TEST_F(PairstatProgram, OutputsThatAreInputsOrNoFilesStopWithEveryFileKept) {
 TEST_F(PairstatProgram, ANamedPipeAtAnOutputsNameIsLeftAlone) {
     for (const char* name : {"variogram", "variofitted"}) {
         SCOPED_TRACE(name);
-        test::TempFolder folder;
+        kestro::files::testing::TempFolder folder;
         writeFivePointRequest(folder);
         kestro::files::testing::FifoWithReader fifo(folder.file(name));
         ASSERT_TRUE(fifo.made());

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/program_run.hpp"
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/program_run.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace kestro::pairstat {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 const std::string kPairstat = KESTRO_BIN_DIR "/pairstat";
 const char* const kRequest = "points.txt\n3 1 2 3\n-99\n0 5\n50\n";

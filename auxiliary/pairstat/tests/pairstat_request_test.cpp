@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "lib/pairstat_request.hpp"
+#include "auxiliary/pairstat/lib/pairstat_request.hpp"
 
 namespace kestro::pairstat {
 namespace {

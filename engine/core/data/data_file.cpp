@@ -1,11 +1,11 @@
-#include "core/data/data_file.hpp"
+#include "engine/core/data/data_file.hpp"
 
 #include <cmath>
 #include <span>
 #include <utility>
 
-#include "core/data/sort_permute.hpp"
-#include "numeric/real32_range.hpp"
+#include "engine/core/data/sort_permute.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_set.hpp"
-#include "numeric/free_format_reader.hpp"
+#include "engine/core/data/data_set.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::engine {
 

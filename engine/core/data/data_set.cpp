@@ -1,4 +1,4 @@
-#include "core/data/data_set.hpp"
+#include "engine/core/data/data_set.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/data/sort_permute.hpp"
+#include "engine/core/data/sort_permute.hpp"
 
 #include <algorithm>
 #include <cmath>

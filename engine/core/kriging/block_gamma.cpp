@@ -1,4 +1,4 @@
-#include "core/kriging/block_gamma.hpp"
+#include "engine/core/kriging/block_gamma.hpp"
 
 #include <algorithm>
 

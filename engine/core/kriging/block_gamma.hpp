@@ -3,7 +3,7 @@
 // between a point and a block, and between the points of one block.
 #include <cstdint>
 
-#include "core/kriging/point_gamma.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
 
 namespace kestro::engine {
 

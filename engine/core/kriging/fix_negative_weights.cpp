@@ -1,4 +1,4 @@
-#include "core/kriging/fix_negative_weights.hpp"
+#include "engine/core/kriging/fix_negative_weights.hpp"
 
 #include <algorithm>
 #include <cstddef>

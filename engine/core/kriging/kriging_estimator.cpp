@@ -1,17 +1,17 @@
-#include "core/kriging/kriging_estimator.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-#include "core/kriging/block_gamma.hpp"
-#include "core/kriging/fix_negative_weights.hpp"
-#include "core/kriging/pair_gamma_cache.hpp"
-#include "core/matrix/symmetric_inverse.hpp"
-#include "core/matrix/symmetric_product.hpp"
-#include "core/settings/settings.hpp"
-#include "core/settings/variogram_settings.hpp"
+#include "engine/core/kriging/block_gamma.hpp"
+#include "engine/core/kriging/fix_negative_weights.hpp"
+#include "engine/core/kriging/pair_gamma_cache.hpp"
+#include "engine/core/matrix/symmetric_inverse.hpp"
+#include "engine/core/matrix/symmetric_product.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
 
 namespace kestro::engine {
 namespace {

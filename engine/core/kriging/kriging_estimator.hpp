@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "core/kriging/neighbourhood_hooks.hpp"
-#include "core/kriging/pair_gamma_cache.hpp"
-#include "core/kriging/point_gamma.hpp"
+#include "engine/core/kriging/neighbourhood_hooks.hpp"
+#include "engine/core/kriging/pair_gamma_cache.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/kriging/pair_gamma_cache.hpp"
+#include "engine/core/kriging/pair_gamma_cache.hpp"
 
 #include <algorithm>
 

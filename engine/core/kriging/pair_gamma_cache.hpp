@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/kriging/point_gamma.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
 
 namespace kestro::engine {
 

@@ -1,10 +1,10 @@
-#include "core/kriging/point_gamma.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "core/settings/variogram_settings.hpp"
-#include "fit/model_gamma.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
+#include "engine/fit/model_gamma.hpp"
 
 namespace kestro::engine {
 namespace {

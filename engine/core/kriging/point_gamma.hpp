@@ -4,8 +4,8 @@
 // directional model family when it is not.
 #include <cstdint>
 
-#include "core/settings/settings.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/matrix/vector4.hpp"
+#include "engine/core/matrix/vector4.hpp"
 
 namespace kestro::engine::blas {
 

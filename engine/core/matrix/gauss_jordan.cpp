@@ -1,4 +1,4 @@
-#include "core/matrix/gauss_jordan.hpp"
+#include "engine/core/matrix/gauss_jordan.hpp"
 
 #include <algorithm>
 #include <array>

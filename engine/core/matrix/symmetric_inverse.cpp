@@ -1,12 +1,12 @@
-#include "core/matrix/symmetric_inverse.hpp"
+#include "engine/core/matrix/symmetric_inverse.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "core/matrix/blas_level1.hpp"
-#include "core/matrix/symmetric_product.hpp"
-#include "core/matrix/vector4.hpp"
+#include "engine/core/matrix/blas_level1.hpp"
+#include "engine/core/matrix/symmetric_product.hpp"
+#include "engine/core/matrix/vector4.hpp"
 
 namespace kestro::engine {
 namespace {

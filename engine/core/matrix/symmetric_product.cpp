@@ -1,9 +1,9 @@
-#include "core/matrix/symmetric_product.hpp"
+#include "engine/core/matrix/symmetric_product.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "core/matrix/vector4.hpp"
+#include "engine/core/matrix/vector4.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -1,13 +1,13 @@
-#include "core/output/output_records.hpp"
+#include "engine/core/output/output_records.hpp"
 
 #include <array>
 #include <fstream>
 #include <vector>
 
-#include "numeric/bounded_line.hpp"
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_reader.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/bounded_line.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fit/variogram_parameters.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

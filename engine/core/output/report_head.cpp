@@ -1,8 +1,8 @@
-#include "core/output/report_head.hpp"
+#include "engine/core/output/report_head.hpp"
 
-#include "core/settings/control_file.hpp"
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/output/start_clock.hpp"
+#include "engine/core/output/start_clock.hpp"
 
 namespace kestro::engine {
 

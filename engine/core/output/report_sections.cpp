@@ -1,6 +1,6 @@
-#include "core/output/report_sections.hpp"
+#include "engine/core/output/report_sections.hpp"
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::engine {
 

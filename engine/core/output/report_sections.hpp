@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/data_set.hpp"
+#include "engine/core/data/data_set.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/passes/batch_kriging.hpp"
+#include "engine/core/passes/batch_kriging.hpp"
 
 namespace kestro::engine {
 

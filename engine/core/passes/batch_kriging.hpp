@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/passes/point_batch.hpp"
-#include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/local_variogram.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/passes/point_batch.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/local_variogram.hpp"
 
 namespace kestro::engine {
 

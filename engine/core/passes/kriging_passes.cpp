@@ -1,22 +1,22 @@
-#include "core/passes/kriging_passes.hpp"
+#include "engine/core/passes/kriging_passes.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 
-#include "core/passes/batch_kriging.hpp"
-#include "core/passes/out_of_reach.hpp"
-#include "core/passes/point_batch.hpp"
-#include "core/passes/point_writer.hpp"
-#include "core/passes/thread_count.hpp"
-#include "core/passes/worker_pool.hpp"
-#include "core/plots/plot_colours.hpp"
-#include "core/search/neighbour_search.hpp"
-#include "core/stages/global_variogram.hpp"
-#include "core/stages/parameter_file.hpp"
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "engine/core/passes/batch_kriging.hpp"
+#include "engine/core/passes/out_of_reach.hpp"
+#include "engine/core/passes/point_batch.hpp"
+#include "engine/core/passes/point_writer.hpp"
+#include "engine/core/passes/thread_count.hpp"
+#include "engine/core/passes/worker_pool.hpp"
+#include "engine/core/plots/plot_colours.hpp"
+#include "engine/core/search/neighbour_search.hpp"
+#include "engine/core/stages/global_variogram.hpp"
+#include "engine/core/stages/parameter_file.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

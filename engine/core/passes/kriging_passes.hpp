@@ -2,7 +2,7 @@
 // Step 14 of the run: every prediction point kriged in up to three passes
 // (normal search; ten times the radius for the points that lacked
 // neighbours; the adaptive search for those still left).
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

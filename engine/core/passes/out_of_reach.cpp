@@ -1,9 +1,9 @@
-#include "core/passes/out_of_reach.hpp"
+#include "engine/core/passes/out_of_reach.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/prediction/prediction_points.hpp"
+#include "engine/core/prediction/prediction_points.hpp"
 
 namespace kestro::engine {
 

@@ -6,8 +6,8 @@
 // point above the data, one at a time, before it kriges its first point.
 #include <cstdint>
 
-#include "core/data/data_set.hpp"
-#include "core/search/search_shape.hpp"
+#include "engine/core/data/data_set.hpp"
+#include "engine/core/search/search_shape.hpp"
 
 namespace kestro::engine {
 

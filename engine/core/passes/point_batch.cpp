@@ -1,8 +1,8 @@
-#include "core/passes/point_batch.hpp"
+#include "engine/core/passes/point_batch.hpp"
 
 #include <algorithm>
 
-#include "core/variogram/empirical_variogram.hpp"
+#include "engine/core/variogram/empirical_variogram.hpp"
 
 namespace kestro::engine {
 

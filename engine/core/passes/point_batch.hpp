@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/plots/variogram_plot.hpp"
-#include "core/prediction/prediction_points.hpp"
-#include "core/search/neighbour_search.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/plots/variogram_plot.hpp"
+#include "engine/core/prediction/prediction_points.hpp"
+#include "engine/core/search/neighbour_search.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

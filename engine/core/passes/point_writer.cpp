@@ -1,13 +1,13 @@
-#include "core/passes/point_writer.hpp"
+#include "engine/core/passes/point_writer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "core/output/output_records.hpp"
-#include "core/output/report_sections.hpp"
-#include "core/stages/parameter_file.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/output/report_sections.hpp"
+#include "engine/core/stages/parameter_file.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/passes/batch_kriging.hpp"
-#include "core/passes/point_batch.hpp"
-#include "core/run_state/run_context.hpp"
-#include "core/stages/run_plots.hpp"
-#include "core/stages/variogram_plotter.hpp"
+#include "engine/core/passes/batch_kriging.hpp"
+#include "engine/core/passes/point_batch.hpp"
+#include "engine/core/run_state/run_context.hpp"
+#include "engine/core/stages/run_plots.hpp"
+#include "engine/core/stages/variogram_plotter.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/passes/thread_count.hpp"
+#include "engine/core/passes/thread_count.hpp"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "core/passes/worker_pool.hpp"
+#include "engine/core/passes/worker_pool.hpp"
 
 #include <algorithm>
 

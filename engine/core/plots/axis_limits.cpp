@@ -1,4 +1,4 @@
-#include "core/plots/axis_limits.hpp"
+#include "engine/core/plots/axis_limits.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/plots/plot_areas.hpp"
+#include "engine/core/plots/plot_areas.hpp"
 
 namespace kestro::engine {
 

@@ -2,7 +2,7 @@
 // Where the engine's plots sit in the graphics window, and the frame that the
 // neighbourhood and map plots share: the interpolation rectangle widened to a
 // width of about 1.1 times its height, so the two plots keep one shape.
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

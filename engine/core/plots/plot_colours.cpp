@@ -1,4 +1,4 @@
-#include "core/plots/plot_colours.hpp"
+#include "engine/core/plots/plot_colours.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

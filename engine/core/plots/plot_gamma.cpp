@@ -1,13 +1,13 @@
-#include "core/plots/plot_gamma.hpp"
+#include "engine/core/plots/plot_gamma.hpp"
 
 #include <algorithm>
 
-#include "core/plots/axis_limits.hpp"
-#include "core/plots/plot_areas.hpp"
-#include "core/plots/plot_colours.hpp"
-#include "core/plots/tick_format.hpp"
-#include "fit/model_gamma.hpp"
-#include "numeric/edit_format.hpp"
+#include "engine/core/plots/axis_limits.hpp"
+#include "engine/core/plots/plot_areas.hpp"
+#include "engine/core/plots/plot_colours.hpp"
+#include "engine/core/plots/tick_format.hpp"
+#include "engine/fit/model_gamma.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::engine {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fit/variogram_parameters.hpp"
-#include "ui/ui.hpp"
+#include "engine/fit/variogram_parameters.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

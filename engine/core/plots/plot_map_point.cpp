@@ -1,7 +1,7 @@
-#include "core/plots/plot_map_point.hpp"
+#include "engine/core/plots/plot_map_point.hpp"
 
-#include "core/plots/axis_limits.hpp"
-#include "core/plots/tick_format.hpp"
+#include "engine/core/plots/axis_limits.hpp"
+#include "engine/core/plots/tick_format.hpp"
 
 namespace kestro::engine {
 

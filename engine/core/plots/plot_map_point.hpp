@@ -4,9 +4,9 @@
 // point.
 #include <cstdint>
 
-#include "core/plots/plot_areas.hpp"
-#include "core/plots/plot_colours.hpp"
-#include "ui/ui.hpp"
+#include "engine/core/plots/plot_areas.hpp"
+#include "engine/core/plots/plot_colours.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

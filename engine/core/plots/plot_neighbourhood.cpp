@@ -1,9 +1,9 @@
-#include "core/plots/plot_neighbourhood.hpp"
+#include "engine/core/plots/plot_neighbourhood.hpp"
 
 #include <algorithm>
 
-#include "core/plots/plot_areas.hpp"
-#include "core/plots/plot_colours.hpp"
+#include "engine/core/plots/plot_areas.hpp"
+#include "engine/core/plots/plot_colours.hpp"
 
 namespace kestro::engine {
 

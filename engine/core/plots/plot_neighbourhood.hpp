@@ -4,7 +4,7 @@
 // redrawn whenever the kriging neighbourhood changes.
 #include <span>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

@@ -1,9 +1,9 @@
-#include "core/plots/tick_format.hpp"
+#include "engine/core/plots/tick_format.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::engine {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fit/variogram_parameters.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

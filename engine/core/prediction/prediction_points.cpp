@@ -1,12 +1,12 @@
-#include "core/prediction/prediction_points.hpp"
+#include "engine/core/prediction/prediction_points.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-#include "core/search/cell_index.hpp"
-#include "numeric/free_format_reader.hpp"
-#include "numeric/real32_range.hpp"
+#include "engine/core/search/cell_index.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/data/data_set.hpp"
+#include "engine/core/data/data_set.hpp"
 
 namespace kestro::engine {
 

@@ -1,6 +1,6 @@
-#include "core/prediction/prediction_run.hpp"
+#include "engine/core/prediction/prediction_run.hpp"
 
-#include "core/kriging/kriging_estimator.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
 
 namespace kestro::engine {
 

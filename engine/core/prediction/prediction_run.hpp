@@ -6,11 +6,11 @@
 #include <fstream>
 #include <memory>
 
-#include "core/output/output_records.hpp"
-#include "core/prediction/prediction_points.hpp"
-#include "core/search/cell_index.hpp"
-#include "core/search/search_shape.hpp"
-#include "files/replacing_stream.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/prediction/prediction_points.hpp"
+#include "engine/core/search/cell_index.hpp"
+#include "engine/core/search/search_shape.hpp"
+#include "platform/files/replacing_stream.hpp"
 
 namespace kestro::engine {
 

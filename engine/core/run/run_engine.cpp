@@ -1,21 +1,21 @@
-#include "core/run/run_engine.hpp"
+#include "engine/core/run/run_engine.hpp"
 
 #include <array>
 
-#include "core/passes/kriging_passes.hpp"
-#include "core/stages/data_input.hpp"
-#include "core/stages/file_checks.hpp"
-#include "core/stages/global_variogram.hpp"
-#include "core/stages/graphics_window.hpp"
-#include "core/stages/kriging_setup.hpp"
-#include "core/stages/output_space.hpp"
-#include "core/stages/prediction_setup.hpp"
-#include "core/stages/read_control.hpp"
-#include "core/stages/run_end.hpp"
-#include "core/stages/run_files.hpp"
-#include "core/stages/run_start.hpp"
-#include "core/stages/settings_rules.hpp"
-#include "core/stages/statistics.hpp"
+#include "engine/core/passes/kriging_passes.hpp"
+#include "engine/core/stages/data_input.hpp"
+#include "engine/core/stages/file_checks.hpp"
+#include "engine/core/stages/global_variogram.hpp"
+#include "engine/core/stages/graphics_window.hpp"
+#include "engine/core/stages/kriging_setup.hpp"
+#include "engine/core/stages/output_space.hpp"
+#include "engine/core/stages/prediction_setup.hpp"
+#include "engine/core/stages/read_control.hpp"
+#include "engine/core/stages/run_end.hpp"
+#include "engine/core/stages/run_files.hpp"
+#include "engine/core/stages/run_start.hpp"
+#include "engine/core/stages/settings_rules.hpp"
+#include "engine/core/stages/statistics.hpp"
 
 namespace kestro::engine {
 

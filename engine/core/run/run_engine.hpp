@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state/run_context.hpp"
-#include "ui/ui.hpp"
+#include "engine/core/run_state/run_context.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

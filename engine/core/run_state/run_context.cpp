@@ -1,6 +1,6 @@
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/data_set.hpp"
-#include "core/output/start_clock.hpp"
-#include "core/plots/engine_plots.hpp"
-#include "core/prediction/prediction_run.hpp"
-#include "core/run_state/run_values.hpp"
-#include "core/settings/settings.hpp"
-#include "files/replacing_stream.hpp"
-#include "numeric/random.hpp"
-#include "ui/ui.hpp"
+#include "engine/core/data/data_set.hpp"
+#include "engine/core/output/start_clock.hpp"
+#include "engine/core/plots/engine_plots.hpp"
+#include "engine/core/prediction/prediction_run.hpp"
+#include "engine/core/run_state/run_values.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "platform/files/replacing_stream.hpp"
+#include "platform/numeric/random.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::engine {
 

@@ -1,6 +1,6 @@
-#include "core/run_state/run_values.hpp"
+#include "engine/core/run_state/run_values.hpp"
 
-#include "core/settings/variogram_settings.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
 
 namespace kestro::engine {
 

@@ -5,8 +5,8 @@
 // after it read it here.
 #include <cstdint>
 
-#include "core/settings/settings.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/search/cell_index.hpp"
+#include "engine/core/search/cell_index.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/search/search_grid.hpp"
+#include "engine/core/search/search_grid.hpp"
 
 namespace kestro::engine {
 

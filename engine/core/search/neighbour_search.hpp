@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/search/cell_index.hpp"
-#include "core/search/search_shape.hpp"
+#include "engine/core/search/cell_index.hpp"
+#include "engine/core/search/search_shape.hpp"
 
 namespace kestro::engine {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/search/neighbour_search.hpp"
+#include "engine/core/search/neighbour_search.hpp"
 
 namespace kestro::engine {
 namespace {

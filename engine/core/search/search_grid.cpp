@@ -1,10 +1,10 @@
-#include "core/search/search_grid.hpp"
+#include "engine/core/search/search_grid.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "core/search/cell_index.hpp"
+#include "engine/core/search/cell_index.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/search/neighbour_search.hpp"
+#include "engine/core/search/neighbour_search.hpp"
 
 namespace kestro::engine {
 namespace {

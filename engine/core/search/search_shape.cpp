@@ -1,4 +1,4 @@
-#include "core/search/search_shape.hpp"
+#include "engine/core/search/search_shape.hpp"
 
 #include <cmath>
 

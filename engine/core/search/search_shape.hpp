@@ -3,7 +3,7 @@
 // directional distances from the anisotropy settings.
 #include <cstdint>
 
-#include "core/settings/settings.hpp"
+#include "engine/core/settings/settings.hpp"
 
 namespace kestro::engine {
 

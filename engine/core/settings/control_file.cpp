@@ -1,4 +1,4 @@
-#include "core/settings/control_file.hpp"
+#include "engine/core/settings/control_file.hpp"
 
 namespace kestro::engine {
 

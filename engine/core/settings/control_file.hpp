@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/settings.hpp"
-#include "numeric/namelist.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "platform/numeric/namelist.hpp"
 
 namespace kestro::engine {
 

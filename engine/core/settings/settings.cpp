@@ -1,4 +1,4 @@
-#include "core/settings/settings.hpp"
+#include "engine/core/settings/settings.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/settings/variogram_settings.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
 
 namespace kestro::engine {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/settings/settings.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

@@ -1,13 +1,13 @@
-#include "core/stages/data_input.hpp"
+#include "engine/core/stages/data_input.hpp"
 
 #include <cmath>
 
-#include "core/data/data_file.hpp"
-#include "core/output/report_head.hpp"
-#include "core/settings/control_file.hpp"
-#include "numeric/free_format_writer.hpp"
-#include "numeric/input_file.hpp"
-#include "numeric/real32_range.hpp"
+#include "engine/core/data/data_file.hpp"
+#include "engine/core/output/report_head.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/input_file.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
 

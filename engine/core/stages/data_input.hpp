@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

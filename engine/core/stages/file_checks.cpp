@@ -1,10 +1,10 @@
-#include "core/stages/file_checks.hpp"
+#include "engine/core/stages/file_checks.hpp"
 
 #include <vector>
 
-#include "core/output/output_records.hpp"
-#include "files/file_identity.hpp"
-#include "files/output_target.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "platform/files/file_identity.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace kestro::engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,12 +1,12 @@
-#include "core/stages/global_variogram.hpp"
+#include "engine/core/stages/global_variogram.hpp"
 
 #include <optional>
 #include <string>
 
-#include "core/stages/variogram_plotter.hpp"
-#include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/subsample_variogram.hpp"
-#include "core/variogram/variogram_report.hpp"
+#include "engine/core/stages/variogram_plotter.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/subsample_variogram.hpp"
+#include "engine/core/variogram/variogram_report.hpp"
 
 namespace kestro::engine {
 

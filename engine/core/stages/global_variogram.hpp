@@ -3,9 +3,9 @@
 // subset of a large data set; and the start values of the model when the
 // engine computes the variogram, with a global variogram its estimate and
 // fit for the whole run, reported before the model section.
-#include "core/plots/variogram_plot.hpp"
-#include "core/run_state/run_context.hpp"
-#include "core/variogram/estimate_variogram.hpp"
+#include "engine/core/plots/variogram_plot.hpp"
+#include "engine/core/run_state/run_context.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
 
 namespace kestro::engine {
 

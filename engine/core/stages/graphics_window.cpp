@@ -1,4 +1,4 @@
-#include "core/stages/graphics_window.hpp"
+#include "engine/core/stages/graphics_window.hpp"
 
 namespace kestro::engine {
 

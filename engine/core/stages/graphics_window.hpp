@@ -3,7 +3,7 @@
 // are on. From then on it also takes the progress lines of the passes.
 #include <string_view>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,14 +1,14 @@
-#include "core/stages/kriging_setup.hpp"
+#include "engine/core/stages/kriging_setup.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "core/kriging/block_gamma.hpp"
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/kriging/point_gamma.hpp"
-#include "core/output/output_records.hpp"
-#include "core/output/report_sections.hpp"
+#include "engine/core/kriging/block_gamma.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/output/report_sections.hpp"
 
 namespace kestro::engine {
 

@@ -2,7 +2,7 @@
 // The run's kriging-system stage, before the passes: the model and settings
 // sections of the report, the measurement-error variance as the system's
 // diagonal, the within-block variance and the estimator.
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,12 +1,12 @@
-#include "core/stages/output_space.hpp"
+#include "engine/core/stages/output_space.hpp"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "core/output/output_records.hpp"
-#include "files/free_space.hpp"
-#include "files/output_target.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "platform/files/free_space.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/stages/parameter_file.hpp"
+#include "engine/core/stages/parameter_file.hpp"
 
 
 namespace kestro::engine {

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter file of a local-variogram run: the model fitted for every
 // point that got a prediction.
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/stages/prediction_setup.hpp"
+#include "engine/core/stages/prediction_setup.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/output/report_sections.hpp"
-#include "core/settings/control_file.hpp"
-#include "numeric/free_format_writer.hpp"
-#include "numeric/input_file.hpp"
-#include "numeric/real32_range.hpp"
+#include "engine/core/output/report_sections.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/input_file.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
 

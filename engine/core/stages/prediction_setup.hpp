@@ -1,7 +1,7 @@
 #pragma once
 // The run's prediction-point stage: the points, the rectangles, the search
 // radius and the cell index.
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

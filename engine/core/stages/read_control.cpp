@@ -1,13 +1,13 @@
-#include "core/stages/read_control.hpp"
+#include "engine/core/stages/read_control.hpp"
 
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "core/settings/control_file.hpp"
-#include "numeric/free_format_reader.hpp"
-#include "numeric/free_format_writer.hpp"
-#include "numeric/input_file.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/input_file.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/stages/run_end.hpp"
+#include "engine/core/stages/run_end.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/output/output_records.hpp"
-#include "core/output/report_sections.hpp"
-#include "files/replacing_file.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/output/report_sections.hpp"
+#include "platform/files/replacing_file.hpp"
 
 namespace kestro::engine {
 

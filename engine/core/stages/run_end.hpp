@@ -1,7 +1,7 @@
 #pragma once
 // Step 15 of the run: elapsed time, disclaimer, the output files closed and
 // checked, and the summary file "out.kov".
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

@@ -1,9 +1,9 @@
-#include "core/stages/run_files.hpp"
+#include "engine/core/stages/run_files.hpp"
 
 #include <system_error>
 
-#include "core/output/output_records.hpp"
-#include "core/output/report_head.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/output/report_head.hpp"
 
 namespace kestro::engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

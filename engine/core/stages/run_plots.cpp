@@ -1,4 +1,4 @@
-#include "core/stages/run_plots.hpp"
+#include "engine/core/stages/run_plots.hpp"
 
 namespace kestro::engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The plots the kriging passes draw: the map point after each prediction and,
 // through the estimator's hooks, the neighbourhood whenever it changes.
-#include "core/kriging/neighbourhood_hooks.hpp"
-#include "core/run_state/run_context.hpp"
+#include "engine/core/kriging/neighbourhood_hooks.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

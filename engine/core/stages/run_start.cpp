@@ -1,9 +1,9 @@
-#include "core/stages/run_start.hpp"
+#include "engine/core/stages/run_start.hpp"
 
 #include <ctime>
 
-#include "core/output/report_head.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "engine/core/output/report_head.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start of a run: the clock, the text window with the date line and the
 // banner.
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

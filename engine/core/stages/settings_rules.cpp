@@ -1,12 +1,12 @@
-#include "core/stages/settings_rules.hpp"
+#include "engine/core/stages/settings_rules.hpp"
 
 #include <cstdio>
 #include <system_error>
 
-#include "core/settings/control_file.hpp"
-#include "core/settings/variogram_settings.hpp"
-#include "numeric/edit_format.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
+#include "platform/numeric/edit_format.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {
 

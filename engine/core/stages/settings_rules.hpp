@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

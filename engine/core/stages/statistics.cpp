@@ -1,9 +1,9 @@
-#include "core/stages/statistics.hpp"
+#include "engine/core/stages/statistics.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/output/report_head.hpp"
+#include "engine/core/output/report_head.hpp"
 
 namespace kestro::engine {
 

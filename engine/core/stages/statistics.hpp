@@ -3,7 +3,7 @@
 // centring of the values for simple kriging.
 #include <span>
 
-#include "core/run_state/run_context.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

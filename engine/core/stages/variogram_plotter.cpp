@@ -1,4 +1,4 @@
-#include "core/stages/variogram_plotter.hpp"
+#include "engine/core/stages/variogram_plotter.hpp"
 
 
 namespace kestro::engine {

@@ -3,9 +3,9 @@
 // the run's graphics window over the run's kept axes.
 #include <optional>
 
-#include "core/plots/plot_gamma.hpp"
-#include "core/plots/variogram_plot.hpp"
-#include "core/run_state/run_context.hpp"
+#include "engine/core/plots/plot_gamma.hpp"
+#include "engine/core/plots/variogram_plot.hpp"
+#include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {
 

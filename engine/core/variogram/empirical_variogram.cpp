@@ -1,4 +1,4 @@
-#include "core/variogram/empirical_variogram.hpp"
+#include "engine/core/variogram/empirical_variogram.hpp"
 
 #include <algorithm>
 #include <cmath>

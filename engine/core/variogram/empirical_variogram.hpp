@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "core/settings/settings.hpp"
-#include "fit/lag_table.hpp"
-#include "numeric/random.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/fit/lag_table.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace kestro::engine {
 

@@ -1,4 +1,4 @@
-#include "core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
 
 #include <cstddef>
 

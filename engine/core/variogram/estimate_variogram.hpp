@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/plots/variogram_plot.hpp"
-#include "core/variogram/empirical_variogram.hpp"
-#include "core/variogram/model_fit.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/core/plots/variogram_plot.hpp"
+#include "engine/core/variogram/empirical_variogram.hpp"
+#include "engine/core/variogram/model_fit.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace kestro::engine {
 

@@ -1,11 +1,11 @@
-#include "core/variogram/local_trend.hpp"
+#include "engine/core/variogram/local_trend.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-#include "core/matrix/gauss_jordan.hpp"
+#include "engine/core/matrix/gauss_jordan.hpp"
 
 namespace kestro::engine {
 

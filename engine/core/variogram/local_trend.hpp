@@ -4,8 +4,8 @@
 // coefficients; and the neighbourhood's variogram fitted to those residuals.
 #include <cstdint>
 
-#include "core/kriging/neighbourhood_hooks.hpp"
-#include "core/variogram/estimate_variogram.hpp"
+#include "engine/core/kriging/neighbourhood_hooks.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
 
 namespace kestro::engine {
 

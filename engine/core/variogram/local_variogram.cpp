@@ -1,4 +1,4 @@
-#include "core/variogram/local_variogram.hpp"
+#include "engine/core/variogram/local_variogram.hpp"
 
 #include <utility>
 

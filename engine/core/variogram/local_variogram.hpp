@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/kriging/neighbourhood_hooks.hpp"
-#include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/local_trend.hpp"
+#include "engine/core/kriging/neighbourhood_hooks.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/local_trend.hpp"
 
 namespace kestro::engine {
 

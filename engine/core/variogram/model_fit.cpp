@@ -1,4 +1,4 @@
-#include "core/variogram/model_fit.hpp"
+#include "engine/core/variogram/model_fit.hpp"
 
 #include <cmath>
 

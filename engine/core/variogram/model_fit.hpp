@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "fit/lag_table.hpp"
-#include "fit/variogram_fit.hpp"
-#include "fit/variogram_parameters.hpp"
-#include "numeric/random.hpp"
+#include "engine/fit/lag_table.hpp"
+#include "engine/fit/variogram_fit.hpp"
+#include "engine/fit/variogram_parameters.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace kestro::engine {
 

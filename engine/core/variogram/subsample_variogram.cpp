@@ -1,4 +1,4 @@
-#include "core/variogram/subsample_variogram.hpp"
+#include "engine/core/variogram/subsample_variogram.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "core/variogram/estimate_variogram.hpp"
-#include "numeric/random.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace kestro::engine {
 

@@ -1,8 +1,8 @@
-#include "core/variogram/variogram_report.hpp"
+#include "engine/core/variogram/variogram_report.hpp"
 
 #include <cstddef>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "fit/lag_table.hpp"
+#include "engine/fit/lag_table.hpp"
 
 namespace kestro::engine {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/data/data_file.hpp"
-#include "core/stages/data_input.hpp"
-#include "core/stages/statistics.hpp"
-#include "testing/test_files.hpp"
-#include "ui/testing/fake_session.hpp"
+#include "engine/core/data/data_file.hpp"
+#include "engine/core/stages/data_input.hpp"
+#include "engine/core/stages/statistics.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 using namespace kestro::engine;
 using kestro::numeric::FreeFormatReader;
@@ -177,7 +177,7 @@ protected:
         return kestro::engine::testing::readFile(folder.file("report.txt"));
     }
 
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     FakeSession session;
     RunContext run{session};
 };

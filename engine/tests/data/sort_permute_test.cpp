@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/data/sort_permute.hpp"
+#include "engine/core/data/sort_permute.hpp"
 
 using kestro::engine::CompanionArray;
 using kestro::engine::sortKeysAndCompanions;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "fit/marq.hpp"
-#include "testing/marq_test_support.hpp"
+#include "engine/fit/marq.hpp"
+#include "engine/testing/marq_test_support.hpp"
 
 namespace {
 

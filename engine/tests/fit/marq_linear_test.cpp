@@ -6,9 +6,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "fit/marq.hpp"
-#include "fit/marq_linear.hpp"
-#include "testing/marq_test_support.hpp"
+#include "engine/fit/marq.hpp"
+#include "engine/fit/marq_linear.hpp"
+#include "engine/testing/marq_test_support.hpp"
 
 namespace {
 

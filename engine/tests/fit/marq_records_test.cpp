@@ -3,8 +3,8 @@
 // written out by hand from the edit descriptors.
 #include <gtest/gtest.h>
 
-#include "fit/marq.hpp"
-#include "testing/marq_test_support.hpp"
+#include "engine/fit/marq.hpp"
+#include "engine/testing/marq_test_support.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "fit/bessel_and_gamma.hpp"
+#include "engine/fit/bessel_and_gamma.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "fit/model_gamma.hpp"
-#include "fit/variogram_parameters.hpp"
+#include "engine/fit/model_gamma.hpp"
+#include "engine/fit/variogram_parameters.hpp"
 
 namespace {
 

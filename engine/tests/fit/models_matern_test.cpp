@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "fit/bessel_and_gamma.hpp"
-#include "fit/matern.hpp"
-#include "fit/model_gamma.hpp"
+#include "engine/fit/bessel_and_gamma.hpp"
+#include "engine/fit/matern.hpp"
+#include "engine/fit/model_gamma.hpp"
 
 namespace {
 

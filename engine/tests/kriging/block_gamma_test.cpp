@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <ostream>
 
-#include "core/kriging/block_gamma.hpp"
-#include "fit/variogram_parameters.hpp"
-#include "testing/kriging_test_support.hpp"
+#include "engine/core/kriging/block_gamma.hpp"
+#include "engine/fit/variogram_parameters.hpp"
+#include "engine/testing/kriging_test_support.hpp"
 
 namespace kestro::engine {
 namespace {

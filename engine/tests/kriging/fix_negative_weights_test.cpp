@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging/fix_negative_weights.hpp"
+#include "engine/core/kriging/fix_negative_weights.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/passes/batch_kriging.hpp"
-#include "core/search/cell_index.hpp"
-#include "core/search/search_shape.hpp"
-#include "testing/allocation_counter.hpp"
-#include "testing/kriging_test_support.hpp"
-#include "testing/pass_searches.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/passes/batch_kriging.hpp"
+#include "engine/core/search/cell_index.hpp"
+#include "engine/core/search/search_shape.hpp"
+#include "engine/testing/allocation_counter.hpp"
+#include "engine/testing/kriging_test_support.hpp"
+#include "engine/testing/pass_searches.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/settings/variogram_settings.hpp"
-#include "fit/variogram_parameters.hpp"
-#include "testing/kriging_test_support.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
+#include "engine/fit/variogram_parameters.hpp"
+#include "engine/testing/kriging_test_support.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/kriging/pair_gamma_cache.hpp"
-#include "testing/kriging_test_support.hpp"
+#include "engine/core/kriging/pair_gamma_cache.hpp"
+#include "engine/testing/kriging_test_support.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/kriging/point_gamma.hpp"
-#include "core/settings/settings.hpp"
-#include "core/settings/variogram_settings.hpp"
-#include "fit/model_gamma.hpp"
+#include "engine/core/kriging/point_gamma.hpp"
+#include "engine/core/settings/settings.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
+#include "engine/fit/model_gamma.hpp"
 
 namespace {
 

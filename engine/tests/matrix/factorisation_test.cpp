@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "core/matrix/symmetric_inverse.hpp"
+#include "engine/core/matrix/symmetric_inverse.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/matrix/gauss_jordan.hpp"
+#include "engine/core/matrix/gauss_jordan.hpp"
 
 namespace {
 

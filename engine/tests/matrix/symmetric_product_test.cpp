@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "core/matrix/symmetric_product.hpp"
+#include "engine/core/matrix/symmetric_product.hpp"
 
 namespace kestro::engine {
 namespace {

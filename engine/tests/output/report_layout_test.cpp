@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "core/output/output_records.hpp"
-#include "core/output/report_sections.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "numeric/free_format_reader.hpp"
+#include "engine/core/output/output_records.hpp"
+#include "engine/core/output/report_sections.hpp"
+#include "platform/files/testing/temp_folder.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -87,7 +87,7 @@ TEST(ReportSections, ModelSectionForEachGroup) {
     settings.CO = 0.005f;
     settings.C1 = 0.18f;
     settings.A1 = 450.0f;
-    const kestro::test::TempFolder folder;  // holds no model descriptions
+    const kestro::files::testing::TempFolder folder;  // holds no model descriptions
     const auto& none = folder.path();
     const std::string head = "\n\n" + blanks(10) + "Sigma square (uncertainty in data) = " + blanks(6) +
                              "0.0000\n\n\n" + blanks(10) + "Variogram Model : SPHERICAL\n";
@@ -104,7 +104,7 @@ TEST(ReportSections, ModelSectionForEachGroup) {
 }
 
 TEST(ReportSections, ModelDescriptionBlockIsCopied) {
-    const kestro::test::TempFolder folder;
+    const kestro::files::testing::TempFolder folder;
     folder.write("model.kpx", "'EXPONENTIAL' block\nnot this one\n#\nSPHERICAL\ngamma rises as 1.5 t - 0.5 t^3\n"
                               "and stays at the sill\n#\nafter the block\n");
     kestro::fit::ModelSettings settings;
@@ -118,7 +118,7 @@ TEST(ReportSections, ModelDescriptionBlockIsCopied) {
 }
 
 TEST(ReportSections, ModelDescriptionPassesOverLinesWithoutAValue) {
-    const kestro::test::TempFolder folder;
+    const kestro::files::testing::TempFolder folder;
     folder.write("model.kpx", "SPHERICAL\r\nfirst\r\n\r\n   \r\nsecond\r\n#\r\n");
     kestro::fit::ModelSettings settings;
     settings.MODTYP = 1;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/dense_kriging.hpp"
-#include "testing/kriged_output_records.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/testing/dense_kriging.hpp"
+#include "engine/testing/kriged_output_records.hpp"
+#include "engine/testing/run_fixture.hpp"
 
 namespace {
 
@@ -587,7 +587,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
 
 private:
     std::string m_engine = std::string(KESTRO_BIN_DIR) + "/KestroEngine";

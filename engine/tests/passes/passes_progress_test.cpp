@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "testing/dense_kriging.hpp"
-#include "testing/kriged_output_records.hpp"
-#include "testing/placing_session.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/testing/dense_kriging.hpp"
+#include "engine/testing/kriged_output_records.hpp"
+#include "engine/testing/placing_session.hpp"
+#include "engine/testing/run_fixture.hpp"
 
 namespace {
 

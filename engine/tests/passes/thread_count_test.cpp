@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/run/run_engine.hpp"
-#include "testing/kriged_output_records.hpp"
-#include "testing/placing_session.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/core/run/run_engine.hpp"
+#include "engine/testing/kriged_output_records.hpp"
+#include "engine/testing/placing_session.hpp"
+#include "engine/testing/run_fixture.hpp"
 
 namespace {
 

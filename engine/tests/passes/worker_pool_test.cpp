@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/passes/thread_count.hpp"
-#include "core/passes/worker_pool.hpp"
+#include "engine/core/passes/thread_count.hpp"
+#include "engine/core/passes/worker_pool.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/plots/plot_gamma.hpp"
-#include "testing/test_files.hpp"
-#include "window/graphics_canvas.hpp"
+#include "engine/core/plots/plot_gamma.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/window/graphics_canvas.hpp"
 
 using namespace kestro::engine;
 
@@ -114,7 +114,7 @@ std::string plotControl(const std::string& variogramKeys = "jcomvar= 0 \r\nnlag=
 }
 
 // Runs the engine headless in `folder` and loads the picture it saved.
-QImage headlessPicture(const kestro::test::TempFolder& folder, const std::string& control) {
+QImage headlessPicture(const kestro::files::testing::TempFolder& folder, const std::string& control) {
     kestro::engine::testing::writeFile(folder.file("data.txt"), chequerData());
     kestro::engine::testing::writeFile(folder.file("control.txt"), control);
     const std::string picture = folder.file("plots.png");
@@ -136,7 +136,7 @@ QImage headlessPicture(const kestro::test::TempFolder& folder, const std::string
 // (10, 5) of value 10 at (623, 393), the datum (5, 5) of value 0 at (558, 393).
 TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
     if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl());
     ASSERT_FALSE(image.isNull());
     keepToLookAt(image, "kestro_engine_plots.png");
@@ -165,7 +165,7 @@ TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
 // step's margin each side), x = 0 at 98, the axes' ends at 427 and 54, y = 0 at 437.
 TEST(PlotPictures, HeadlessRunWithAFitDrawsTheVariogram) {
     if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl("jcomvar= 1 \r\nnlag= 4 \r\nhmax= 15 \r\n"));
     ASSERT_FALSE(image.isNull());
     keepToLookAt(image, "kestro_engine_variogram.png");

@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "core/plots/axis_limits.hpp"
-#include "core/plots/tick_format.hpp"
+#include "engine/core/plots/axis_limits.hpp"
+#include "engine/core/plots/tick_format.hpp"
 
 using kestro::engine::axisLimits;
 using kestro::engine::tickFormat;

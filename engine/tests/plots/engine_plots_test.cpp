@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/plots/plot_areas.hpp"
-#include "core/plots/plot_colours.hpp"
-#include "core/plots/plot_gamma.hpp"
-#include "core/plots/plot_map_point.hpp"
-#include "core/plots/plot_neighbourhood.hpp"
-#include "core/stages/graphics_window.hpp"
-#include "core/stages/run_plots.hpp"
-#include "testing/recording_graphics.hpp"
-#include "testing/test_files.hpp"
-#include "ui/testing/fake_session.hpp"
+#include "engine/core/plots/plot_areas.hpp"
+#include "engine/core/plots/plot_colours.hpp"
+#include "engine/core/plots/plot_gamma.hpp"
+#include "engine/core/plots/plot_map_point.hpp"
+#include "engine/core/plots/plot_neighbourhood.hpp"
+#include "engine/core/stages/graphics_window.hpp"
+#include "engine/core/stages/run_plots.hpp"
+#include "engine/testing/recording_graphics.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 using namespace kestro::engine;
 using kestro::engine::testing::Draw;

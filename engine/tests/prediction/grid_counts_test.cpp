@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/prediction/prediction_points.hpp"
+#include "engine/core/prediction/prediction_points.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <map>
 
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/program_run.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/program_run.hpp"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/non_regular_files.hpp"
-#include "files/testing/program_run.hpp"
-#include "testing/test_files.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
+#include "platform/files/testing/program_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 const std::string kEngine = std::string(KESTRO_BIN_DIR) + "/KestroEngine";
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "testing/cosine_field.hpp"
-#include "testing/test_files.hpp"
+#include "engine/testing/cosine_field.hpp"
+#include "engine/testing/test_files.hpp"
 
 namespace {
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::SpectralField;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 using kestro::engine::testing::uniformScatter;
 using kestro::engine::testing::writeFile;
 

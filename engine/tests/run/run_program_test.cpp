@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 
-#include "testing/test_files.hpp"
+#include "engine/testing/test_files.hpp"
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::writeFile;
+using kestro::files::testing::TempFolder;
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Ran {
     int exitCode = -1;
     std::string output;
 };
-Ran runEngine(const kestro::test::TempFolder& folder, const std::string& arguments, const std::string& input) {
+Ran runEngine(const TempFolder& folder, const std::string& arguments, const std::string& input) {
     writeFile(folder.file("stdin.txt"), input);
     const std::string command = "cd '" + folder.path().string() + "' && KESTRO_HEADLESS=1 '" + kEngine + "' " +
                                 arguments + " < stdin.txt > stdout.txt 2>&1";
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
     }
-    kestro::test::TempFolder folder;
+    TempFolder folder;
 };
 
 }  // namespace

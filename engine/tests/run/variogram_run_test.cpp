@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "testing/run_fixture.hpp"
-#include "testing/simulated_spherical.hpp"
+#include "engine/testing/run_fixture.hpp"
+#include "engine/testing/simulated_spherical.hpp"
 
 namespace kestro::engine::testing {
 namespace {

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/search/cell_index.hpp"
-#include "core/search/neighbour_search.hpp"
-#include "testing/allocation_counter.hpp"
-#include "testing/pass_searches.hpp"
+#include "engine/core/search/cell_index.hpp"
+#include "engine/core/search/neighbour_search.hpp"
+#include "engine/testing/allocation_counter.hpp"
+#include "engine/testing/pass_searches.hpp"
 
 namespace kestro::engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <set>
 
-#include "core/settings/control_file.hpp"
-#include "testing/test_files.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "engine/testing/test_files.hpp"
 
 using namespace kestro::engine;
 
@@ -99,7 +99,7 @@ TEST(ControlFile, KeyTableHoldsFiftyFourDistinctKeys) {
 }
 
 TEST(ControlFile, ReadsTheFrontEndsFileCompletely) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::engine::testing::writeFile(path, "lines before the group are skipped\r\n" + frontEndControlFile());
     Settings s;
@@ -130,7 +130,7 @@ TEST(ControlFile, ReadsTheFrontEndsFileCompletely) {
 }
 
 TEST(ControlFile, MissingKeysKeepTheirStartValues) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::engine::testing::writeFile(path, "$KCF\nNUMCOL=3, modtyp=2\n$END\n");
     Settings s;
@@ -157,7 +157,7 @@ TEST(ControlFile, BadContentIsAnErrorNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kestro::test::TempFolder folder;
+        kestro::files::testing::TempFolder folder;
         const std::string path = folder.file("control.txt");
         kestro::engine::testing::writeFile(path, c.text);
         Settings s;
@@ -169,7 +169,7 @@ TEST(ControlFile, BadContentIsAnErrorNamingTheFile) {
 }
 
 TEST(ControlFile, NamesUpToTheirLengthAreAccepted) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const std::string path = folder.file("control.txt");
     kestro::engine::testing::writeFile(path, "$kcf\ntitle= '" + std::string(100, 't') + "'\ndatfil= '" +
                                       std::string(200, 'd') + "'\nrepfil= '" + std::string(101, 'r') +

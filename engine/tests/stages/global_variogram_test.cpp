@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/stages/global_variogram.hpp"
-#include "core/stages/statistics.hpp"
-#include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/subsample_variogram.hpp"
-#include "core/variogram/variogram_report.hpp"
-#include "testing/simulated_spherical.hpp"
-#include "testing/test_files.hpp"
-#include "ui/testing/fake_session.hpp"
+#include "engine/core/stages/global_variogram.hpp"
+#include "engine/core/stages/statistics.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/subsample_variogram.hpp"
+#include "engine/core/variogram/variogram_report.hpp"
+#include "engine/testing/simulated_spherical.hpp"
+#include "engine/testing/test_files.hpp"
+#include "platform/ui/testing/fake_session.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -108,7 +108,7 @@ protected:
     std::string reportText() const { return testing::readFile(folder.file("report.txt")); }
 
     testing::CurrentDirectoryGuard directory;
-    test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     kestro::ui::testing::FakeSession session;
     RunContext run;
 };

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/non_regular_files.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::RunFixture;
@@ -54,13 +54,13 @@ struct ClashCase {
     const char* name;
     KeyChanges keys;
     // Files, links and special files made after the control file is written.
-    std::function<void(const kestro::test::TempFolder&)> prepare;
+    std::function<void(const kestro::files::testing::TempFolder&)> prepare;
     std::vector<std::string> arguments;
     std::string message;  // the whole line in the text window
 };
 
 TEST_F(OutputFileChecks, ClashesStopBeforeAnyOutputAndKeepEveryInput) {
-    using Folder = kestro::test::TempFolder;
+    using Folder = kestro::files::testing::TempFolder;
     const auto nothing = [](const Folder&) {};
     const std::vector<ClashCase> cases = {
         {"kriged output over the control file", {{"outfil", "'control.txt'"}}, nothing, {"control.txt"},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/stages/global_variogram.hpp"
-#include "core/stages/run_files.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/core/stages/global_variogram.hpp"
+#include "engine/core/stages/run_files.hpp"
+#include "engine/testing/run_fixture.hpp"
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::RunFixture;
@@ -181,7 +181,7 @@ TEST_F(RunStart, OutputDirectoryThatCannotBeEnteredStopsTheRun) {
 // A folder that exists but refuses entry (which a test running as root
 // cannot arrange) is named with the system's reason.
 TEST(OutputDirectory, AFolderThatRefusesEntryIsNamedWithTheReason) {
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     const std::string message = kestro::engine::outputDirectoryProblem(
         folder.path().string(), std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(message, "OUTDIR names the folder " + folder.path().string() +

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/run_state/run_context.hpp"
-#include "core/stages/settings_rules.hpp"
-#include "testing/run_fixture.hpp"
+#include "engine/core/run_state/run_context.hpp"
+#include "engine/core/stages/settings_rules.hpp"
+#include "engine/testing/run_fixture.hpp"
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::RunFixture;

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "core/variogram/empirical_variogram.hpp"
-#include "numeric/random.hpp"
+#include "engine/core/variogram/empirical_variogram.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/variogram/local_trend.hpp"
+#include "engine/core/variogram/local_trend.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "core/kriging/kriging_estimator.hpp"
-#include "core/variogram/local_variogram.hpp"
-#include "testing/cosine_field.hpp"
+#include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/variogram/local_variogram.hpp"
+#include "engine/testing/cosine_field.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/variogram/subsample_variogram.hpp"
-#include "numeric/random.hpp"
+#include "engine/core/variogram/subsample_variogram.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/variogram/estimate_variogram.hpp"
-#include "core/variogram/model_fit.hpp"
-#include "fit/variogram_fit.hpp"
+#include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/model_fit.hpp"
+#include "engine/fit/variogram_fit.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "data/boundary_file.hpp"
+#include "frontend/boundary/data/boundary_file.hpp"
 
-#include "text/line_file.hpp"
-#include "text/number_text.hpp"
-#include "text/print_line.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/common/text/print_line.hpp"
 
 namespace kestro::frontend {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/boundary_vertices.hpp"
+#include "frontend/boundary/data/boundary_vertices.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "data/boundary_vertices.hpp"
+#include "frontend/boundary/data/boundary_vertices.hpp"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "data/data_points.hpp"
+#include "frontend/boundary/data/data_points.hpp"
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
 
 namespace kestro::frontend {
 

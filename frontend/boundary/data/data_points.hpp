@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "count/column_count.hpp"
+#include "frontend/columns/count/column_count.hpp"
 
 namespace kestro::frontend {
 

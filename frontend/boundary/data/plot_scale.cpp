@@ -1,4 +1,4 @@
-#include "data/plot_scale.hpp"
+#include "frontend/boundary/data/plot_scale.hpp"
 
 namespace kestro::frontend {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The digitiser's data plot scale: the points' box squared about its centre,
 // a margin of a twelfth of its side all round, y growing upward.
-#include "data/data_points.hpp"
+#include "frontend/boundary/data/data_points.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "digitiser/boundary_digitiser.hpp"
+#include "frontend/boundary/digitiser/boundary_digitiser.hpp"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "text/number_text.hpp"
-#include "widgets/reading_progress.hpp"
-#include "widgets/user_scale_picture.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/common/widgets/reading_progress.hpp"
+#include "frontend/common/widgets/user_scale_picture.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

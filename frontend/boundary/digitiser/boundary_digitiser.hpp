@@ -6,9 +6,9 @@
 #include <QPointF>
 #include <QMainWindow>
 
-#include "data/boundary_vertices.hpp"
-#include "data/data_points.hpp"
-#include "data/plot_scale.hpp"
+#include "frontend/boundary/data/boundary_vertices.hpp"
+#include "frontend/boundary/data/data_points.hpp"
+#include "frontend/boundary/data/plot_scale.hpp"
 
 class QLabel;
 class QToolBar;

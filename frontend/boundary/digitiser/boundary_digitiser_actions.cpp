@@ -6,12 +6,12 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "data/boundary_file.hpp"
-#include "dialog/grid_dialog.hpp"
-#include "digitiser/boundary_digitiser.hpp"
-#include "forms/program_state.hpp"
-#include "services/print_window.hpp"
-#include "widgets/user_scale_picture.hpp"
+#include "frontend/boundary/data/boundary_file.hpp"
+#include "frontend/boundary/digitiser/boundary_digitiser.hpp"
+#include "frontend/common/services/print_window.hpp"
+#include "frontend/common/widgets/user_scale_picture.hpp"
+#include "frontend/grid/dialog/grid_dialog.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

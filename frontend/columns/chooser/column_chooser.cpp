@@ -1,4 +1,4 @@
-#include "chooser/column_chooser.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
 
 #include <algorithm>
 
@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "count/column_count.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/control_factory.hpp"
-#include "main_window/main_window.hpp"
-#include "text/number_text.hpp"
+#include "frontend/columns/count/column_count.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -1,11 +1,11 @@
-#include "count/column_count.hpp"
+#include "frontend/columns/count/column_count.hpp"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
 
 namespace kestro::frontend {
 

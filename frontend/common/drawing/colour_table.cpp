@@ -1,4 +1,4 @@
-#include "drawing/colour_table.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
 
 #include <algorithm>
 #include <cmath>

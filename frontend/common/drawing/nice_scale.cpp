@@ -1,4 +1,4 @@
-#include "drawing/nice_scale.hpp"
+#include "frontend/common/drawing/nice_scale.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_combo_box.hpp"
 
 #include <algorithm>
 

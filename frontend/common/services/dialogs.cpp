@@ -1,4 +1,4 @@
-#include "services/dialogs.hpp"
+#include "frontend/common/services/dialogs.hpp"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "services/file_exists.hpp"
+#include "frontend/common/services/file_exists.hpp"
 
 #include <QDir>
 #include <QFileInfo>

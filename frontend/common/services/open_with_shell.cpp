@@ -1,4 +1,4 @@
-#include "services/open_with_shell.hpp"
+#include "frontend/common/services/open_with_shell.hpp"
 
 #include <QDesktopServices>
 #include <QUrl>

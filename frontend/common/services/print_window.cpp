@@ -1,4 +1,4 @@
-#include "services/print_window.hpp"
+#include "frontend/common/services/print_window.hpp"
 
 #include <algorithm>
 

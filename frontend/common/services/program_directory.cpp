@@ -1,4 +1,4 @@
-#include "services/program_directory.hpp"
+#include "frontend/common/services/program_directory.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "services/run_and_wait.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QEvent>
 
-#include "services/dialogs.hpp"
-#include "services/program_directory.hpp"
+#include "frontend/common/services/dialogs.hpp"
+#include "frontend/common/services/program_directory.hpp"
 
 namespace kestro::frontend {
 

@@ -1,6 +1,6 @@
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
 
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 namespace kestro::frontend {
 

@@ -1,7 +1,7 @@
-#include "text/line_file.hpp"
+#include "frontend/common/text/line_file.hpp"
 
-#include "files/replacing_file.hpp"
-#include "text/print_line.hpp"
+#include "frontend/common/text/print_line.hpp"
+#include "platform/files/replacing_file.hpp"
 
 namespace kestro::frontend {
 

@@ -1,9 +1,9 @@
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 #include <charconv>
 #include <limits>
 
-#include "numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::frontend {
 

@@ -1,6 +1,6 @@
-#include "text/print_line.hpp"
+#include "frontend/common/text/print_line.hpp"
 
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 namespace kestro::frontend {
 

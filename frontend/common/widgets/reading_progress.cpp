@@ -1,6 +1,6 @@
-#include "widgets/reading_progress.hpp"
+#include "frontend/common/widgets/reading_progress.hpp"
 
-#include "forms/program_state.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "widgets/user_scale_picture.hpp"
+#include "frontend/common/widgets/user_scale_picture.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "dialog/grid_dialog.hpp"
+#include "frontend/grid/dialog/grid_dialog.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/boundary_file.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/control_factory.hpp"
-#include "main_window/main_window.hpp"
+#include "frontend/boundary/data/boundary_file.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -11,13 +11,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "data/boundary_file.hpp"
-#include "dialog/grid_dialog.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "main_window/option_button.hpp"
-#include "request/grid_request.hpp"
-#include "text/line_file.hpp"
+#include "frontend/boundary/data/boundary_file.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/grid/dialog/grid_dialog.hpp"
+#include "frontend/grid/request/grid_request.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -1,6 +1,6 @@
-#include "request/grid_request.hpp"
+#include "frontend/grid/request/grid_request.hpp"
 
-#include "numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::frontend {
 

@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "forms/program_state.hpp"
-#include "program/register_windows.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/program/register_windows.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 using namespace kestro::frontend;
 

@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "convert/output_converter.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "program/register_windows.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
-#include "viewer/result_map_viewer.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/program/register_windows.hpp"
+#include "frontend/results/convert/output_converter.hpp"
+#include "frontend/results/viewer/result_map_viewer.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 using namespace kestro::frontend;
 

@@ -1,5 +1,5 @@
 // The converter window's actions: load, browse, and the two conversions.
-#include "convert/output_converter.hpp"
+#include "frontend/results/convert/output_converter.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "output/congrd_file.hpp"
-#include "output/text_export.hpp"
-#include "rules/output_paths.hpp"
+#include "frontend/results/output/congrd_file.hpp"
+#include "frontend/results/output/text_export.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/rules/output_paths.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

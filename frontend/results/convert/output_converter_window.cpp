@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "convert/output_converter.hpp"
-#include "forms/program_state.hpp"
+#include "frontend/results/convert/output_converter.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

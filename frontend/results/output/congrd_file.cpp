@@ -1,7 +1,7 @@
-#include "output/congrd_file.hpp"
+#include "frontend/results/output/congrd_file.hpp"
 
-#include "text/line_file.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 namespace kestro::frontend {
 

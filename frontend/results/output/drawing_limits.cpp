@@ -1,10 +1,10 @@
-#include "output/drawing_limits.hpp"
+#include "frontend/results/output/drawing_limits.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "drawing/nice_scale.hpp"
+#include "frontend/common/drawing/nice_scale.hpp"
 
 namespace kestro::frontend {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "output/map_ranges.hpp"
+#include "frontend/results/output/map_ranges.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "output/kriged_output.hpp"
+#include "frontend/results/output/kriged_output.hpp"
 
 #include <array>
 

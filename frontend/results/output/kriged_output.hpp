@@ -7,8 +7,8 @@
 #include <fstream>
 #include <optional>
 
-#include "output/read_failure.hpp"
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
+#include "frontend/results/output/read_failure.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "output/lattice_steps.hpp"
+#include "frontend/results/output/lattice_steps.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "output/legend_number.hpp"
+#include "frontend/results/output/legend_number.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "output/map_ranges.hpp"
+#include "frontend/results/output/map_ranges.hpp"
 
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <system_error>
 
-#include "output/kriged_output.hpp"
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
+#include "frontend/results/output/kriged_output.hpp"
 
 namespace kestro::frontend {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/read_failure.hpp"
+#include "frontend/results/output/read_failure.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "output/map_window.hpp"
+#include "frontend/results/output/map_window.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "output/read_failure.hpp"
+#include "frontend/results/output/read_failure.hpp"
 
 #include <system_error>
 

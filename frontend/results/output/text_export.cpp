@@ -1,10 +1,10 @@
-#include "output/text_export.hpp"
+#include "frontend/results/output/text_export.hpp"
 
 #include <vector>
 
-#include "files/file_identity.hpp"
-#include "text/line_file.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "platform/files/file_identity.hpp"
 
 namespace kestro::frontend {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "output/kriged_output.hpp"
+#include "frontend/results/output/kriged_output.hpp"
 
 namespace kestro::frontend {
 

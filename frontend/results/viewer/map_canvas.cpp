@@ -1,4 +1,4 @@
-#include "viewer/map_canvas.hpp"
+#include "frontend/results/viewer/map_canvas.hpp"
 
 #include <algorithm>
 #include <cmath>

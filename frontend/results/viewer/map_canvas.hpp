@@ -11,9 +11,9 @@
 #include <QRgb>
 #include <QTransform>
 
-#include "drawing/colour_table.hpp"
-#include "output/lattice_steps.hpp"
-#include "output/map_window.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
+#include "frontend/results/output/lattice_steps.hpp"
+#include "frontend/results/output/map_window.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "viewer/map_pictures.hpp"
+#include "frontend/results/viewer/map_pictures.hpp"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -3,7 +3,7 @@
 // backing store, painted again when its size changes.
 #include <QWidget>
 
-#include "viewer/map_canvas.hpp"
+#include "frontend/results/viewer/map_canvas.hpp"
 
 namespace kestro::frontend {
 

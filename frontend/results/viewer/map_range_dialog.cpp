@@ -1,4 +1,4 @@
-#include "viewer/map_range_dialog.hpp"
+#include "frontend/results/viewer/map_range_dialog.hpp"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

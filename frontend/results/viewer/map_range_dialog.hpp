@@ -3,8 +3,8 @@
 // eight used for drawing (typed over to redraw), and the "Blue-Red" switch.
 #include <QDialog>
 
-#include "output/drawing_limits.hpp"
-#include "output/map_ranges.hpp"
+#include "frontend/results/output/drawing_limits.hpp"
+#include "frontend/results/output/map_ranges.hpp"
 
 class QCheckBox;
 class QLabel;

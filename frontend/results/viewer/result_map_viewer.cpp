@@ -1,4 +1,4 @@
-#include "viewer/result_map_viewer.hpp"
+#include "frontend/results/viewer/result_map_viewer.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,11 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "services/print_window.hpp"
-#include "viewer/map_pictures.hpp"
-#include "viewer/map_range_dialog.hpp"
-#include "viewer/toolbar_icons.hpp"
+#include "frontend/common/services/print_window.hpp"
+#include "frontend/results/viewer/map_pictures.hpp"
+#include "frontend/results/viewer/map_range_dialog.hpp"
+#include "frontend/results/viewer/toolbar_icons.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "viewer/result_maps.hpp"
+#include "frontend/results/viewer/result_maps.hpp"
 
 #include <memory>
 
@@ -8,16 +8,16 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "forms/program_state.hpp"
-#include "output/kriged_output.hpp"
-#include "output/lattice_steps.hpp"
-#include "output/legend_number.hpp"
-#include "output/map_ranges.hpp"
-#include "output/map_window.hpp"
-#include "viewer/map_pictures.hpp"
-#include "viewer/map_range_dialog.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "widgets/reading_progress.hpp"
+#include "frontend/common/widgets/reading_progress.hpp"
+#include "frontend/results/output/kriged_output.hpp"
+#include "frontend/results/output/lattice_steps.hpp"
+#include "frontend/results/output/legend_number.hpp"
+#include "frontend/results/output/map_ranges.hpp"
+#include "frontend/results/output/map_window.hpp"
+#include "frontend/results/viewer/map_pictures.hpp"
+#include "frontend/results/viewer/map_range_dialog.hpp"
+#include "frontend/results/viewer/result_map_viewer.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

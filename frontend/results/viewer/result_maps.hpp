@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "drawing/colour_table.hpp"
-#include "output/drawing_limits.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
+#include "frontend/results/output/drawing_limits.hpp"
 
 namespace kestro::frontend {
 

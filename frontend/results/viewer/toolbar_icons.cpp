@@ -1,4 +1,4 @@
-#include "viewer/toolbar_icons.hpp"
+#include "frontend/results/viewer/toolbar_icons.hpp"
 
 #include <QLinearGradient>
 #include <QPainter>

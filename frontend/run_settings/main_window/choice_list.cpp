@@ -1,4 +1,4 @@
-#include "main_window/choice_list.hpp"
+#include "frontend/run_settings/main_window/choice_list.hpp"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "main_window/control_factory.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "main_window/option_button.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
 
 namespace kestro::frontend {
 

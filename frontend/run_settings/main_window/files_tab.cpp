@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "main_window/control_factory.hpp"
-#include "main_window/folder_lists.hpp"
-#include "main_window/main_window_controls.hpp"
-#include "main_window/main_window_tabs.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/main_window_controls.hpp"
+#include "frontend/run_settings/main_window/main_window_tabs.hpp"
 
 namespace kestro::frontend {
 

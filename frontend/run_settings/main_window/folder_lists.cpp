@@ -1,4 +1,4 @@
-#include "main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "main_window/gather_settings.hpp"
+#include "frontend/run_settings/main_window/gather_settings.hpp"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "main_window/list_selection.hpp"
-#include "main_window/main_window_controls.hpp"
-#include "main_window/option_button.hpp"
+#include "frontend/run_settings/main_window/list_selection.hpp"
+#include "frontend/run_settings/main_window/main_window_controls.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
 
 namespace kestro::frontend {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's settings as Save and Run take them.
-#include "rules/kriging_settings.hpp"
+#include "frontend/run_settings/rules/kriging_settings.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "main_window/main_window.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,11 +11,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "main_window/control_factory.hpp"
-#include "main_window/folder_lists.hpp"
-#include "main_window/main_window_tabs.hpp"
-#include "main_window/option_button.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/main_window_tabs.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

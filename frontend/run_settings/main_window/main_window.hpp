@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "main_window/main_window_controls.hpp"
+#include "frontend/run_settings/main_window/main_window_controls.hpp"
 
 class QAbstractButton;
 class QCheckBox;

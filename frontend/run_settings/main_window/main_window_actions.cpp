@@ -9,15 +9,15 @@
 
 #include <filesystem>
 
-#include "forms/program_state.hpp"
-#include "main_window/folder_lists.hpp"
-#include "main_window/gather_settings.hpp"
-#include "main_window/main_window.hpp"
-#include "main_window/option_button.hpp"
-#include "rules/engine_failure.hpp"
-#include "rules/output_paths.hpp"
-#include "rules/run_files.hpp"
-#include "rules/settings_check.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/gather_settings.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
+#include "frontend/run_settings/rules/engine_failure.hpp"
+#include "frontend/run_settings/rules/output_paths.hpp"
+#include "frontend/run_settings/rules/run_files.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

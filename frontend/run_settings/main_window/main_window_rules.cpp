@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/program_state.hpp"
-#include "main_window/choice_list.hpp"
-#include "main_window/list_selection.hpp"
-#include "main_window/main_window.hpp"
-#include "main_window/option_button.hpp"
+#include "frontend/run_settings/main_window/choice_list.hpp"
+#include "frontend/run_settings/main_window/list_selection.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
 

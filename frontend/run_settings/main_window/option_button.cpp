@@ -1,4 +1,4 @@
-#include "main_window/option_button.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
-#include "rules/control_file_text.hpp"
+#include "frontend/run_settings/rules/control_file_text.hpp"
 
-#include "text/number_text.hpp"
-#include "text/print_line.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/common/text/print_line.hpp"
 
 namespace kestro::frontend {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/kriging_settings.hpp"
-#include "rules/settings_check.hpp"
+#include "frontend/run_settings/rules/kriging_settings.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
 
 namespace kestro::frontend {
 

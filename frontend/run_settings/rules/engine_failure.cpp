@@ -1,4 +1,4 @@
-#include "rules/engine_failure.hpp"
+#include "frontend/run_settings/rules/engine_failure.hpp"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "rules/output_paths.hpp"
+#include "frontend/run_settings/rules/output_paths.hpp"
 
 namespace kestro::frontend {
 

@@ -1,11 +1,11 @@
-#include "rules/run_files.hpp"
+#include "frontend/run_settings/rules/run_files.hpp"
 
 #include <vector>
 
-#include "files/file_identity.hpp"
-#include "rules/control_file_text.hpp"
-#include "rules/output_paths.hpp"
-#include "text/line_file.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/run_settings/rules/control_file_text.hpp"
+#include "frontend/run_settings/rules/output_paths.hpp"
+#include "platform/files/file_identity.hpp"
 
 namespace kestro::frontend {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "rules/kriging_settings.hpp"
-#include "rules/settings_check.hpp"
+#include "frontend/run_settings/rules/kriging_settings.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
 
 namespace kestro::frontend {
 

@@ -1,10 +1,10 @@
-#include "rules/settings_check.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 namespace kestro::frontend {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "rules/kriging_settings.hpp"
-#include "shared/shared_values.hpp"
+#include "frontend/run_settings/rules/kriging_settings.hpp"
+#include "frontend/state/shared/shared_values.hpp"
 
 namespace kestro::frontend {
 

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/program_state.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
-#include "splash/clickable_label.hpp"
-#include "splash/splash.hpp"
-#include "splash/splash_tick.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/splash/clickable_label.hpp"
+#include "frontend/splash/splash.hpp"
+#include "frontend/splash/splash_tick.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 using namespace kestro::frontend;
 

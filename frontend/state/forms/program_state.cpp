@@ -1,8 +1,8 @@
-#include "forms/program_state.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 #include <QCoreApplication>
 
-#include "services/open_with_shell.hpp"
+#include "frontend/common/services/open_with_shell.hpp"
 
 #ifndef KESTRO_WEB_ADDRESS
 #define KESTRO_WEB_ADDRESS "https://www.example.org/kestro"

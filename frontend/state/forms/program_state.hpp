@@ -9,11 +9,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "forms/form_procedures.hpp"
-#include "services/dialogs.hpp"
-#include "services/program_directory.hpp"
-#include "services/run_and_wait.hpp"
-#include "shared/shared_values.hpp"
+#include "frontend/common/services/dialogs.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
+#include "frontend/state/forms/form_procedures.hpp"
+#include "frontend/state/shared/shared_values.hpp"
 
 namespace kestro::frontend {
 

@@ -1,4 +1,4 @@
-#include "exchange/exchange_reader.hpp"
+#include "frontend/workbench/exchange/exchange_reader.hpp"
 
 #include <array>
 

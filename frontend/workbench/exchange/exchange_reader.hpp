@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::workbench {
 

@@ -1,11 +1,11 @@
-#include "exchange/variofitted_file.hpp"
+#include "frontend/workbench/exchange/variofitted_file.hpp"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "exchange/exchange_reader.hpp"
-#include "numerics/lag_table.hpp"
+#include "frontend/workbench/exchange/exchange_reader.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
 
 namespace kestro::workbench {
 namespace {

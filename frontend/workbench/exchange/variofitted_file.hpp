@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "exchange/exchange_files.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

@@ -1,6 +1,6 @@
-#include "exchange/variogen_file.hpp"
+#include "frontend/workbench/exchange/variogen_file.hpp"
 
-#include "text/print_line.hpp"
+#include "frontend/common/text/print_line.hpp"
 
 namespace kestro::workbench {
 

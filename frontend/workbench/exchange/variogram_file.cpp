@@ -1,9 +1,9 @@
-#include "exchange/variogram_file.hpp"
+#include "frontend/workbench/exchange/variogram_file.hpp"
 
 #include <array>
 #include <cstdint>
 
-#include "exchange/exchange_reader.hpp"
+#include "frontend/workbench/exchange/exchange_reader.hpp"
 
 namespace kestro::workbench {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/exchange_files.hpp"
-#include "numerics/lag_table.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
 
 namespace kestro::workbench {
 

@@ -1,4 +1,4 @@
-#include "numerics/bessel_k.hpp"
+#include "frontend/workbench/numerics/bessel_k.hpp"
 
 #include <algorithm>
 #include <array>

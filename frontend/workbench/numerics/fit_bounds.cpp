@@ -1,4 +1,4 @@
-#include "numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
 
 #include <algorithm>
 #include <cstddef>

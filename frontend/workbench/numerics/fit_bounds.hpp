@@ -1,8 +1,8 @@
 #pragma once
 // The bounds of the workbench's fit and the slider maxima that go with them,
 // set from the lag table's extremes before every fit.
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

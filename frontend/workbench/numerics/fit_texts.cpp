@@ -1,4 +1,4 @@
-#include "numerics/fit_texts.hpp"
+#include "frontend/workbench/numerics/fit_texts.hpp"
 
 #include <cmath>
 

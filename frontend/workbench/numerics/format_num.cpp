@@ -1,11 +1,11 @@
-#include "numerics/format_num.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-#include "numeric/decimal_digits.hpp"
+#include "platform/numeric/decimal_digits.hpp"
 
 namespace kestro::workbench {
 namespace {

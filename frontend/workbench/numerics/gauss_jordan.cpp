@@ -1,4 +1,4 @@
-#include "numerics/gauss_jordan.hpp"
+#include "frontend/workbench/numerics/gauss_jordan.hpp"
 
 #include <algorithm>
 #include <cmath>

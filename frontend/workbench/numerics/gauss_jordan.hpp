@@ -4,7 +4,7 @@
 // workbench's own and stays apart from the engine's fitter.
 #include <array>
 
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

@@ -1,4 +1,4 @@
-#include "numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
 
 #include <cmath>
 

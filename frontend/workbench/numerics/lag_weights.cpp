@@ -1,4 +1,4 @@
-#include "numerics/lag_weights.hpp"
+#include "frontend/workbench/numerics/lag_weights.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // the workbench does not).
 #include <optional>
 
-#include "numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
 
 namespace kestro::workbench {
 

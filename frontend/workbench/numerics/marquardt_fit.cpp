@@ -1,13 +1,13 @@
-#include "numerics/marquardt_fit.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "numerics/format_num.hpp"
-#include "numerics/gauss_jordan.hpp"
-#include "numerics/vario_model.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/gauss_jordan.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace kestro::workbench {
 namespace {

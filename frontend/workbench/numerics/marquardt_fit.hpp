@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "numerics/fit_bounds.hpp"
-#include "numerics/fit_texts.hpp"
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/fit_texts.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

@@ -1,9 +1,9 @@
-#include "numerics/matern.hpp"
+#include "frontend/workbench/numerics/matern.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "numerics/bessel_k.hpp"
+#include "frontend/workbench/numerics/bessel_k.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,8 +1,8 @@
-#include "numerics/vario_model.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 #include <cmath>
 
-#include "numerics/matern.hpp"
+#include "frontend/workbench/numerics/matern.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The workbench's own evaluation of the nine variogram models, in 64-bit
 // arithmetic throughout, from a parameter vector in file order.
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

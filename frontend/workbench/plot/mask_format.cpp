@@ -1,9 +1,9 @@
-#include "plot/mask_format.hpp"
+#include "frontend/workbench/plot/mask_format.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/decimal_digits.hpp"
+#include "platform/numeric/decimal_digits.hpp"
 
 namespace kestro::workbench {
 

@@ -1,4 +1,4 @@
-#include "plot/pair_colours.hpp"
+#include "frontend/workbench/plot/pair_colours.hpp"
 
 #include <cmath>
 

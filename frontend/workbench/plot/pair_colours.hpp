@@ -2,7 +2,7 @@
 // The plot's 255 colours for the number of pairs of a lag class: red for the
 // fewest (index 1), through yellow, green and cyan, to blue for the most
 // (index 255), as on the result maps.
-#include "drawing/colour_table.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
 
 namespace kestro::workbench {
 

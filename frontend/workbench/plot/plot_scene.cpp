@@ -1,13 +1,13 @@
-#include "plot/plot_scene.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
 
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
-#include "drawing/nice_scale.hpp"
-#include "numerics/vario_model.hpp"
-#include "plot/mask_format.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/drawing/nice_scale.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
+#include "frontend/workbench/plot/mask_format.hpp"
 
 namespace kestro::workbench {
 namespace {

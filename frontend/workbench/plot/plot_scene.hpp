@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
-#include "plot/pair_colours.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
+#include "frontend/workbench/plot/pair_colours.hpp"
 
 namespace kestro::workbench {
 

@@ -1,4 +1,4 @@
-#include "plot/pointer_readout.hpp"
+#include "frontend/workbench/plot/pointer_readout.hpp"
 
 #include <array>
 #include <charconv>

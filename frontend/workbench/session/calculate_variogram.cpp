@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "exchange/exchange_files.hpp"
-#include "exchange/variogen_file.hpp"
-#include "exchange/variogram_file.hpp"
-#include "numerics/lag_weights.hpp"
-#include "session/fit_module.hpp"
-#include "text/line_file.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/exchange/variogen_file.hpp"
+#include "frontend/workbench/exchange/variogram_file.hpp"
+#include "frontend/workbench/numerics/lag_weights.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
 
 namespace kestro::workbench {
 namespace {

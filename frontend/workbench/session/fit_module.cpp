@@ -1,4 +1,4 @@
-#include "session/fit_module.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
 
 namespace kestro::workbench {
 

@@ -5,10 +5,10 @@
 // fit report and the in-process data reader. They work on the workbench's
 // data, which outlives the window, and on the values the main window and
 // the workbench share, and reach the window only through its controls.
-#include "session/workbench_controls.hpp"
-#include "session/workbench_data.hpp"
-#include "session/workbench_host.hpp"
-#include "shared/shared_values.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/session/workbench_controls.hpp"
+#include "frontend/workbench/session/workbench_data.hpp"
+#include "frontend/workbench/session/workbench_host.hpp"
 
 namespace kestro::workbench {
 

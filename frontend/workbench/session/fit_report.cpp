@@ -1,14 +1,14 @@
-#include "session/fit_report.hpp"
+#include "frontend/workbench/session/fit_report.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-#include "numerics/fit_texts.hpp"
-#include "numerics/format_num.hpp"
-#include "numerics/vario_model.hpp"
-#include "session/fit_statistics.hpp"
-#include "text/print_line.hpp"
+#include "frontend/common/text/print_line.hpp"
+#include "frontend/workbench/numerics/fit_texts.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
+#include "frontend/workbench/session/fit_statistics.hpp"
 
 namespace kestro::workbench {
 namespace {

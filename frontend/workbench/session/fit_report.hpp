@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

@@ -1,9 +1,9 @@
-#include "session/fit_statistics.hpp"
+#include "frontend/workbench/session/fit_statistics.hpp"
 
 #include <cmath>
 #include <cstddef>
 
-#include "numerics/vario_model.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace kestro::workbench {
 

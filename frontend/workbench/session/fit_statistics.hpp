@@ -1,7 +1,7 @@
 #pragma once
 // The unweighted statistics the workbench shows for the model on screen.
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 

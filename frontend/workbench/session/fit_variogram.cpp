@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "numerics/fit_bounds.hpp"
-#include "numerics/format_num.hpp"
-#include "numerics/lag_weights.hpp"
-#include "numerics/marquardt_fit.hpp"
-#include "session/fit_module.hpp"
-#include "session/fit_report.hpp"
-#include "text/line_file.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/lag_weights.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/fit_report.hpp"
 
 namespace kestro::workbench {
 

@@ -1,6 +1,6 @@
-#include "session/hand_back.hpp"
+#include "frontend/workbench/session/hand_back.hpp"
 
-#include "numerics/format_num.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "session/workbench_data.hpp"
+#include "frontend/workbench/session/workbench_data.hpp"
 
 namespace kestro::workbench {
 

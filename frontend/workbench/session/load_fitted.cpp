@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "exchange/exchange_files.hpp"
-#include "exchange/variofitted_file.hpp"
-#include "numerics/format_num.hpp"
-#include "session/fit_module.hpp"
-#include "session/fit_statistics.hpp"
-#include "session/slider_arithmetic.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/exchange/variofitted_file.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/fit_statistics.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
 
 namespace kestro::workbench {
 namespace {

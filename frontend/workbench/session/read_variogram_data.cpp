@@ -2,8 +2,8 @@
 #include <chrono>
 #include <random>
 
-#include "session/fit_module.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
 
 namespace kestro::workbench {
 

@@ -1,4 +1,4 @@
-#include "session/slider_arithmetic.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 // The sliders, their range boxes, and the model evaluated afresh.
 #include <cstddef>
 
-#include "numerics/format_num.hpp"
-#include "numerics/lag_weights.hpp"
-#include "plot/plot_scene.hpp"
-#include "session/fit_module.hpp"
-#include "session/fit_statistics.hpp"
-#include "session/slider_arithmetic.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/lag_weights.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/fit_statistics.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,11 +1,11 @@
-#include "session/vario_data_reader.hpp"
+#include "frontend/workbench/session/vario_data_reader.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
 
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -5,9 +5,9 @@
 // fitted model loaded. Reopening the window finds them as they were left.
 #include <array>
 
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
-#include "session/vario_data_reader.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
+#include "frontend/workbench/session/vario_data_reader.hpp"
 
 namespace kestro::workbench {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_scene.hpp"
-#include "session/workbench_controls.hpp"
-#include "session/workbench_host.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
+#include "frontend/workbench/session/workbench_controls.hpp"
+#include "frontend/workbench/session/workbench_host.hpp"
 
 namespace kestro::workbench::testing {
 

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "session/hand_back.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/session/hand_back.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,8 +1,8 @@
-#include "window/plot_mapping.hpp"
+#include "frontend/workbench/window/plot_mapping.hpp"
 
 #include <cmath>
 
-#include "plot/plot_scene.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
 
 namespace kestro::workbench {
 

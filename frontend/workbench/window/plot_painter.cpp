@@ -1,4 +1,4 @@
-#include "window/plot_painter.hpp"
+#include "frontend/workbench/window/plot_painter.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "plot/plot_scene.hpp"
-#include "window/plot_mapping.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
+#include "frontend/workbench/window/plot_mapping.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -1,9 +1,9 @@
-#include "window/register_variogram_workbench.hpp"
+#include "frontend/workbench/window/register_variogram_workbench.hpp"
 
 #include <memory>
 
-#include "forms/program_state.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 

@@ -1,10 +1,10 @@
-#include "window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "window/plot_mapping.hpp"
-#include "window/plot_painter.hpp"
+#include "frontend/workbench/window/plot_mapping.hpp"
+#include "frontend/workbench/window/plot_painter.hpp"
 
 namespace kestro::workbench {
 namespace {

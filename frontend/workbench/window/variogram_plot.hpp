@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "plot/plot_scene.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
 
 namespace kestro::workbench {
 

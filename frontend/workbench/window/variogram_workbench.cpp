@@ -1,4 +1,4 @@
-#include "window/variogram_workbench.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,13 +12,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/program_state.hpp"
-#include "main_window/list_selection.hpp"
-#include "main_window/main_window.hpp"
-#include "numerics/model_parameters.hpp"
-#include "rules/settings_check.hpp"
-#include "window/variogram_plot.hpp"
-#include "window/variogram_workbench_host.hpp"
+#include "frontend/run_settings/main_window/list_selection.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_workbench_host.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QMainWindow>
 
-#include "session/fit_module.hpp"
-#include "session/workbench_controls.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/workbench_controls.hpp"
 
 class QCheckBox;
 class QComboBox;

@@ -8,8 +8,8 @@
 #include <QProgressBar>
 #include <QSlider>
 
-#include "window/variogram_plot.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {

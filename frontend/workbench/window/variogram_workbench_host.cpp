@@ -1,13 +1,13 @@
-#include "window/variogram_workbench_host.hpp"
+#include "frontend/workbench/window/variogram_workbench_host.hpp"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "exchange/exchange_files.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {

@@ -2,7 +2,7 @@
 // The workbench's procedures' way into the rest of the program: the
 // program's dialogs, the main window's data boxes, the program directory and
 // pairstat, the hand-back, and the fit report's save dialog.
-#include "session/workbench_host.hpp"
+#include "frontend/workbench/session/workbench_host.hpp"
 
 class QWidget;
 

@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "session/slider_arithmetic.hpp"
-#include "window/variogram_plot.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 namespace {

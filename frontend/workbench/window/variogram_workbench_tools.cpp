@@ -7,11 +7,11 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "forms/program_state.hpp"
-#include "plot/pointer_readout.hpp"
-#include "services/print_window.hpp"
-#include "window/variogram_plot.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/common/services/print_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
+#include "frontend/workbench/plot/pointer_readout.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench {
 

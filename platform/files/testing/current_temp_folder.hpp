@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/testing/temp_folder.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace kestro::files::testing {
 
-class FilesFolder : public ::testing::Test, protected kestro::test::TempFolder {
+class FilesFolder : public ::testing::Test, protected kestro::files::testing::TempFolder {
 protected:
     FilesFolder() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
     // Leaves the folder before it is removed.

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "files/testing/non_regular_files.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
 
 namespace kestro::files::testing {
 

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace kestro::test {
+namespace kestro::files::testing {
 
 class TempFolder {
 public:
@@ -71,4 +71,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace kestro::test
+}  // namespace kestro::files::testing

@@ -2,9 +2,9 @@
 // exists, by absolute path when it does not.
 #include <gtest/gtest.h>
 
-#include "files/file_identity.hpp"
-#include "files/testing/current_temp_folder.hpp"
-#include "files/testing/non_regular_files.hpp"
+#include "platform/files/file_identity.hpp"
+#include "platform/files/testing/current_temp_folder.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
 
 namespace kestro::files {
 namespace {

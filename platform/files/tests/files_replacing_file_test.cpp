@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/output_target.hpp"
-#include "files/replacing_file.hpp"
-#include "files/testing/current_temp_folder.hpp"
-#include "files/testing/non_regular_files.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacing_file.hpp"
+#include "platform/files/testing/current_temp_folder.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
 
 namespace kestro::files {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "files/replacing_file.hpp"
-#include "files/testing/current_temp_folder.hpp"
-#include "files/testing/folder_snapshot.hpp"
-#include "files/testing/program_run.hpp"
+#include "platform/files/replacing_file.hpp"
+#include "platform/files/testing/current_temp_folder.hpp"
+#include "platform/files/testing/folder_snapshot.hpp"
+#include "platform/files/testing/program_run.hpp"
 
 namespace kestro::files {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/edit_format.hpp"
+#include "platform/numeric/edit_format.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "numeric/free_format_reader.hpp"
+#include "platform/files/testing/temp_folder.hpp"
+#include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::numeric {
 namespace {
@@ -256,7 +256,7 @@ TEST(NumericFreeFormatReader, IntegerSyntax) {
 
 class NumericFreeFormatReaderFile : public ::testing::Test {
 protected:
-    kestro::test::TempFolder m_folder;
+    kestro::files::testing::TempFolder m_folder;
     std::filesystem::path m_path = m_folder.file("records.txt");
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/free_format_reader.hpp"
-#include "numeric/free_format_writer.hpp"
+#include "platform/numeric/free_format_reader.hpp"
+#include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::numeric {
 namespace {

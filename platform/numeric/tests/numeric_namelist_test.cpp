@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/testing/temp_folder.hpp"
-#include "numeric/namelist.hpp"
+#include "platform/files/testing/temp_folder.hpp"
+#include "platform/numeric/namelist.hpp"
 
 namespace kestro::numeric {
 namespace {
@@ -31,7 +31,7 @@ protected:
         };
     }
 
-    kestro::test::TempFolder m_folder;
+    kestro::files::testing::TempFolder m_folder;
     std::string m_path = m_folder.file("control.kcf").string();
     std::string m_title = "unset";
     std::string m_dataFile = "unset";

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "numeric/testing/nelder_mead.hpp"
+#include "platform/numeric/testing/nelder_mead.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/random.hpp"
+#include "platform/numeric/random.hpp"
 
 namespace kestro::numeric {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kestro::ui::testing {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/ui.hpp"
-#include "window/run_program.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/window/run_program.hpp"
 
 namespace {
 

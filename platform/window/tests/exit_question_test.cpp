@@ -1,5 +1,5 @@
-#include "window/exit_question.hpp"
-#include "window/run_environment.hpp"
+#include "platform/window/exit_question.hpp"
+#include "platform/window/run_environment.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // The test starts itself again under xvfb-run; that second run (told by an
 // environment variable) is the program, and a timer on its GUI thread looks
 // for the question, writes what it saw to a report file and presses Yes.
-#include "window/run_program.hpp"
+#include "platform/window/run_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@
 #include <sstream>
 #include <string>
 
-#include "window/graphics_widget.hpp"
-#include "window/text_grid_widget.hpp"
+#include "platform/window/graphics_widget.hpp"
+#include "platform/window/text_grid_widget.hpp"
 
 namespace {
 

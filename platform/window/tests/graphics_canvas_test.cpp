@@ -1,4 +1,4 @@
-#include "window/graphics_canvas.hpp"
+#include "platform/window/graphics_canvas.hpp"
 
 #include <gtest/gtest.h>
 

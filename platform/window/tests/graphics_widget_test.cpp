@@ -1,7 +1,7 @@
 // The graphics window on the screen (the offscreen platform's, whose window
 // pictures can be read back) ends showing exactly the canvas, however the
 // drawing thread's changes and the window's repaints interleave.
-#include "window/graphics_widget.hpp"
+#include "platform/window/graphics_widget.hpp"
 
 #include <gtest/gtest.h>
 

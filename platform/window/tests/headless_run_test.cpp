@@ -1,4 +1,4 @@
-#include "window/run_program.hpp"
+#include "platform/window/run_program.hpp"
 
 #include <gtest/gtest.h>
 

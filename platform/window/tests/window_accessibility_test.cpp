@@ -2,7 +2,7 @@
 // lines (the run's messages and its questions) and the text written on the
 // graphics window, through Qt's accessibility interfaces; and the changes it
 // is told of as lines come and go.
-#include "window/accessible_text.hpp"
+#include "platform/window/accessible_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "window/frame_window.hpp"
-#include "window/graphics_widget.hpp"
-#include "window/text_grid_widget.hpp"
+#include "platform/window/frame_window.hpp"
+#include "platform/window/graphics_widget.hpp"
+#include "platform/window/text_grid_widget.hpp"
 
 using kestro::window::FrameWindow;
 using kestro::window::GraphicsCanvas;

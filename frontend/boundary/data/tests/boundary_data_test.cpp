@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "data/boundary_file.hpp"
-#include "data/boundary_vertices.hpp"
-#include "data/data_points.hpp"
-#include "data/plot_scale.hpp"
+#include "frontend/boundary/data/boundary_file.hpp"
+#include "frontend/boundary/data/boundary_vertices.hpp"
+#include "frontend/boundary/data/data_points.hpp"
+#include "frontend/boundary/data/plot_scale.hpp"
 
 using namespace kestro::frontend;
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialog/grid_dialog.hpp"
-#include "digitiser/boundary_digitiser.hpp"
-#include "main_window/testing/main_window_fixture.hpp"
-#include "widgets/reading_progress.hpp"
-#include "widgets/user_scale_picture.hpp"
+#include "frontend/boundary/digitiser/boundary_digitiser.hpp"
+#include "frontend/common/widgets/reading_progress.hpp"
+#include "frontend/common/widgets/user_scale_picture.hpp"
+#include "frontend/grid/dialog/grid_dialog.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
 namespace kestro::frontend::testing {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QPrinterInfo>
 
-#include "digitiser/testing/digitiser_fixture.hpp"
+#include "frontend/boundary/digitiser/testing/digitiser_fixture.hpp"
 
 using namespace kestro::frontend;
 

@@ -3,8 +3,8 @@
 // and kriged by the built engine on that grid file.
 #include <QPlainTextEdit>
 
-#include "chooser/column_chooser.hpp"
-#include "digitiser/testing/digitiser_fixture.hpp"
+#include "frontend/boundary/digitiser/testing/digitiser_fixture.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
 
 using namespace kestro::frontend;
 

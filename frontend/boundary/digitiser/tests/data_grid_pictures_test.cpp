@@ -4,9 +4,9 @@
 // (QT_QPA_PLATFORM=xcb); skipped otherwise.
 #include <QPlainTextEdit>
 
-#include "chooser/column_chooser.hpp"
-#include "digitiser/testing/digitiser_fixture.hpp"
-#include "program/screenshot_mode.hpp"
+#include "frontend/boundary/digitiser/testing/digitiser_fixture.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
+#include "frontend/program/screenshot_mode.hpp"
 
 using namespace kestro::frontend;
 

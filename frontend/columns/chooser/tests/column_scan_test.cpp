@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include "chooser/column_chooser.hpp"
-#include "main_window/folder_lists.hpp"
-#include "main_window/testing/main_window_fixture.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
 using namespace kestro::frontend;
 

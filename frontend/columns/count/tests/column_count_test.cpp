@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "count/column_count.hpp"
+#include "frontend/columns/count/column_count.hpp"
 
 using namespace kestro::frontend;
 

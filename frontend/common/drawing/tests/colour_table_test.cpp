@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "drawing/colour_table.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
 
 using namespace kestro::frontend;
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "drawing/nice_scale.hpp"
+#include "frontend/common/drawing/nice_scale.hpp"
 
 namespace {
 

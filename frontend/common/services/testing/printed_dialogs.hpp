@@ -4,7 +4,7 @@
 // printer dialogs are cancelled.
 #include <cstdio>
 
-#include "services/dialogs.hpp"
+#include "frontend/common/services/dialogs.hpp"
 
 namespace kestro::frontend::testing {
 

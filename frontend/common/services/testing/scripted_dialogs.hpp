@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-#include "services/dialogs.hpp"
+#include "frontend/common/services/dialogs.hpp"
 
 namespace kestro::frontend::testing {
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_combo_box.hpp"
 
 namespace kestro::frontend::testing {
 

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "services/file_exists.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/file_exists.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
 
 using namespace kestro::frontend;
 

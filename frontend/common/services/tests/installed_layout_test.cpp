@@ -17,7 +17,7 @@
 
 #include <map>
 
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "services/dialogs.hpp"
-#include "services/program_directory.hpp"
-#include "services/run_and_wait.hpp"
-#include "services/testing/printed_dialogs.hpp"
+#include "frontend/common/services/dialogs.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
+#include "frontend/common/services/testing/printed_dialogs.hpp"
 
 namespace {
 

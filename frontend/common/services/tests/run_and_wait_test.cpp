@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "services/program_directory.hpp"
-#include "services/run_and_wait.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
 
 using namespace kestro::frontend;
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "text/item_reader.hpp"
+#include "frontend/common/text/item_reader.hpp"
 
 using namespace kestro::frontend;
 

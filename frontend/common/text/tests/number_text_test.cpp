@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
 
 using namespace kestro::frontend;
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "text/line_file.hpp"
-#include "text/print_line.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/print_line.hpp"
 
 using namespace kestro::frontend;
 

@@ -3,8 +3,8 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 
-#include "digitiser/testing/digitiser_fixture.hpp"
-#include "main_window/option_button.hpp"
+#include "frontend/boundary/digitiser/testing/digitiser_fixture.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
 
 using namespace kestro::frontend;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "request/grid_request.hpp"
+#include "frontend/grid/request/grid_request.hpp"
 
 using namespace kestro::frontend;
 

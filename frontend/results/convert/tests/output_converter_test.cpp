@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "convert/output_converter.hpp"
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/results/convert/output_converter.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 using namespace kestro::frontend;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "output/lattice_steps.hpp"
+#include "frontend/results/output/lattice_steps.hpp"
 
 using namespace kestro::frontend;
 

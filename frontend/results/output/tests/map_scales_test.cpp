@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "output/drawing_limits.hpp"
-#include "output/legend_number.hpp"
-#include "output/map_window.hpp"
+#include "frontend/results/output/drawing_limits.hpp"
+#include "frontend/results/output/legend_number.hpp"
+#include "frontend/results/output/map_window.hpp"
 
 using namespace kestro::frontend;
 

@@ -4,15 +4,15 @@
 
 #include <chrono>
 
-#include "files/testing/temp_folder.hpp"
-#include "output/kriged_output.hpp"
-#include "output/map_ranges.hpp"
+#include "frontend/results/output/kriged_output.hpp"
+#include "frontend/results/output/map_ranges.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 using namespace kestro::frontend;
 
 namespace {
 
-class ResultReaders : public ::testing::Test, protected kestro::test::TempFolder {
+class ResultReaders : public ::testing::Test, protected kestro::files::testing::TempFolder {
 protected:
     // The kriged output file as the engine lays it out.
     static std::string krigedText(const std::string& records) {

@@ -1,9 +1,9 @@
 // The delimited text export and "congrd.kpx", byte for byte.
 #include <gtest/gtest.h>
 
-#include "files/testing/temp_folder.hpp"
-#include "output/congrd_file.hpp"
-#include "output/text_export.hpp"
+#include "frontend/results/output/congrd_file.hpp"
+#include "frontend/results/output/text_export.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 using namespace kestro::frontend;
 
@@ -59,7 +59,7 @@ const std::vector<ExportCase> kExports = {
      " 1234567890 \t .125 \t 0 \t 1E-05 \t 1 \r\n"},
 };
 
-class TextExport : public ::testing::Test, protected kestro::test::TempFolder {};
+class TextExport : public ::testing::Test, protected kestro::files::testing::TempFolder {};
 
 TEST_F(TextExport, EachSeparatorAndOptionByteForByte) {
     const auto input = write("kriged.txt", kKriged);

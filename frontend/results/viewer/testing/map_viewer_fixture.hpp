@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "drawing/colour_table.hpp"
-#include "forms/program_state.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
-#include "viewer/map_pictures.hpp"
-#include "viewer/map_range_dialog.hpp"
-#include "viewer/result_map_viewer.hpp"
-#include "viewer/result_maps.hpp"
-#include "widgets/reading_progress.hpp"
+#include "frontend/common/drawing/colour_table.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/common/widgets/reading_progress.hpp"
+#include "frontend/results/viewer/map_pictures.hpp"
+#include "frontend/results/viewer/map_range_dialog.hpp"
+#include "frontend/results/viewer/result_map_viewer.hpp"
+#include "frontend/results/viewer/result_maps.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend::testing {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QProgressBar>
 
-#include "viewer/testing/map_viewer_fixture.hpp"
+#include "frontend/results/viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
 using namespace kestro::frontend::testing;

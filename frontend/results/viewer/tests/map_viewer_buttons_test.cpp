@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "viewer/testing/map_viewer_fixture.hpp"
+#include "frontend/results/viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <set>
 
-#include "viewer/testing/map_viewer_fixture.hpp"
+#include "frontend/results/viewer/testing/map_viewer_fixture.hpp"
 
 using namespace kestro::frontend;
 using namespace kestro::frontend::testing;

@@ -15,11 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "forms/program_state.hpp"
-#include "main_window/main_window.hpp"
-#include "main_window/option_button.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/run_settings/main_window/main_window.hpp"
+#include "frontend/run_settings/main_window/option_button.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend::testing {
 

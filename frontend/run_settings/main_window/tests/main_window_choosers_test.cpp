@@ -1,8 +1,8 @@
 // The main window's file choosers, lists and the buttons that open windows.
 #include <QListWidget>
 
-#include "main_window/folder_lists.hpp"
-#include "main_window/testing/main_window_fixture.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
 using namespace kestro::frontend;
 

@@ -1,8 +1,8 @@
 // The main window on a fresh start and the rules each choice runs.
 #include <QLabel>
 
-#include "main_window/folder_lists.hpp"
-#include "main_window/testing/main_window_fixture.hpp"
+#include "frontend/run_settings/main_window/folder_lists.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
 using namespace kestro::frontend;
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "main_window/testing/main_window_fixture.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
 using namespace kestro::frontend;
 

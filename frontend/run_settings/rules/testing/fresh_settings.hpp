@@ -1,7 +1,7 @@
 #pragma once
 // The main window's settings after a fresh start, with only the data file
 // and its columns set, written out by hand for the tests.
-#include "rules/kriging_settings.hpp"
+#include "frontend/run_settings/rules/kriging_settings.hpp"
 
 namespace kestro::frontend::testing {
 

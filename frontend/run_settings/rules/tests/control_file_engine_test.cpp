@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "core/settings/control_file.hpp"
-#include "rules/run_files.hpp"
-#include "rules/testing/fresh_settings.hpp"
+#include "engine/core/settings/control_file.hpp"
+#include "frontend/run_settings/rules/run_files.hpp"
+#include "frontend/run_settings/rules/testing/fresh_settings.hpp"
 
 using namespace kestro::frontend;
 using kestro::engine::Settings;

@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "rules/control_file_text.hpp"
-#include "rules/run_files.hpp"
-#include "rules/testing/fresh_settings.hpp"
+#include "frontend/run_settings/rules/control_file_text.hpp"
+#include "frontend/run_settings/rules/run_files.hpp"
+#include "frontend/run_settings/rules/testing/fresh_settings.hpp"
 
 using namespace kestro::frontend;
 using kestro::frontend::testing::freshSettings;

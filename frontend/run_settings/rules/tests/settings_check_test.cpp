@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/settings_check.hpp"
-#include "rules/testing/fresh_settings.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/run_settings/rules/settings_check.hpp"
+#include "frontend/run_settings/rules/testing/fresh_settings.hpp"
 
 using namespace kestro::frontend;
 using kestro::frontend::testing::freshSettings;

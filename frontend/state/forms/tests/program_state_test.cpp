@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QWidget>
 
-#include "forms/program_state.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/state/forms/program_state.hpp"
 
 using namespace kestro::frontend;
 

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "exchange/variofitted_file.hpp"
-#include "exchange/variogen_file.hpp"
-#include "exchange/variogram_file.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "text/line_file.hpp"
+#include "frontend/common/text/line_file.hpp"
+#include "frontend/workbench/exchange/variofitted_file.hpp"
+#include "frontend/workbench/exchange/variogen_file.hpp"
+#include "frontend/workbench/exchange/variogram_file.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "numeric/testing/nelder_mead.hpp"
-#include "numerics/fit_bounds.hpp"
-#include "numerics/lag_table.hpp"
-#include "numerics/model_parameters.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/lag_table.hpp"
+#include "frontend/workbench/numerics/model_parameters.hpp"
+#include "platform/numeric/testing/nelder_mead.hpp"
 
 namespace fit_test {
 

@@ -1,7 +1,7 @@
 // Bounds and slider maxima before a fit, for usual and for large tables.
 #include <gtest/gtest.h>
 
-#include "numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "fit_test_support.hpp"
-#include "numerics/format_num.hpp"
-#include "numerics/marquardt_fit.hpp"
-#include "numerics/vario_model.hpp"
-#include "text/number_text.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
+#include "frontend/workbench/numerics/tests/fit_test_support.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace {
 

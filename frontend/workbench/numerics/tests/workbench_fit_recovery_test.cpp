@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fit_test_support.hpp"
-#include "numerics/marquardt_fit.hpp"
-#include "numerics/vario_model.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
+#include "frontend/workbench/numerics/tests/fit_test_support.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numerics/fit_texts.hpp"
+#include "frontend/workbench/numerics/fit_texts.hpp"
 
 namespace {
 

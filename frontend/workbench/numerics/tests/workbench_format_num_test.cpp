@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/format_num.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a system that needs no pivoting, and singular systems.
 #include <gtest/gtest.h>
 
-#include "numerics/gauss_jordan.hpp"
+#include "frontend/workbench/numerics/gauss_jordan.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "numerics/lag_weights.hpp"
+#include "frontend/workbench/numerics/lag_weights.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "numerics/bessel_k.hpp"
-#include "numerics/matern.hpp"
+#include "frontend/workbench/numerics/bessel_k.hpp"
+#include "frontend/workbench/numerics/matern.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/fit_texts.hpp"
-#include "numerics/vario_model.hpp"
+#include "frontend/workbench/numerics/fit_texts.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
 
 namespace {
 

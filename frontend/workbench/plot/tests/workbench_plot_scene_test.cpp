@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plot/mask_format.hpp"
-#include "plot/pair_colours.hpp"
-#include "plot/plot_scene.hpp"
-#include "plot/pointer_readout.hpp"
+#include "frontend/workbench/plot/mask_format.hpp"
+#include "frontend/workbench/plot/pair_colours.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
+#include "frontend/workbench/plot/pointer_readout.hpp"
 
 namespace {
 

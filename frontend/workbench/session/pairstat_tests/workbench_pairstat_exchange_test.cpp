@@ -9,22 +9,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "exchange/exchange_files.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "services/program_directory.hpp"
-#include "services/run_and_wait.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
-#include "session/fit_module.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fake_workbench.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/testing/fake_workbench.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
 using kestro::workbench::testing::FakeControls;
 using kestro::workbench::testing::FakeHost;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 // A 15 x 15 field with a smooth trend and a deterministic ripple, x y value.
 std::string fieldData() {

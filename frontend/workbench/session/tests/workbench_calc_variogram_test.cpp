@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "session/fit_module.hpp"
-#include "session/testing/workbench_session_files.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fit_module_setup.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/testing/workbench_session_files.hpp"
+#include "frontend/workbench/testing/fit_module_setup.hpp"
 
 namespace {
 

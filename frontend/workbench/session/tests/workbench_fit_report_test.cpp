@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "session/fit_module.hpp"
-#include "session/fit_report.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fit_module_setup.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/fit_report.hpp"
+#include "frontend/workbench/testing/fit_module_setup.hpp"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "numerics/fit_bounds.hpp"
-#include "numerics/format_num.hpp"
-#include "numerics/marquardt_fit.hpp"
-#include "session/fit_module.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fit_module_setup.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/numerics/fit_bounds.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/numerics/marquardt_fit.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/testing/fit_module_setup.hpp"
 
 namespace {
 

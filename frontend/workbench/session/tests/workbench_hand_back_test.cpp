@@ -2,7 +2,7 @@
 // the workbench has set.
 #include <gtest/gtest.h>
 
-#include "session/hand_back.hpp"
+#include "frontend/workbench/session/hand_back.hpp"
 
 namespace {
 

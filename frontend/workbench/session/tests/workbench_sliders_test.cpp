@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "numerics/vario_model.hpp"
-#include "session/fit_module.hpp"
-#include "session/slider_arithmetic.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fit_module_setup.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/numerics/vario_model.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
+#include "frontend/workbench/testing/fit_module_setup.hpp"
 
 namespace {
 

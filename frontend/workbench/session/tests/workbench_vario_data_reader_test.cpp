@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
-#include "files/testing/temp_folder.hpp"
-#include "session/vario_data_reader.hpp"
+#include "frontend/workbench/session/vario_data_reader.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 namespace {
 
 using namespace kestro::workbench;
-using kestro::test::TempFolder;
+using kestro::files::testing::TempFolder;
 
 // Records "n, x, y, value" with x = n, y = 2n and value = n + 0.5.
 std::string numberedRecords(int count) {

@@ -7,10 +7,10 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "main_window/testing/main_window_fixture.hpp"
-#include "window/register_variogram_workbench.hpp"
-#include "window/variogram_plot.hpp"
-#include "window/variogram_workbench.hpp"
+#include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
+#include "frontend/workbench/window/register_variogram_workbench.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "frontend/workbench/window/variogram_workbench.hpp"
 
 namespace kestro::workbench::testing {
 

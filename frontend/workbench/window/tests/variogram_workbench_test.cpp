@@ -10,11 +10,11 @@
 #include <cmath>
 #include <fstream>
 
-#include "exchange/variofitted_file.hpp"
-#include "numerics/format_num.hpp"
-#include "program/register_windows.hpp"
-#include "session/testing/workbench_session_files.hpp"
-#include "window/testing/variogram_workbench_fixture.hpp"
+#include "frontend/program/register_windows.hpp"
+#include "frontend/workbench/exchange/variofitted_file.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/session/testing/workbench_session_files.hpp"
+#include "frontend/workbench/window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
 

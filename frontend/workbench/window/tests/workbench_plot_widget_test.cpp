@@ -13,19 +13,19 @@
 #include <cmath>
 #include <sstream>
 
-#include "exchange/exchange_files.hpp"
-#include "files/testing/temp_folder.hpp"
-#include "plot/plot_scene.hpp"
-#include "services/program_directory.hpp"
-#include "services/run_and_wait.hpp"
-#include "services/testing/scripted_dialogs.hpp"
-#include "services/testing/test_application.hpp"
-#include "session/fit_module.hpp"
-#include "shared/shared_values.hpp"
-#include "testing/fake_workbench.hpp"
-#include "window/plot_mapping.hpp"
-#include "window/plot_painter.hpp"
-#include "window/variogram_plot.hpp"
+#include "frontend/common/services/program_directory.hpp"
+#include "frontend/common/services/run_and_wait.hpp"
+#include "frontend/common/services/testing/scripted_dialogs.hpp"
+#include "frontend/common/services/testing/test_application.hpp"
+#include "frontend/state/shared/shared_values.hpp"
+#include "frontend/workbench/exchange/exchange_files.hpp"
+#include "frontend/workbench/plot/plot_scene.hpp"
+#include "frontend/workbench/session/fit_module.hpp"
+#include "frontend/workbench/testing/fake_workbench.hpp"
+#include "frontend/workbench/window/plot_mapping.hpp"
+#include "frontend/workbench/window/plot_painter.hpp"
+#include "frontend/workbench/window/variogram_plot.hpp"
+#include "platform/files/testing/temp_folder.hpp"
 
 using namespace kestro::frontend::testing;
 
@@ -158,7 +158,7 @@ TEST(VariogramPlotWidget, APictureOfARealTableWithItsFittedCurve) {
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "set KESTRO_SCREENSHOTS to a folder to save the picture";
     testApplication();
-    kestro::test::TempFolder folder;
+    kestro::files::testing::TempFolder folder;
     std::ostringstream data;
     for (int row = 0; row < 20; ++row)
         for (int column = 0; column < 20; ++column)

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QProgressBar>
 
-#include "chooser/column_chooser.hpp"
-#include "numerics/format_num.hpp"
-#include "program/screenshot_mode.hpp"
-#include "session/slider_arithmetic.hpp"
-#include "text/number_text.hpp"
-#include "window/testing/variogram_workbench_fixture.hpp"
+#include "frontend/columns/chooser/column_chooser.hpp"
+#include "frontend/common/text/number_text.hpp"
+#include "frontend/program/screenshot_mode.hpp"
+#include "frontend/workbench/numerics/format_num.hpp"
+#include "frontend/workbench/session/slider_arithmetic.hpp"
+#include "frontend/workbench/window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
 
