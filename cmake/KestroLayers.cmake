@@ -6,7 +6,8 @@
 # library it does not declare.
 #
 # Helpers in a testing/ folder, and headers beside the tests in a tests/
-# folder, belong to the library of the folder that holds them.
+# folder, belong to the library of the folder above them, or to the library
+# that kestro_test_helpers_of names for them.
 
 # `target` owns the headers in `folder` (and below it when RECURSIVE).
 function(kestro_layer_folder target folder)
@@ -26,7 +27,6 @@ endfunction()
 
 # The helpers in `folder` serve the tests of `target`: they count as its headers.
 function(kestro_test_helpers_of target folder)
-  set_property(GLOBAL APPEND PROPERTY KESTRO_LAYER_HELPER_FOLDERS "${folder}")
   set_property(GLOBAL PROPERTY KESTRO_LAYER_HELPERS_${target} ${folder})
   set_property(GLOBAL APPEND PROPERTY KESTRO_LAYER_HELPER_OWNERS ${target})
 endfunction()
@@ -34,17 +34,16 @@ endfunction()
 # The library that owns the header `file` (absolute), or "" for none.
 function(_kestro_owner_of file result)
   get_filename_component(folder ${file} DIRECTORY)
-  # Test helpers and headers beside tests belong to the folder above them.
-  string(REGEX REPLACE "/(testing|[a-z_]*tests)$" "" folder "${folder}")
   get_property(helperOwners GLOBAL PROPERTY KESTRO_LAYER_HELPER_OWNERS)
   foreach(target IN LISTS helperOwners)
     get_property(helpers GLOBAL PROPERTY KESTRO_LAYER_HELPERS_${target})
-    get_filename_component(file_folder ${file} DIRECTORY)
-    if(file_folder STREQUAL helpers)
+    if(folder STREQUAL helpers)
       set(${result} ${target} PARENT_SCOPE)
       return()
     endif()
   endforeach()
+  # Test helpers and headers beside tests belong to the folder above them.
+  string(REGEX REPLACE "/(testing|[a-z_]*tests)$" "" folder "${folder}")
   get_property(targets GLOBAL PROPERTY KESTRO_LAYER_TARGETS)
   set(best "")
   set(bestLength 0)
