@@ -125,7 +125,7 @@ bool BoundaryDigitiser::readXyData(const QString& name) {
     XyColumnChoice choice;
     if (main != nullptr) {
         const MainWindowControls& c = main->controls();
-        choice = chooseXyColumns(numberIn(c.numcol), numberIn(c.colx), numberIn(c.coly));
+        choice = chooseXyColumns(numberIn(c.columnCountEdit), numberIn(c.xColumnEdit), numberIn(c.yColumnEdit));
     } else {
         choice.error = xy_text::noColumn;
     }

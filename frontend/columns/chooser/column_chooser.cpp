@@ -57,18 +57,18 @@ ColumnChooser::ColumnChooser(ProgramState& state) : m_state(state) {
     fileNameLabel->setObjectName(QStringLiteral("Label2"));
     fileNameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileNameLabel->setWordWrap(true);
-    numcol = textBox("numcol", QStringLiteral("3"), QStringLiteral("No. columns"));
-    colx = textBox("colx", QStringLiteral("1"), QStringLiteral("X Column"));
-    coly = textBox("coly", QStringLiteral("2"), QStringLiteral("Y Column"));
-    colz = textBox("colz", QStringLiteral("3"), QStringLiteral("Data Column"));
+    columnCountEdit = textBox("numcol", QStringLiteral("3"), QStringLiteral("No. columns"));
+    xColumnEdit = textBox("colx", QStringLiteral("1"), QStringLiteral("X Column"));
+    yColumnEdit = textBox("coly", QStringLiteral("2"), QStringLiteral("Y Column"));
+    dataColumnEdit = textBox("colz", QStringLiteral("3"), QStringLiteral("Data Column"));
     okButton = button("OKButton", QStringLiteral("OK"));
 
     auto* columns = new QGridLayout;
     const std::pair<const char*, std::pair<const char*, QLineEdit*>> boxes[] = {
-        {"Label14", {"No. columns", numcol}},
-        {"Label21", {"X   Column", colx}},
-        {"Label33", {"Y   Column", coly}},
-        {"Label34", {"Data  Column", colz}},
+        {"Label14", {"No. columns", columnCountEdit}},
+        {"Label21", {"X   Column", xColumnEdit}},
+        {"Label33", {"Y   Column", yColumnEdit}},
+        {"Label34", {"Data  Column", dataColumnEdit}},
     };
     int column = 0;
     for (const auto& [name, labelled] : boxes) {
@@ -92,25 +92,26 @@ void ColumnChooser::showScan(const QString& name, const ColumnScan& scan, const 
     QStringList lines;
     for (const std::string& line : scan.lines) lines << QString::fromStdString(line);
     firstLines->setPlainText(lines.join(QLatin1Char('\n')));
-    numcol->setText(QString::number(scan.columns));
-    colx->setText(bare(proposed.x));
-    coly->setText(bare(proposed.y));
-    colz->setText(bare(proposed.z));
+    columnCountEdit->setText(QString::number(scan.columns));
+    xColumnEdit->setText(bare(proposed.x));
+    yColumnEdit->setText(bare(proposed.y));
+    dataColumnEdit->setText(bare(proposed.z));
 }
 
 void ColumnChooser::confirmColumns() {
-    const double count = numberIn(numcol);
-    if (const auto error = chosenColumnsError(count, numberIn(colx), numberIn(coly), numberIn(colz))) {
+    const double count = numberIn(columnCountEdit);
+    if (const auto error =
+            chosenColumnsError(count, numberIn(xColumnEdit), numberIn(yColumnEdit), numberIn(dataColumnEdit))) {
         m_state.dialogs().message(this, QString::fromUtf8(error->data(), static_cast<qsizetype>(error->size())));
         return;
     }
     if (auto* main = m_state.form<MainWindow>(form_name::mainWindow)) {
         MainWindowControls& c = main->controls();
-        c.DatFile->setText(fileNameLabel->text());
-        c.numcol->setText(numcol->text());
-        c.colx->setText(colx->text());
-        c.coly->setText(coly->text());
-        c.colz->setText(colz->text());
+        c.dataFileEdit->setText(fileNameLabel->text());
+        c.columnCountEdit->setText(columnCountEdit->text());
+        c.xColumnEdit->setText(xColumnEdit->text());
+        c.yColumnEdit->setText(yColumnEdit->text());
+        c.dataColumnEdit->setText(dataColumnEdit->text());
     }
     if (count > kMaximumEngineColumns)
         m_state.dialogs().message(this, QString::fromUtf8(scan_text::tooManyForEngine.data()));
@@ -128,8 +129,9 @@ void scanAndChooseColumns(ProgramState& state, const QString& name) {
     ProposedColumns proposed{1, 2, static_cast<double>(scan.columns)};
     if (main != nullptr) {
         MainWindowControls& c = main->controls();
-        c.numcol->setText(QString::number(scan.columns));
-        proposed = proposeColumns(scan.columns, numberIn(c.colx), numberIn(c.coly), numberIn(c.colz));
+        c.columnCountEdit->setText(QString::number(scan.columns));
+        proposed =
+            proposeColumns(scan.columns, numberIn(c.xColumnEdit), numberIn(c.yColumnEdit), numberIn(c.dataColumnEdit));
     }
     auto* chooser = state.form<ColumnChooser>(form_name::columnChooser);
     chooser->showScan(name, scan, proposed);

@@ -30,7 +30,7 @@ public:
 
     QLabel* fileNameLabel = nullptr;
     QPlainTextEdit* firstLines = nullptr;
-    QLineEdit *numcol = nullptr, *colx = nullptr, *coly = nullptr, *colz = nullptr;
+    QLineEdit *columnCountEdit = nullptr, *xColumnEdit = nullptr, *yColumnEdit = nullptr, *dataColumnEdit = nullptr;
     QPushButton* okButton = nullptr;
 
 private:

@@ -39,10 +39,10 @@ GridDialog::GridDialog(ProgramState& programState) : m_state(programState) {
 }
 
 void GridDialog::buildWindow() {
-    bound_fle = textBox("bound_fle", QString(), QStringLiteral("Boundary File"));
-    Dist = textBox("Dist", QString(), QStringLiteral("Distance between interpolation"));
-    grd_fle = textBox("grd_fle", QString(), QStringLiteral("Grid File"));
-    bound_fle->setMinimumWidth(fontMetrics().averageCharWidth() * kNameCharacters);
+    boundaryFileEdit = textBox("bound_fle", QString(), QStringLiteral("Boundary File"));
+    spacingEdit = textBox("Dist", QString(), QStringLiteral("Distance between interpolation"));
+    gridFileEdit = textBox("grd_fle", QString(), QStringLiteral("Grid File"));
+    boundaryFileEdit->setMinimumWidth(fontMetrics().averageCharWidth() * kNameCharacters);
     browseBoundaryButton = button("Command2", QStringLiteral(">"), QStringLiteral("Open Boundary File ..."));
     browseGridButton = button("Command1", QStringLiteral(">"), QStringLiteral("Save Grid File as ..."));
     for (QPushButton* browse : {browseGridButton, browseBoundaryButton})
@@ -50,8 +50,8 @@ void GridDialog::buildWindow() {
     // Both read ">": the names say which file each chooses.
     browseBoundaryButton->setAccessibleName(QStringLiteral("Browse boundary file"));
     browseGridButton->setAccessibleName(QStringLiteral("Browse grid file"));
-    state = new QLabel;
-    state->setObjectName(QStringLiteral("state"));
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("state"));
     progressBar = new QProgressBar;
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar->setAccessibleName(QStringLiteral("Grid generation"));
@@ -62,13 +62,13 @@ void GridDialog::buildWindow() {
     cancelButton = button("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Finish"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(captionFor("Label1_1", QStringLiteral("Boundary File"), bound_fle), 0, 0);
-    fields->addWidget(bound_fle, 0, 1);
+    fields->addWidget(captionFor("Label1_1", QStringLiteral("Boundary File"), boundaryFileEdit), 0, 0);
+    fields->addWidget(boundaryFileEdit, 0, 1);
     fields->addWidget(browseBoundaryButton, 0, 2);
-    fields->addWidget(captionFor("Label2", QStringLiteral("Distance between interpolation"), Dist), 1, 0);
-    fields->addWidget(Dist, 1, 1);
-    fields->addWidget(captionFor("Label1_0", QStringLiteral("Grid File"), grd_fle), 2, 0);
-    fields->addWidget(grd_fle, 2, 1);
+    fields->addWidget(captionFor("Label2", QStringLiteral("Distance between interpolation"), spacingEdit), 1, 0);
+    fields->addWidget(spacingEdit, 1, 1);
+    fields->addWidget(captionFor("Label1_0", QStringLiteral("Grid File"), gridFileEdit), 2, 0);
+    fields->addWidget(gridFileEdit, 2, 1);
     fields->addWidget(browseGridButton, 2, 2);
     fields->setColumnStretch(1, 1);
 
@@ -79,14 +79,15 @@ void GridDialog::buildWindow() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(state);
+    layout->addWidget(statusLabel);
     layout->addWidget(progressBar);
     layout->addLayout(buttons);
 }
 
 void GridDialog::openWithSpacing() {
-    if (auto* main = m_state.form<MainWindow>(form_name::mainWindow)) Dist->setText(main->controls().numint->text());
-    grd_fle->clear();
+    if (auto* main = m_state.form<MainWindow>(form_name::mainWindow))
+        spacingEdit->setText(main->controls().spacingEdit->text());
+    gridFileEdit->clear();
 }
 
 void GridDialog::openFromDigitiser() {
@@ -96,24 +97,23 @@ void GridDialog::openFromDigitiser() {
 
 void GridDialog::openGridDialogWithBoundary(const QString& boundaryFile, const QString&) {
     openWithSpacing();
-    bound_fle->setText(boundaryFile);
+    boundaryFileEdit->setText(boundaryFile);
     m_state.showWindow(form_name::gridDialog);
 }
 
-void GridDialog::setBoundaryFile(const QString& name) { bound_fle->setText(name); }
+void GridDialog::setBoundaryFile(const QString& name) { boundaryFileEdit->setText(name); }
 
 void GridDialog::browseGridFile() {
     const std::optional<QString> name =
         m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), QStringLiteral("grid.txt"),
                                       QStringLiteral("*.txt"));
-    if (name) grd_fle->setText(withTxt(*name));
+    if (name) gridFileEdit->setText(withTxt(*name));
 }
 
 void GridDialog::browseBoundaryFile() {
-    const std::optional<QString> name =
-        m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), bound_fle->text(),
-                                      QStringLiteral("*.txt"));
-    if (name) bound_fle->setText(*name);
+    const std::optional<QString> name = m_state.dialogs().openFileName(
+        this, QStringLiteral("Open Boundary File ..."), boundaryFileEdit->text(), QStringLiteral("*.txt"));
+    if (name) boundaryFileEdit->setText(*name);
 }
 
 void GridDialog::generateAndFinish() {

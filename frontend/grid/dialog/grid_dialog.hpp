@@ -23,7 +23,7 @@ class GridDialog : public QDialog {
 public:
     explicit GridDialog(ProgramState& state);
 
-    // Opened by the digitiser, whose saved boundary is already in `bound_fle`.
+    // Opened by the digitiser, whose saved boundary is already in `boundaryFileEdit`.
     void openFromDigitiser();
     // Opened by the main window for a boundary file; the data file is not used.
     void openGridDialogWithBoundary(const QString& boundaryFile, const QString& dataFile);
@@ -31,10 +31,10 @@ public:
     void setBoundaryFile(const QString& name);
     void generateGrid();
 
-    QLineEdit *bound_fle = nullptr, *Dist = nullptr, *grd_fle = nullptr;
+    QLineEdit *boundaryFileEdit = nullptr, *spacingEdit = nullptr, *gridFileEdit = nullptr;
     QPushButton *browseGridButton = nullptr, *browseBoundaryButton = nullptr, *okButton = nullptr,
                 *cancelButton = nullptr;
-    QLabel* state = nullptr;
+    QLabel* statusLabel = nullptr;
     QProgressBar* progressBar = nullptr;
 
 private:

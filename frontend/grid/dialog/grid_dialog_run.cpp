@@ -45,22 +45,22 @@ public:
 }  // namespace
 
 void GridDialog::showState(std::string_view text) {
-    state->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    state->repaint();
+    statusLabel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    statusLabel->repaint();
 }
 
 void GridDialog::generateGrid() {
     // The user confirms the grid file at every run; cancelling runs nothing.
-    const QString preset = grd_fle->text().isEmpty() ? QStringLiteral("grid") : grd_fle->text();
+    const QString preset = gridFileEdit->text().isEmpty() ? QStringLiteral("grid") : gridFileEdit->text();
     const std::optional<QString> chosen =
         m_state.dialogs().saveFileName(this, QStringLiteral("Save Grid File as ..."), preset, QStringLiteral("*.txt"));
     if (!chosen) return;
-    grd_fle->setText(QString::fromStdString(withDefaultExtension(chosen->toStdString(), "txt")));
+    gridFileEdit->setText(QString::fromStdString(withDefaultExtension(chosen->toStdString(), "txt")));
     repaint();
 
-    const QString spacing = Dist->text();
-    const QString gridFile = grd_fle->text();
-    const QString boundaryFile = bound_fle->text();
+    const QString spacing = spacingEdit->text();
+    const QString gridFile = gridFileEdit->text();
+    const QString boundaryFile = boundaryFileEdit->text();
     if (const auto error =
             gridRequestError({spacing.toStdString(), gridFile.toStdString(), boundaryFile.toStdString()})) {
         m_state.dialogs().message(this, QString::fromStdString(*error));
@@ -111,9 +111,9 @@ void GridDialog::handOver(const QString& spacing, const QString& gridFile) {
     auto* main = m_state.form<MainWindow>(form_name::mainWindow);
     if (main == nullptr) return;
     MainWindowControls& c = main->controls();
-    c.numint->setText(spacing);
-    main->select(c.intergrid);
-    c.gridfile->setText(gridFile);
+    c.spacingEdit->setText(spacing);
+    main->select(c.gridFileOption);
+    c.gridFileEdit->setText(gridFile);
 }
 
 }  // namespace kestro::frontend

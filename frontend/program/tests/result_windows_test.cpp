@@ -48,19 +48,19 @@ TEST_F(ResultWindows, ViewOutputShowsTheViewerWithoutDrawing) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->controls().rescaleButton->isHidden());
-    EXPECT_TRUE(view->controls().Labelmin1->text().isEmpty());
+    EXPECT_TRUE(view->controls().predictionMinimumLabel->text().isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ResultWindows, OutputFileConversionTakesTheMainWindowsFile) {
-    main->controls().Outdir->setText(work.path());
-    main->controls().krgfile->setText(QStringLiteral("field.txt"));
+    main->controls().outputDirectoryEdit->setText(work.path());
+    main->controls().krigedFileEdit->setText(QStringLiteral("field.txt"));
     QTest::mouseClick(main->controls().outputConversionButton, Qt::LeftButton);
     auto* converter = qobject_cast<OutputConverter*>(state->existingWindow(form_name::outputConverter));
     ASSERT_NE(converter, nullptr);
     EXPECT_TRUE(converter->isVisible());
-    EXPECT_EQ(converter->controls().Outdir->text(), work.path());
-    EXPECT_EQ(converter->controls().krgfile->text(), QStringLiteral("field.txt"));
+    EXPECT_EQ(converter->controls().outputDirectoryEdit->text(), work.path());
+    EXPECT_EQ(converter->controls().krigedFileEdit->text(), QStringLiteral("field.txt"));
 }
 
 TEST_F(ResultWindows, TheHookDrawsIntoTheViewer) {
@@ -74,7 +74,7 @@ TEST_F(ResultWindows, TheHookDrawsIntoTheViewer) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(view->controls().rescaleButton->isVisible());
-    EXPECT_EQ(view->controls().Labelmax1->text(), QStringLiteral("1.9"));
+    EXPECT_EQ(view->controls().predictionMaximumLabel->text(), QStringLiteral("1.9"));
 }
 
 }  // namespace

@@ -25,44 +25,47 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 void OutputConverter::takeMainWindowFiles() {
     auto* main = qobject_cast<MainWindow*>(m_state.existingWindow(form_name::mainWindow));
     if (main == nullptr) return;
-    c.Outdir->setText(main->controls().Outdir->text());
-    c.krgfile->setText(main->controls().krgfile->text());
+    c.outputDirectoryEdit->setText(main->controls().outputDirectoryEdit->text());
+    c.krigedFileEdit->setText(main->controls().krigedFileEdit->text());
 }
 
 void OutputConverter::browseKrigedFile() {
     const std::optional<QString> name =
-        m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "), c.krgfile->text());
+        m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "), c.krigedFileEdit->text());
     if (!name || name->isEmpty()) return;
     m_state.pickedFile = *name;
     const std::optional<FolderAndName> parts = splitAtLastSlash(m_state.pickedFile.toStdString());
     if (!parts) return;
-    c.Outdir->setText(fromStd(parts->folder));
-    c.krgfile->setText(fromStd(parts->name));
+    c.outputDirectoryEdit->setText(fromStd(parts->folder));
+    c.krigedFileEdit->setText(fromStd(parts->name));
 }
 
 TextExportOptions OutputConverter::textOptions() const {
     TextExportOptions options;
-    options.fieldEnd = c.tabs->isChecked() ? FieldEnd::Tab : c.space->isChecked() ? FieldEnd::Space : FieldEnd::Comma;
-    options.header = c.ihead->isChecked();
-    options.rowNumber = c.iron->isChecked();
-    options.missingValues = c.misval->isChecked();
+    options.fieldEnd = c.tabSeparatorOption->isChecked()     ? FieldEnd::Tab
+                       : c.spaceSeparatorOption->isChecked() ? FieldEnd::Space
+                                                             : FieldEnd::Comma;
+    options.header = c.includeHeaderBox->isChecked();
+    options.rowNumber = c.includeRowNumberBox->isChecked();
+    options.missingValues = c.includeMissingValuesBox->isChecked();
     return options;
 }
 
 GridConversion OutputConverter::gridConversion() const {
-    return {c.Outdir->text().toStdString(), c.krgfile->text().toStdString(), c.kfile->text().toStdString(),
-            c.vfile->text().toStdString(), c.surferFormat->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
+    return {c.outputDirectoryEdit->text().toStdString(), c.krigedFileEdit->text().toStdString(),
+            c.krigedGridFileEdit->text().toStdString(), c.errorGridFileEdit->text().toStdString(),
+            c.surferFormatOption->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
 }
 
 void OutputConverter::convertToText() {
-    if (c.textFile->text().trimmed().isEmpty()) {
+    if (c.convertedFileEdit->text().trimmed().isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Enter a name for the converted file."));
         return;
     }
     // Both names are taken in the output directory unless they carry a folder.
-    const QDir outputFolder(QDir::current().absoluteFilePath(c.Outdir->text()));
-    const std::string input = outputFolder.absoluteFilePath(c.krgfile->text()).toStdString();
-    const std::string output = outputFolder.absoluteFilePath(c.textFile->text()).toStdString();
+    const QDir outputFolder(QDir::current().absoluteFilePath(c.outputDirectoryEdit->text()));
+    const std::string input = outputFolder.absoluteFilePath(c.krigedFileEdit->text()).toStdString();
+    const std::string output = outputFolder.absoluteFilePath(c.convertedFileEdit->text()).toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::string> error = convertKrigedFile(input, output, textOptions());
     QApplication::restoreOverrideCursor();

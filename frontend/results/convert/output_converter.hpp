@@ -25,11 +25,12 @@ public:
     explicit OutputConverter(ProgramState& state);
 
     struct Controls {
-        QLineEdit *Outdir = nullptr, *krgfile = nullptr, *textFile = nullptr, *kfile = nullptr, *vfile = nullptr;
+        QLineEdit *outputDirectoryEdit = nullptr, *krigedFileEdit = nullptr, *convertedFileEdit = nullptr,
+                  *krigedGridFileEdit = nullptr, *errorGridFileEdit = nullptr;
         QPushButton *browseKrigedButton = nullptr, *convertTextButton = nullptr, *convertGridButton = nullptr;
-        QRadioButton *koma = nullptr, *tabs = nullptr, *space = nullptr, *surferFormat = nullptr,
-                     *arcAsciiFormat = nullptr;
-        QCheckBox *ihead = nullptr, *iron = nullptr, *misval = nullptr;
+        QRadioButton *commaSeparatorOption = nullptr, *tabSeparatorOption = nullptr, *spaceSeparatorOption = nullptr,
+                     *surferFormatOption = nullptr, *arcAsciiFormatOption = nullptr;
+        QCheckBox *includeHeaderBox = nullptr, *includeRowNumberBox = nullptr, *includeMissingValuesBox = nullptr;
     };
     Controls& controls() { return c; }
 

@@ -43,43 +43,49 @@ OutputConverter::OutputConverter(ProgramState& state) : m_state(state) {
 }
 
 void OutputConverter::buildWindow() {
-    c.Outdir = textBox(this, "Outdir", QStringLiteral("Output directory"));
-    c.krgfile = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
+    c.outputDirectoryEdit = textBox(this, "Outdir", QStringLiteral("Output directory"));
+    c.krigedFileEdit = textBox(this, "krgfile", QStringLiteral("Kestro Output File"), QStringLiteral("kriged.txt"));
     c.browseKrigedButton =
         named(new QPushButton(QStringLiteral("..."), this), "Command6", QStringLiteral("Browse directory"));
     c.browseKrigedButton->setToolTip(QStringLiteral("Browse directory"));
     // Room for a folder of some depth; the boxes grow with the window.
-    c.Outdir->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
+    c.outputDirectoryEdit->setMinimumWidth(fontMetrics().averageCharWidth() * kNameBoxChars);
     auto* source = new QGridLayout;
     source->addWidget(new QLabel(QStringLiteral("Output directory"), this), 0, 0);
-    source->addWidget(c.Outdir, 0, 1);
+    source->addWidget(c.outputDirectoryEdit, 0, 1);
     source->addWidget(c.browseKrigedButton, 0, 2);
     source->addWidget(new QLabel(QStringLiteral("Kestro Output File"), this), 1, 0);
-    source->addWidget(c.krgfile, 1, 1);
+    source->addWidget(c.krigedFileEdit, 1, 1);
     source->setColumnStretch(1, 1);
 
     auto* text = new QGroupBox(QStringLiteral("Text File"), this);
-    c.textFile = textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
+    c.convertedFileEdit =
+        textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
     auto* fieldEnd = new QGroupBox(QStringLiteral("End of field"), text);
-    c.koma = named(new QRadioButton(QStringLiteral("Comma"), fieldEnd), "koma", QStringLiteral("Comma"));
-    c.tabs = named(new QRadioButton(QStringLiteral("Tab"), fieldEnd), "tabs", QStringLiteral("Tab"));
-    c.space = named(new QRadioButton(QStringLiteral("Space"), fieldEnd), "space", QStringLiteral("Space"));
-    c.koma->setChecked(true);
+    c.commaSeparatorOption =
+        named(new QRadioButton(QStringLiteral("Comma"), fieldEnd), "koma", QStringLiteral("Comma"));
+    c.tabSeparatorOption = named(new QRadioButton(QStringLiteral("Tab"), fieldEnd), "tabs", QStringLiteral("Tab"));
+    c.spaceSeparatorOption =
+        named(new QRadioButton(QStringLiteral("Space"), fieldEnd), "space", QStringLiteral("Space"));
+    c.commaSeparatorOption->setChecked(true);
     auto* ends = new QVBoxLayout(fieldEnd);
-    for (QRadioButton* option : {c.koma, c.tabs, c.space}) ends->addWidget(option);
-    c.ihead = named(new QCheckBox(QStringLiteral("Include header"), text), "ihead", QStringLiteral("Include header"));
-    c.iron = named(new QCheckBox(QStringLiteral("Include row number"), text), "iron",
-                   QStringLiteral("Include row number"));
-    c.misval = named(new QCheckBox(QStringLiteral("Include missing values"), text), "misval",
-                     QStringLiteral("Include missing values"));
-    c.ihead->setChecked(true);
-    c.misval->setChecked(true);
+    for (QRadioButton* option : {c.commaSeparatorOption, c.tabSeparatorOption, c.spaceSeparatorOption})
+        ends->addWidget(option);
+    c.includeHeaderBox =
+        named(new QCheckBox(QStringLiteral("Include header"), text), "ihead", QStringLiteral("Include header"));
+    c.includeRowNumberBox =
+        named(new QCheckBox(QStringLiteral("Include row number"), text), "iron", QStringLiteral("Include row number"));
+    c.includeMissingValuesBox = named(new QCheckBox(QStringLiteral("Include missing values"), text), "misval",
+                                      QStringLiteral("Include missing values"));
+    c.includeHeaderBox->setChecked(true);
+    c.includeMissingValuesBox->setChecked(true);
     c.convertTextButton =
         named(new QPushButton(QStringLiteral("Convert"), text), "Command1", QStringLiteral("Convert to text file"));
     auto* outfileRow = new QFormLayout;
-    outfileRow->addRow(QStringLiteral("Converted file"), c.textFile);
+    outfileRow->addRow(QStringLiteral("Converted file"), c.convertedFileEdit);
     auto* checks = new QVBoxLayout;
-    for (QCheckBox* box : {c.ihead, c.iron, c.misval}) checks->addWidget(box);
+    for (QCheckBox* box : {c.includeHeaderBox, c.includeRowNumberBox, c.includeMissingValuesBox})
+        checks->addWidget(box);
     checks->addStretch();
     // Each Convert button beside its choices, not on a row of its own: the
     // window then fits a 600-pixel screen also with a large font.
@@ -96,21 +102,22 @@ void OutputConverter::buildWindow() {
     auto* note = new QLabel(QStringLiteral("A kriged output file of a regular grid (as made with the grid generator)\n"
                                            "can be converted into grid files for Surfer or for ArcView and other GIS."),
                             grid);
-    c.kfile = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
-    c.vfile = textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
-    c.surferFormat =
+    c.krigedGridFileEdit = textBox(grid, "kfile", QStringLiteral("Kriged grid file"), QStringLiteral("kriged.asc"));
+    c.errorGridFileEdit =
+        textBox(grid, "vfile", QStringLiteral("Std. dev of kriged grid file"), QStringLiteral("sd_kriged.asc"));
+    c.surferFormatOption =
         named(new QRadioButton(QStringLiteral("Surfer GRD file"), grid), "Option1", QStringLiteral("Surfer GRD file"));
-    c.arcAsciiFormat = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
-                             QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
-    c.arcAsciiFormat->setChecked(true);
+    c.arcAsciiFormatOption = named(new QRadioButton(QStringLiteral("ARC View/ GIS ASCII Raster Grid"), grid), "Option2",
+                                   QStringLiteral("ARC View/ GIS ASCII Raster Grid"));
+    c.arcAsciiFormatOption->setChecked(true);
     c.convertGridButton =
         named(new QPushButton(QStringLiteral("Convert"), grid), "Command2", QStringLiteral("Convert to grid files"));
     auto* names = new QFormLayout;
-    names->addRow(QStringLiteral("Kriged grid file"), c.kfile);
-    names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.vfile);
+    names->addRow(QStringLiteral("Kriged grid file"), c.krigedGridFileEdit);
+    names->addRow(QStringLiteral("Std. dev of kriged grid file"), c.errorGridFileEdit);
     auto* formats = new QVBoxLayout;
-    formats->addWidget(c.surferFormat);
-    formats->addWidget(c.arcAsciiFormat);
+    formats->addWidget(c.surferFormatOption);
+    formats->addWidget(c.arcAsciiFormatOption);
     auto* formatRow = new QHBoxLayout;
     formatRow->addLayout(formats, 1);
     formatRow->addWidget(c.convertGridButton, 0, Qt::AlignBottom);

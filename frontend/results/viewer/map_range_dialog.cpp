@@ -37,10 +37,14 @@ void MapRangeDialog::buildWindow() {
         QLineEdit** box;
     };
     const Row rows[] = {
-        {"Data min", "datmin", "dat_min", &c.datmin, &c.dat_min}, {"Data max", "datmax", "dat_max", &c.datmax, &c.dat_max},
-        {"Var Min", "varmin", "var_min", &c.varmin, &c.var_min},  {"Var Max", "varmax", "var_max", &c.varmax, &c.var_max},
-        {"x min", "xmin", "xmintxt", &c.xmin, &c.xmintxt},         {"x max", "xmax", "xmaxtxt", &c.xmax, &c.xmaxtxt},
-        {"y min", "ymin", "ymintxt", &c.ymin, &c.ymintxt},         {"y max", "ymax", "ymaxtxt", &c.ymax, &c.ymaxtxt},
+        {"Data min", "datmin", "dat_min", &c.predictionMinimumLabel, &c.predictionMinimumEdit},
+        {"Data max", "datmax", "dat_max", &c.predictionMaximumLabel, &c.predictionMaximumEdit},
+        {"Var Min", "varmin", "var_min", &c.errorMinimumLabel, &c.errorMinimumEdit},
+        {"Var Max", "varmax", "var_max", &c.errorMaximumLabel, &c.errorMaximumEdit},
+        {"x min", "xmin", "xmintxt", &c.xMinimumLabel, &c.xMinimumEdit},
+        {"x max", "xmax", "xmaxtxt", &c.xMaximumLabel, &c.xMaximumEdit},
+        {"y min", "ymin", "ymintxt", &c.yMinimumLabel, &c.yMinimumEdit},
+        {"y max", "ymax", "ymaxtxt", &c.yMaximumLabel, &c.yMaximumEdit},
     };
     int line = 0;
     for (const Row& row : rows) {
@@ -60,16 +64,16 @@ void MapRangeDialog::buildWindow() {
     }
     grid->setColumnStretch(2, 1);
 
-    c.blue = new QCheckBox(QStringLiteral("Blue-Red"), this);
-    c.blue->setObjectName(QStringLiteral("blue"));
-    c.blue->setAccessibleName(QStringLiteral("Blue-Red"));
+    c.blueRedBox = new QCheckBox(QStringLiteral("Blue-Red"), this);
+    c.blueRedBox->setObjectName(QStringLiteral("blue"));
+    c.blueRedBox->setAccessibleName(QStringLiteral("Blue-Red"));
     c.okButton = new QPushButton(QStringLiteral("OK"), this);
     c.okButton->setObjectName(QStringLiteral("Command1"));
     c.okButton->setAccessibleName(QStringLiteral("OK"));
     c.okButton->setDefault(true);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(c.blue);
+    bottom->addWidget(c.blueRedBox);
     bottom->addStretch();
     bottom->addWidget(c.okButton);
     auto* window = new QVBoxLayout(this);
@@ -77,33 +81,34 @@ void MapRangeDialog::buildWindow() {
     window->addLayout(bottom);
 }
 
-bool MapRangeDialog::blueRed() const { return c.blue->isChecked(); }
+bool MapRangeDialog::blueRed() const { return c.blueRedBox->isChecked(); }
 
 void MapRangeDialog::showFound(const MapRanges& r) {
-    c.datmin->setText(text(r.prediction.minimum));
-    c.datmax->setText(text(r.prediction.maximum));
-    c.varmin->setText(text(r.error.minimum));
-    c.varmax->setText(text(r.error.maximum));
-    c.xmin->setText(text(r.x.minimum));
-    c.xmax->setText(text(r.x.maximum));
-    c.ymin->setText(text(r.y.minimum));
-    c.ymax->setText(text(r.y.maximum));
+    c.predictionMinimumLabel->setText(text(r.prediction.minimum));
+    c.predictionMaximumLabel->setText(text(r.prediction.maximum));
+    c.errorMinimumLabel->setText(text(r.error.minimum));
+    c.errorMaximumLabel->setText(text(r.error.maximum));
+    c.xMinimumLabel->setText(text(r.x.minimum));
+    c.xMaximumLabel->setText(text(r.x.maximum));
+    c.yMinimumLabel->setText(text(r.y.minimum));
+    c.yMaximumLabel->setText(text(r.y.maximum));
 }
 
 void MapRangeDialog::setDrawingTexts(const DrawingLimits& l) {
-    c.dat_min->setText(text(l.dmin));
-    c.dat_max->setText(text(l.dmax));
-    c.var_min->setText(text(l.vmin));
-    c.var_max->setText(text(l.vmax));
-    c.xmintxt->setText(text(l.xmin));
-    c.xmaxtxt->setText(text(l.xmax));
-    c.ymintxt->setText(text(l.ymin));
-    c.ymaxtxt->setText(text(l.ymax));
+    c.predictionMinimumEdit->setText(text(l.dmin));
+    c.predictionMaximumEdit->setText(text(l.dmax));
+    c.errorMinimumEdit->setText(text(l.vmin));
+    c.errorMaximumEdit->setText(text(l.vmax));
+    c.xMinimumEdit->setText(text(l.xmin));
+    c.xMaximumEdit->setText(text(l.xmax));
+    c.yMinimumEdit->setText(text(l.ymin));
+    c.yMaximumEdit->setText(text(l.ymax));
 }
 
 DrawingLimits MapRangeDialog::typedLimits() const {
-    return {number(c.dat_min), number(c.dat_max), number(c.var_min), number(c.var_max),
-            number(c.xmintxt), number(c.xmaxtxt), number(c.ymintxt), number(c.ymaxtxt)};
+    return {number(c.predictionMinimumEdit), number(c.predictionMaximumEdit), number(c.errorMinimumEdit),
+            number(c.errorMaximumEdit),      number(c.xMinimumEdit),          number(c.xMaximumEdit),
+            number(c.yMinimumEdit),          number(c.yMaximumEdit)};
 }
 
 void MapRangeDialog::redrawWithTypedLimits() {

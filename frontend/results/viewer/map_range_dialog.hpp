@@ -26,11 +26,13 @@ public:
     explicit MapRangeDialog(ProgramState& state);
 
     struct Controls {
-        QLabel *datmin = nullptr, *datmax = nullptr, *varmin = nullptr, *varmax = nullptr;
-        QLabel *xmin = nullptr, *xmax = nullptr, *ymin = nullptr, *ymax = nullptr;
-        QLineEdit *dat_min = nullptr, *dat_max = nullptr, *var_min = nullptr, *var_max = nullptr;
-        QLineEdit *xmintxt = nullptr, *xmaxtxt = nullptr, *ymintxt = nullptr, *ymaxtxt = nullptr;
-        QCheckBox* blue = nullptr;
+        QLabel *predictionMinimumLabel = nullptr, *predictionMaximumLabel = nullptr, *errorMinimumLabel = nullptr,
+               *errorMaximumLabel = nullptr;
+        QLabel *xMinimumLabel = nullptr, *xMaximumLabel = nullptr, *yMinimumLabel = nullptr, *yMaximumLabel = nullptr;
+        QLineEdit *predictionMinimumEdit = nullptr, *predictionMaximumEdit = nullptr, *errorMinimumEdit = nullptr,
+                  *errorMaximumEdit = nullptr;
+        QLineEdit *xMinimumEdit = nullptr, *xMaximumEdit = nullptr, *yMinimumEdit = nullptr, *yMaximumEdit = nullptr;
+        QCheckBox* blueRedBox = nullptr;
         QPushButton* okButton = nullptr;
     };
     Controls& controls() { return c; }

@@ -99,10 +99,10 @@ void ResultMapViewer::buildWindow() {
         maps->setColumnStretch(column, kCaptionStretch);
         maps->setColumnStretch(column + 1, kStripStretch);
     };
-    addMap(0, c.predictionMap, c.pic_legend1, c.Labelmin1, c.Labelmax1, "Picture1", "pic_legend1", "Labelmin1",
-           "Labelmax1", QStringLiteral("Predicted"));
-    addMap(2, c.errorMap, c.pic_legend2, c.Labelmin2, c.Labelmax2, "Picture2", "pic_legend2", "Labelmin2", "Labelmax2",
-           QStringLiteral("Std Deviation of Prediction"));
+    addMap(0, c.predictionMap, c.predictionLegend, c.predictionMinimumLabel, c.predictionMaximumLabel, "Picture1",
+           "pic_legend1", "Labelmin1", "Labelmax1", QStringLiteral("Predicted"));
+    addMap(2, c.errorMap, c.errorLegend, c.errorMinimumLabel, c.errorMaximumLabel, "Picture2", "pic_legend2",
+           "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 

@@ -21,8 +21,9 @@ public:
 
     struct Controls {
         MapPicture *predictionMap = nullptr, *errorMap = nullptr;
-        LegendStrip *pic_legend1 = nullptr, *pic_legend2 = nullptr;
-        QLabel *Labelmin1 = nullptr, *Labelmax1 = nullptr, *Labelmin2 = nullptr, *Labelmax2 = nullptr;
+        LegendStrip *predictionLegend = nullptr, *errorLegend = nullptr;
+        QLabel *predictionMinimumLabel = nullptr, *predictionMaximumLabel = nullptr, *errorMinimumLabel = nullptr,
+               *errorMaximumLabel = nullptr;
         QToolButton *openFileButton = nullptr, *printButton = nullptr, *rescaleButton = nullptr;
         QToolButton* copyButtons[2] = {nullptr, nullptr};
     };

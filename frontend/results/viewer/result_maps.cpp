@@ -105,12 +105,12 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
     }
     reading.setTotal(m_pointCount);
     ResultMapViewer::Controls& c = view.controls();
-    c.pic_legend1->setColours(m_painting);
-    c.pic_legend2->setColours(m_painting);
-    c.Labelmin1->setText(legendText(limits.dmin));
-    c.Labelmax1->setText(legendText(limits.dmax));
-    c.Labelmin2->setText(legendText(limits.vmin));
-    c.Labelmax2->setText(legendText(limits.vmax));
+    c.predictionLegend->setColours(m_painting);
+    c.errorLegend->setColours(m_painting);
+    c.predictionMinimumLabel->setText(legendText(limits.dmin));
+    c.predictionMaximumLabel->setText(legendText(limits.dmax));
+    c.errorMinimumLabel->setText(legendText(limits.vmin));
+    c.errorMaximumLabel->setText(legendText(limits.vmax));
     const double side = cellSide(*window, m_pointCount);
     MapCanvas& prediction = c.predictionMap->canvas();
     MapCanvas& error = c.errorMap->canvas();

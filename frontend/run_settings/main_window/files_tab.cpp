@@ -47,48 +47,48 @@ QLayout* folderAndFileLists(MainWindowControls& c) {
 }
 
 QGroupBox* dataGroup(MainWindowControls& c) {
-    c.DatFile = textBox("DatFile", {}, QStringLiteral("Data File"));
+    c.dataFileEdit = textBox("DatFile", {}, QStringLiteral("Data File"));
     c.browseDataButton = button("Command1", QStringLiteral("..."), QStringLiteral("Browse file"));
     // Its tooltip is the grid file's button's too: the name says which file.
     c.browseDataButton->setAccessibleName(QStringLiteral("Browse data file"));
     c.selectDataButton = button("Command4", QStringLiteral("Select Data"));
-    c.numcol = textBox("numcol", {}, QStringLiteral("No. columns"));
-    c.colx = textBox("colx", {}, QStringLiteral("X column"));
-    c.coly = textBox("coly", {}, QStringLiteral("Y column"));
-    c.colz = textBox("colz", {}, QStringLiteral("Data column"));
-    c.valmis = textBox("valmis", QStringLiteral("-9999"), QStringLiteral("Missing value"));
+    c.columnCountEdit = textBox("numcol", {}, QStringLiteral("No. columns"));
+    c.xColumnEdit = textBox("colx", {}, QStringLiteral("X column"));
+    c.yColumnEdit = textBox("coly", {}, QStringLiteral("Y column"));
+    c.dataColumnEdit = textBox("colz", {}, QStringLiteral("Data column"));
+    c.missingValueEdit = textBox("valmis", QStringLiteral("-9999"), QStringLiteral("Missing value"));
 
     QGroupBox* data = group(QStringLiteral("Data"));
     auto* grid = new QGridLayout(data);
-    addLabelled(grid, 0, 0, QStringLiteral("Data File"), c.DatFile, 3);
+    addLabelled(grid, 0, 0, QStringLiteral("Data File"), c.dataFileEdit, 3);
     grid->addWidget(c.browseDataButton, 0, 4);
-    addLabelled(grid, 1, 0, QStringLiteral("No. columns"), c.numcol);
-    addLabelled(grid, 1, 2, QStringLiteral("Missing value"), c.valmis);
-    addLabelled(grid, 2, 0, QStringLiteral("X column"), c.colx);
-    addLabelled(grid, 2, 2, QStringLiteral("Y column"), c.coly);
-    addLabelled(grid, 3, 0, QStringLiteral("Data column"), c.colz);
+    addLabelled(grid, 1, 0, QStringLiteral("No. columns"), c.columnCountEdit);
+    addLabelled(grid, 1, 2, QStringLiteral("Missing value"), c.missingValueEdit);
+    addLabelled(grid, 2, 0, QStringLiteral("X column"), c.xColumnEdit);
+    addLabelled(grid, 2, 2, QStringLiteral("Y column"), c.yColumnEdit);
+    addLabelled(grid, 3, 0, QStringLiteral("Data column"), c.dataColumnEdit);
     grid->addWidget(c.selectDataButton, 3, 2, 1, 3);
     return data;
 }
 
 QGroupBox* outputGroup(MainWindowControls& c) {
-    c.Outdir = textBox("Outdir", {}, QStringLiteral("Output directory"));
+    c.outputDirectoryEdit = textBox("Outdir", {}, QStringLiteral("Output directory"));
     c.browseOutputButton = button("Command6", QStringLiteral("..."), QStringLiteral("Browse directory"));
-    c.Infile = textBox("Infile", QStringLiteral("control.txt"), QStringLiteral("Control File"));
-    c.krgfile = textBox("krgfile", QStringLiteral("kriged.txt"), QStringLiteral("Kriged Output File"));
-    c.reportFile = textBox("outfile", QStringLiteral("report.txt"), QStringLiteral("Report File"));
-    c.parfile = textBox("parfile", QStringLiteral("parameter.txt"), QStringLiteral("Parameter File"));
+    c.controlFileEdit = textBox("Infile", QStringLiteral("control.txt"), QStringLiteral("Control File"));
+    c.krigedFileEdit = textBox("krgfile", QStringLiteral("kriged.txt"), QStringLiteral("Kriged Output File"));
+    c.reportFileEdit = textBox("outfile", QStringLiteral("report.txt"), QStringLiteral("Report File"));
+    c.parameterFileEdit = textBox("parfile", QStringLiteral("parameter.txt"), QStringLiteral("Parameter File"));
     c.viewOutputButton = button("Command7", QStringLiteral("View Output"));
     c.outputConversionButton = button("Command5", QStringLiteral("Output File Conversion"));
 
     QGroupBox* output = group(QStringLiteral("Output"));
     auto* grid = new QGridLayout(output);
-    addLabelled(grid, 0, 0, QStringLiteral("Output directory"), c.Outdir);
+    addLabelled(grid, 0, 0, QStringLiteral("Output directory"), c.outputDirectoryEdit);
     grid->addWidget(c.browseOutputButton, 0, 2);
-    addLabelled(grid, 1, 0, QStringLiteral("Control File"), c.Infile);
-    addLabelled(grid, 2, 0, QStringLiteral("Kriged Output File"), c.krgfile);
-    addLabelled(grid, 3, 0, QStringLiteral("Report File"), c.reportFile);
-    addLabelled(grid, 4, 0, QStringLiteral("Parameter File"), c.parfile);
+    addLabelled(grid, 1, 0, QStringLiteral("Control File"), c.controlFileEdit);
+    addLabelled(grid, 2, 0, QStringLiteral("Kriged Output File"), c.krigedFileEdit);
+    addLabelled(grid, 3, 0, QStringLiteral("Report File"), c.reportFileEdit);
+    addLabelled(grid, 4, 0, QStringLiteral("Parameter File"), c.parameterFileEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(c.viewOutputButton);
     buttons->addWidget(c.outputConversionButton);

@@ -24,111 +24,113 @@ QGroupBox* optionsGroup(const QString& title, std::initializer_list<QWidget*> op
 }
 
 QVBoxLayout* methodAndRadius(MainWindowControls& c) {
-    c.punctual = option("punctual", QStringLiteral("Punctual kriging"));
-    c.block = option("block", QStringLiteral("Block kriging"));
-    c.block->setChecked(true);
-    c.xblock = textBox("xblock", QStringLiteral("10"), QStringLiteral("Block size x"));
-    c.yblock = textBox("yblock", QStringLiteral("10"), QStringLiteral("Block size y"));
-    c.calc_rad = option("calc_rad", QStringLiteral("Calculate radius"));
-    c.calc_rad->setChecked(true);
-    c.set_rad = option("set_rad", QStringLiteral("Set radius"));
-    c.rad = textBox("rad", QStringLiteral("100"), QStringLiteral("Search radius"));
-    c.rad->setEnabled(false);
+    c.punctualOption = option("punctual", QStringLiteral("Punctual kriging"));
+    c.blockOption = option("block", QStringLiteral("Block kriging"));
+    c.blockOption->setChecked(true);
+    c.blockSizeXEdit = textBox("xblock", QStringLiteral("10"), QStringLiteral("Block size x"));
+    c.blockSizeYEdit = textBox("yblock", QStringLiteral("10"), QStringLiteral("Block size y"));
+    c.calculateRadiusOption = option("calc_rad", QStringLiteral("Calculate radius"));
+    c.calculateRadiusOption->setChecked(true);
+    c.setRadiusOption = option("set_rad", QStringLiteral("Set radius"));
+    c.radiusEdit = textBox("rad", QStringLiteral("100"), QStringLiteral("Search radius"));
+    c.radiusEdit->setEnabled(false);
 
     QGroupBox* blockSize = group(QStringLiteral("Block Kriging"));
     auto* blockGrid = new QGridLayout(blockSize);
     blockGrid->addWidget(new QLabel(QStringLiteral("Block size")), 0, 0, 1, 2);
-    addLabelled(blockGrid, 1, 0, QStringLiteral("x"), c.xblock);
-    addLabelled(blockGrid, 2, 0, QStringLiteral("y"), c.yblock);
+    addLabelled(blockGrid, 1, 0, QStringLiteral("x"), c.blockSizeXEdit);
+    addLabelled(blockGrid, 2, 0, QStringLiteral("y"), c.blockSizeYEdit);
 
     auto* column = new QVBoxLayout;
-    column->addWidget(optionsGroup(QStringLiteral("Method"), {c.punctual, c.block}));
+    column->addWidget(optionsGroup(QStringLiteral("Method"), {c.punctualOption, c.blockOption}));
     column->addWidget(blockSize);
-    column->addWidget(optionsGroup(QStringLiteral("Search Radius"), {c.calc_rad, c.set_rad, c.rad}));
+    column->addWidget(
+        optionsGroup(QStringLiteral("Search Radius"), {c.calculateRadiusOption, c.setRadiusOption, c.radiusEdit}));
     column->addStretch();
     return column;
 }
 
 QVBoxLayout* neighbourhoodAndOptions(MainWindowControls& c) {
-    c.min_int = textBox("min_int", QStringLiteral("90"), QStringLiteral("Min no. data (min 4)"));
-    c.max_int = textBox("max_int", QStringLiteral("100"), QStringLiteral("Max no. data (max 300)"));
+    c.minimumPointsEdit = textBox("min_int", QStringLiteral("90"), QStringLiteral("Min no. data (min 4)"));
+    c.maximumPointsEdit = textBox("max_int", QStringLiteral("100"), QStringLiteral("Max no. data (max 300)"));
     c.lognormal = checkBox("lognormal", QStringLiteral("lognormal kriging"));
     c.trend = checkBox("trend", QStringLiteral("quadratic trend"));
     c.trend->setToolTip(QStringLiteral("Sorry this feature is not available yet"));
     c.trend->setEnabled(false);
-    c.sigsq = textBox("sigsq", QStringLiteral("0.0"), QStringLiteral("sigma2 (data uncertainty)"));
-    c.noneg = checkBox("noneg", QStringLiteral("non-negative weight"));
+    c.dataUncertaintyEdit = textBox("sigsq", QStringLiteral("0.0"), QStringLiteral("sigma2 (data uncertainty)"));
+    c.nonNegativeWeightsBox = checkBox("noneg", QStringLiteral("non-negative weight"));
 
     QGroupBox* neighbourhood = group(QStringLiteral("Neighborhood for interpolation"));
     auto* grid = new QGridLayout(neighbourhood);
-    addLabelled(grid, 0, 0, QStringLiteral("Min no. data (min 4)"), c.min_int);
-    addLabelled(grid, 1, 0, QStringLiteral("Max no. data (max 300)"), c.max_int);
+    addLabelled(grid, 0, 0, QStringLiteral("Min no. data (min 4)"), c.minimumPointsEdit);
+    addLabelled(grid, 1, 0, QStringLiteral("Max no. data (max 300)"), c.maximumPointsEdit);
 
     QGroupBox* uncertainty = group({});
     auto* uncertaintyGrid = new QGridLayout(uncertainty);
-    addLabelled(uncertaintyGrid, 0, 0, QStringLiteral("sigma2 (data uncertainty)"), c.sigsq);
+    addLabelled(uncertaintyGrid, 0, 0, QStringLiteral("sigma2 (data uncertainty)"), c.dataUncertaintyEdit);
 
     auto* column = new QVBoxLayout;
     column->addWidget(neighbourhood);
     column->addWidget(optionsGroup({}, {c.lognormal, c.trend}));
     column->addWidget(uncertainty);
-    column->addWidget(c.noneg);
+    column->addWidget(c.nonNegativeWeightsBox);
     column->addStretch();
     return column;
 }
 
 QGroupBox* rectangle(MainWindowControls& c) {
-    c.numint = textBox("numint", QStringLiteral("1"), QStringLiteral("Distance between interpolation"));
-    c.intermaxmin = option("intermaxmin", QStringLiteral("Interpolate data from min to max "));
-    c.intermaxmin->setChecked(true);
-    c.interlimit = option("interlimit", QStringLiteral("Define limit"));
-    c.minxint = textBox("minxint", QStringLiteral("0"), QStringLiteral("x min"));
-    c.maxxint = textBox("maxxint", QStringLiteral("0"), QStringLiteral("x max"));
-    c.minyint = textBox("minyint", QStringLiteral("0"), QStringLiteral("y min"));
-    c.maxyint = textBox("maxyint", QStringLiteral("0"), QStringLiteral("y max"));
-    for (QLineEdit* limit : {c.minxint, c.maxxint, c.minyint, c.maxyint}) limit->setEnabled(false);
+    c.spacingEdit = textBox("numint", QStringLiteral("1"), QStringLiteral("Distance between interpolation"));
+    c.dataRangeOption = option("intermaxmin", QStringLiteral("Interpolate data from min to max "));
+    c.dataRangeOption->setChecked(true);
+    c.ownLimitsOption = option("interlimit", QStringLiteral("Define limit"));
+    c.xMinimumEdit = textBox("minxint", QStringLiteral("0"), QStringLiteral("x min"));
+    c.xMaximumEdit = textBox("maxxint", QStringLiteral("0"), QStringLiteral("x max"));
+    c.yMinimumEdit = textBox("minyint", QStringLiteral("0"), QStringLiteral("y min"));
+    c.yMaximumEdit = textBox("maxyint", QStringLiteral("0"), QStringLiteral("y max"));
+    for (QLineEdit* limit : {c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit}) limit->setEnabled(false);
 
     QGroupBox* box = group(QStringLiteral("Rectangle Interpolation"));
     auto* spacing = new QGridLayout;
-    addLabelled(spacing, 0, 0, QStringLiteral("Distance between interpolation"), c.numint);
+    addLabelled(spacing, 0, 0, QStringLiteral("Distance between interpolation"), c.spacingEdit);
     auto* limits = new QGridLayout;
     limits->addWidget(new QLabel(QStringLiteral("min")), 0, 1, Qt::AlignHCenter);
     limits->addWidget(new QLabel(QStringLiteral("max")), 0, 2, Qt::AlignHCenter);
     limits->addWidget(new QLabel(QStringLiteral("x")), 1, 0);
-    limits->addWidget(c.minxint, 1, 1);
-    limits->addWidget(c.maxxint, 1, 2);
+    limits->addWidget(c.xMinimumEdit, 1, 1);
+    limits->addWidget(c.xMaximumEdit, 1, 2);
     limits->addWidget(new QLabel(QStringLiteral("y")), 2, 0);
-    limits->addWidget(c.minyint, 2, 1);
-    limits->addWidget(c.maxyint, 2, 2);
+    limits->addWidget(c.yMinimumEdit, 2, 1);
+    limits->addWidget(c.yMaximumEdit, 2, 2);
     limits->setColumnStretch(1, 1);
     limits->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(spacing);
-    layout->addWidget(c.intermaxmin);
-    layout->addWidget(c.interlimit);
+    layout->addWidget(c.dataRangeOption);
+    layout->addWidget(c.ownLimitsOption);
     layout->addLayout(limits);
     return box;
 }
 
 QVBoxLayout* predictionArea(MainWindowControls& c) {
-    c.define_boundary = option("define_boundary", QStringLiteral("Define field boundary"));
-    c.gen_bound = button("gen_bound", QStringLiteral("Generate Boundary"), QStringLiteral("Draw boundary around the field"));
-    c.intergrid = option("intergrid", QStringLiteral("Define Grid File"));
-    c.gridfile = textBox("gridfile", {}, QStringLiteral("Grid file"));
-    c.gridfile->setEnabled(false);
+    c.boundaryOption = option("define_boundary", QStringLiteral("Define field boundary"));
+    c.generateBoundaryButton =
+        button("gen_bound", QStringLiteral("Generate Boundary"), QStringLiteral("Draw boundary around the field"));
+    c.gridFileOption = option("intergrid", QStringLiteral("Define Grid File"));
+    c.gridFileEdit = textBox("gridfile", {}, QStringLiteral("Grid file"));
+    c.gridFileEdit->setEnabled(false);
     c.browseGridButton = button("Command2", QStringLiteral("..."), QStringLiteral("Browse file"));
     // Its tooltip is the data file's button's too: the name says which file.
     c.browseGridButton->setAccessibleName(QStringLiteral("Browse grid file"));
 
     QGroupBox* generate = group(QStringLiteral("Generate Grid"));
     auto* generateLayout = new QVBoxLayout(generate);
-    generateLayout->addWidget(c.define_boundary);
-    generateLayout->addWidget(c.gen_bound);
+    generateLayout->addWidget(c.boundaryOption);
+    generateLayout->addWidget(c.generateBoundaryButton);
 
     QGroupBox* gridFile = group({});
     auto* gridFileLayout = new QGridLayout(gridFile);
-    gridFileLayout->addWidget(c.intergrid, 0, 0, 1, 2);
-    gridFileLayout->addWidget(c.gridfile, 1, 0);
+    gridFileLayout->addWidget(c.gridFileOption, 0, 0, 1, 2);
+    gridFileLayout->addWidget(c.gridFileEdit, 1, 0);
     gridFileLayout->addWidget(c.browseGridButton, 1, 1);
 
     auto* column = new QVBoxLayout;

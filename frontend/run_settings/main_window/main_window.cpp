@@ -51,25 +51,25 @@ MainWindow::MainWindow(ProgramState& state) : m_state(state) {
 }
 
 void MainWindow::buildWindow() {
-    c.KrigTab = new QTabWidget;
-    c.KrigTab->setObjectName(QStringLiteral("KrigTab"));
-    c.KrigTab->addTab(buildFilesTab(c), QStringLiteral("Files"));
-    c.KrigTab->addTab(buildKrigingTab(c), QStringLiteral("Kriging"));
-    c.KrigTab->addTab(buildVariogramTab(c), QStringLiteral("Variogram"));
-    c.KrigTab->setCurrentIndex(0);
+    c.tabs = new QTabWidget;
+    c.tabs->setObjectName(QStringLiteral("KrigTab"));
+    c.tabs->addTab(buildFilesTab(c), QStringLiteral("Files"));
+    c.tabs->addTab(buildKrigingTab(c), QStringLiteral("Kriging"));
+    c.tabs->addTab(buildVariogramTab(c), QStringLiteral("Variogram"));
+    c.tabs->setCurrentIndex(0);
 
-    c.Run = button("Run", QStringLiteral("Run Kriging Program"), QStringLiteral("Click me to Krige"));
-    c.Save_Command = button("Save_Command", QStringLiteral("Save Control File"), QStringLiteral("Save parameters"));
-    c.Exit_Command = button("Exit_Command", QStringLiteral("Exit"), QStringLiteral("Exit program"));
+    c.runButton = button("Run", QStringLiteral("Run Kriging Program"), QStringLiteral("Click me to Krige"));
+    c.saveButton = button("Save_Command", QStringLiteral("Save Control File"), QStringLiteral("Save parameters"));
+    c.exitButton = button("Exit_Command", QStringLiteral("Exit"), QStringLiteral("Exit program"));
     auto* strip = new QHBoxLayout;
-    strip->addWidget(c.Run);
-    strip->addWidget(c.Save_Command);
-    strip->addWidget(c.Exit_Command);
+    strip->addWidget(c.runButton);
+    strip->addWidget(c.saveButton);
+    strip->addWidget(c.exitButton);
     strip->addStretch();
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(c.KrigTab, 1);
+    layout->addWidget(c.tabs, 1);
     layout->addLayout(strip);
     setCentralWidget(body);
 }
@@ -79,12 +79,12 @@ void MainWindow::loadStep() {
     c.folderList->setPath(QDir::currentPath());
     c.folderPath->setText(c.folderList->path());
     c.fileList->setPath(c.folderList->path());
-    c.Outdir->setText(c.folderList->path());
-    c.varmodel->addItems(kModels);
-    c.varmodel->setCurrentIndex(kStartModel);
-    c.define_par->setEnabled(false);
-    c.Weighting->addItems(kWeightings);
-    c.Weighting->setCurrentIndex(kStartWeighting);
+    c.outputDirectoryEdit->setText(c.folderList->path());
+    c.modelList->addItems(kModels);
+    c.modelList->setCurrentIndex(kStartModel);
+    c.defineParametersOption->setEnabled(false);
+    c.weightingList->addItems(kWeightings);
+    c.weightingList->setCurrentIndex(kStartWeighting);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

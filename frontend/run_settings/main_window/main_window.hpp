@@ -49,9 +49,9 @@ private:
     void optionSelected(OptionButton* option);
     void clearOthersInFrame(OptionButton* option);
     void defineParametersRule();
-    void varmodelRule();
+    void modelRule();
     void boundaryRule();
-    void maxdisRule();
+    void maxDistanceRule();
 
     // Actions.
     void runKriging();

@@ -30,14 +30,14 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 }  // namespace
 
 void MainWindow::connectActions() {
-    connect(c.Run, &QPushButton::clicked, this, &MainWindow::runKriging);
-    connect(c.Save_Command, &QPushButton::clicked, this, &MainWindow::saveControlFile);
-    connect(c.Exit_Command, &QPushButton::clicked, this, &QWidget::close);
+    connect(c.runButton, &QPushButton::clicked, this, &MainWindow::runKriging);
+    connect(c.saveButton, &QPushButton::clicked, this, &MainWindow::saveControlFile);
+    connect(c.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(c.browseDataButton, &QPushButton::clicked, this, &MainWindow::browseDataFile);
     connect(c.browseGridButton, &QPushButton::clicked, this, &MainWindow::browseGridFile);
     connect(c.selectDataButton, &QPushButton::clicked, this, &MainWindow::rescanColumns);
     connect(c.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
-    connect(c.gen_bound, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
+    connect(c.generateBoundaryButton, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
     // The windows these open are hooked into the program state by name.
     connect(c.fitVariogramButton, &QPushButton::clicked, this,
             [this] { m_state.showWindow(form_name::variogramWorkbench); });
@@ -107,14 +107,15 @@ void MainWindow::runKriging() {
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
     m_state.showWindow(form_name::resultMapViewer);
     if (m_state.procedures.drawResultMaps)
-        m_state.procedures.drawResultMaps(c.Outdir->text(), c.krgfile->text(), false);
+        m_state.procedures.drawResultMaps(c.outputDirectoryEdit->text(), c.krigedFileEdit->text(), false);
 }
 
 std::filesystem::path MainWindow::reportPath() const {
     // Where the engine leaves its report: in the output folder, or where it
     // started when that folder is missing.
-    return (engineWorkingFolder(m_state.programDirectory().work().toStdString(), c.Outdir->text().toStdString()) /
-            std::filesystem::path(c.reportFile->text().toStdString()))
+    return (engineWorkingFolder(m_state.programDirectory().work().toStdString(),
+                                c.outputDirectoryEdit->text().toStdString()) /
+            std::filesystem::path(c.reportFileEdit->text().toStdString()))
         .lexically_normal();
 }
 
@@ -127,55 +128,55 @@ void MainWindow::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Data File ..."), QString());
     if (!name) return;
     if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(*name);
-    c.DatFile->setText(*name);
+    c.dataFileEdit->setText(*name);
 }
 
 void MainWindow::rescanColumns() {
-    if (c.DatFile->text().isEmpty()) return;
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
+    if (c.dataFileEdit->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.dataFileEdit->text());
 }
 
 void MainWindow::browseGridFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Grid File ..."), QString());
-    c.gridfile->setText(name.value_or(QString()));
-    if (!c.gridfile->text().isEmpty()) select(c.intergrid);
+    c.gridFileEdit->setText(name.value_or(QString()));
+    if (!c.gridFileEdit->text().isEmpty()) select(c.gridFileOption);
 }
 
 void MainWindow::chooseKrigedOutput() {
-    const QString initial = c.krgfile->text();
+    const QString initial = c.krigedFileEdit->text();
     // A cancelled dialog hands back the name it opened with.
     const QString name = m_state.dialogs().saveFileName(this, QStringLiteral(" Save output as .. "), initial)
                              .value_or(initial);
     if (name.isEmpty()) return;
     const std::optional<FolderAndName> parts = splitAtLastSlash(name.toStdString());
     if (!parts) return;
-    c.krgfile->setText(fromStd(parts->name));
-    c.Outdir->setText(fromStd(parts->folder));
+    c.krigedFileEdit->setText(fromStd(parts->name));
+    c.outputDirectoryEdit->setText(fromStd(parts->folder));
 }
 
 void MainWindow::openBoundaryDigitiser() {
     const std::optional<std::string_view> columns =
-        dataColumnProblem(c.numcol->text().toStdString(), c.colx->text().toStdString(),
-                          c.coly->text().toStdString(), c.colz->text().toStdString());
+        dataColumnProblem(c.columnCountEdit->text().toStdString(), c.xColumnEdit->text().toStdString(),
+                          c.yColumnEdit->text().toStdString(), c.dataColumnEdit->text().toStdString());
     Dialogs& dialogs = m_state.dialogs();
     if (columns) {
         dialogs.message(this, fromStd(std::string(*columns)));
-    } else if (c.DatFile->text().isEmpty()) {
+    } else if (c.dataFileEdit->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, no Data File is specified yet"));
     } else if (m_state.procedures.digitiseBoundary) {
-        m_state.procedures.digitiseBoundary(c.DatFile->text());
+        m_state.procedures.digitiseBoundary(c.dataFileEdit->text());
     }
 }
 
 void MainWindow::pickDataFile() {
     QListWidgetItem* item = c.fileList->currentItem();
     if (item == nullptr || !item->isSelected()) return;
-    c.DatFile->setText(fromStd(joinFolderAndName(c.folderList->path().toStdString(), item->text().toStdString())));
+    c.dataFileEdit->setText(fromStd(joinFolderAndName(c.folderList->path().toStdString(), item->text().toStdString())));
 }
 
 void MainWindow::pickAndScanDataFile() {
     pickDataFile();
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.DatFile->text());
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.dataFileEdit->text());
 }
 
 void MainWindow::changeDrive() {

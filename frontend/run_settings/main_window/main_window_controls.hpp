@@ -15,8 +15,8 @@ class FolderList;
 class OptionButton;
 
 struct MainWindowControls {
-    QTabWidget* KrigTab = nullptr;
-    QPushButton *Run = nullptr, *Save_Command = nullptr, *Exit_Command = nullptr;
+    QTabWidget* tabs = nullptr;
+    QPushButton *runButton = nullptr, *saveButton = nullptr, *exitButton = nullptr;
 
     // Tab "Files".
     QLineEdit* title = nullptr;
@@ -24,28 +24,33 @@ struct MainWindowControls {
     FolderList* folderList = nullptr;
     QLabel* folderPath = nullptr;
     FileList* fileList = nullptr;
-    QLineEdit *DatFile = nullptr, *numcol = nullptr, *colx = nullptr, *coly = nullptr, *colz = nullptr,
-              *valmis = nullptr;
-    QLineEdit *Outdir = nullptr, *Infile = nullptr, *krgfile = nullptr, *reportFile = nullptr, *parfile = nullptr;
+    QLineEdit *dataFileEdit = nullptr, *columnCountEdit = nullptr, *xColumnEdit = nullptr, *yColumnEdit = nullptr,
+              *dataColumnEdit = nullptr, *missingValueEdit = nullptr;
+    QLineEdit *outputDirectoryEdit = nullptr, *controlFileEdit = nullptr, *krigedFileEdit = nullptr,
+              *reportFileEdit = nullptr, *parameterFileEdit = nullptr;
     QPushButton *browseDataButton = nullptr, *selectDataButton = nullptr, *browseOutputButton = nullptr,
                 *viewOutputButton = nullptr, *outputConversionButton = nullptr;
 
     // Tab "Kriging".
-    OptionButton *punctual = nullptr, *block = nullptr, *calc_rad = nullptr, *set_rad = nullptr;
-    OptionButton *intermaxmin = nullptr, *interlimit = nullptr, *define_boundary = nullptr, *intergrid = nullptr;
-    QLineEdit *xblock = nullptr, *yblock = nullptr, *rad = nullptr, *min_int = nullptr, *max_int = nullptr,
-              *sigsq = nullptr;
-    QLineEdit *numint = nullptr, *minxint = nullptr, *maxxint = nullptr, *minyint = nullptr, *maxyint = nullptr,
-              *gridfile = nullptr;
-    QCheckBox *lognormal = nullptr, *trend = nullptr, *noneg = nullptr;
-    QPushButton *gen_bound = nullptr, *browseGridButton = nullptr;
+    OptionButton *punctualOption = nullptr, *blockOption = nullptr, *calculateRadiusOption = nullptr,
+                 *setRadiusOption = nullptr;
+    OptionButton *dataRangeOption = nullptr, *ownLimitsOption = nullptr, *boundaryOption = nullptr,
+                 *gridFileOption = nullptr;
+    QLineEdit *blockSizeXEdit = nullptr, *blockSizeYEdit = nullptr, *radiusEdit = nullptr, *minimumPointsEdit = nullptr,
+              *maximumPointsEdit = nullptr, *dataUncertaintyEdit = nullptr;
+    QLineEdit *spacingEdit = nullptr, *xMinimumEdit = nullptr, *xMaximumEdit = nullptr, *yMinimumEdit = nullptr,
+              *yMaximumEdit = nullptr, *gridFileEdit = nullptr;
+    QCheckBox *lognormal = nullptr, *trend = nullptr, *nonNegativeWeightsBox = nullptr;
+    QPushButton *generateBoundaryButton = nullptr, *browseGridButton = nullptr;
 
     // Tab "Variogram".
-    QComboBox *varmodel = nullptr, *Weighting = nullptr;
-    OptionButton *locvar = nullptr, *glovar = nullptr, *compute_var = nullptr, *define_par = nullptr;
-    QLineEdit *lags = nullptr, *tolag = nullptr, *distance = nullptr;
-    QLineEdit *C0 = nullptr, *C1 = nullptr, *A1 = nullptr, *C2 = nullptr, *A2 = nullptr, *alfa = nullptr;
-    QCheckBox *maxdis = nullptr, *plot_var = nullptr, *plot_map = nullptr;
+    QComboBox *modelList = nullptr, *weightingList = nullptr;
+    OptionButton *localVariogramOption = nullptr, *globalVariogramOption = nullptr, *computeVariogramOption = nullptr,
+                 *defineParametersOption = nullptr;
+    QLineEdit *lagCountEdit = nullptr, *lagToleranceEdit = nullptr, *maxDistanceEdit = nullptr;
+    QLineEdit *c0Edit = nullptr, *c1Edit = nullptr, *a1Edit = nullptr, *c2Edit = nullptr, *a2Edit = nullptr,
+              *alphaEdit = nullptr;
+    QCheckBox *maxDistanceBox = nullptr, *plotVariogramBox = nullptr, *plotMapBox = nullptr;
     QPushButton* fitVariogramButton = nullptr;
 };
 

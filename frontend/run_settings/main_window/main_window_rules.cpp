@@ -28,17 +28,19 @@ constexpr int kFirstDoubleModel = 8;
 }  // namespace
 
 void MainWindow::connectRules() {
-    for (OptionButton* option : {c.punctual, c.block, c.calc_rad, c.set_rad, c.intermaxmin, c.interlimit,
-                                 c.define_boundary, c.intergrid, c.locvar, c.glovar, c.compute_var, c.define_par}) {
+    for (OptionButton* option :
+         {c.punctualOption, c.blockOption, c.calculateRadiusOption, c.setRadiusOption, c.dataRangeOption,
+          c.ownLimitsOption, c.boundaryOption, c.gridFileOption, c.localVariogramOption, c.globalVariogramOption,
+          c.computeVariogramOption, c.defineParametersOption}) {
         connect(option, &QAbstractButton::toggled, this, [this, option](bool on) {
             if (on) optionSelected(option);
         });
     }
-    connect(c.maxdis, &QCheckBox::toggled, this, &MainWindow::maxdisRule);
+    connect(c.maxDistanceBox, &QCheckBox::toggled, this, &MainWindow::maxDistanceRule);
     // A choice from the list runs the rule; typing a name does not, nor does
     // Enter or leaving the list when the typed text names an item.
-    connect(c.varmodel, &QComboBox::activated, this, [this] {
-        if (!finishingTypedText(c.varmodel)) varmodelRule();
+    connect(c.modelList, &QComboBox::activated, this, [this] {
+        if (!finishingTypedText(c.modelList)) modelRule();
     });
 }
 
@@ -49,23 +51,25 @@ void MainWindow::select(OptionButton* option) {
 
 void MainWindow::setTicked(QCheckBox* box, bool ticked) {
     if (box->isChecked() == ticked) {
-        if (box == c.maxdis) maxdisRule();
+        if (box == c.maxDistanceBox) maxDistanceRule();
         return;
     }
     box->setChecked(ticked);
 }
 
 void MainWindow::selectModel(int position) {
-    c.varmodel->setCurrentIndex(position);
-    varmodelRule();
+    c.modelList->setCurrentIndex(position);
+    modelRule();
 }
 
-void MainWindow::selectWeighting(int position) { c.Weighting->setCurrentIndex(position); }
+void MainWindow::selectWeighting(int position) { c.weightingList->setCurrentIndex(position); }
 
 void MainWindow::clearOthersInFrame(OptionButton* option) {
-    const std::vector<std::vector<OptionButton*>> frames = {
-        {c.punctual, c.block}, {c.calc_rad, c.set_rad}, {c.intermaxmin, c.interlimit},
-        {c.locvar, c.glovar},  {c.compute_var, c.define_par}};
+    const std::vector<std::vector<OptionButton*>> frames = {{c.punctualOption, c.blockOption},
+                                                            {c.calculateRadiusOption, c.setRadiusOption},
+                                                            {c.dataRangeOption, c.ownLimitsOption},
+                                                            {c.localVariogramOption, c.globalVariogramOption},
+                                                            {c.computeVariogramOption, c.defineParametersOption}};
     for (const auto& frame : frames) {
         if (std::find(frame.begin(), frame.end(), option) == frame.end()) continue;
         for (OptionButton* other : frame)
@@ -75,67 +79,67 @@ void MainWindow::clearOthersInFrame(OptionButton* option) {
 
 void MainWindow::optionSelected(OptionButton* option) {
     clearOthersInFrame(option);
-    if (option == c.punctual || option == c.block) {
-        enable({c.xblock, c.yblock}, option == c.block);
-    } else if (option == c.calc_rad || option == c.set_rad) {
-        c.rad->setEnabled(option == c.set_rad);
-    } else if (option == c.glovar) {
-        c.define_par->setEnabled(true);
-    } else if (option == c.locvar) {
-        c.define_par->setEnabled(false);
-        select(c.compute_var);
-    } else if (option == c.compute_var) {
-        enable({c.C0, c.C1, c.C2, c.A1, c.A2, c.alfa}, false);
-        enable({c.lags, c.distance, c.plot_var, c.plot_map, c.Weighting}, true);
-    } else if (option == c.define_par) {
+    if (option == c.punctualOption || option == c.blockOption) {
+        enable({c.blockSizeXEdit, c.blockSizeYEdit}, option == c.blockOption);
+    } else if (option == c.calculateRadiusOption || option == c.setRadiusOption) {
+        c.radiusEdit->setEnabled(option == c.setRadiusOption);
+    } else if (option == c.globalVariogramOption) {
+        c.defineParametersOption->setEnabled(true);
+    } else if (option == c.localVariogramOption) {
+        c.defineParametersOption->setEnabled(false);
+        select(c.computeVariogramOption);
+    } else if (option == c.computeVariogramOption) {
+        enable({c.c0Edit, c.c1Edit, c.c2Edit, c.a1Edit, c.a2Edit, c.alphaEdit}, false);
+        enable({c.lagCountEdit, c.maxDistanceEdit, c.plotVariogramBox, c.plotMapBox, c.weightingList}, true);
+    } else if (option == c.defineParametersOption) {
         defineParametersRule();
-    } else if (option == c.intergrid) {
-        c.gridfile->setEnabled(true);
-        enable({c.minxint, c.maxxint, c.minyint, c.maxyint, c.numint}, false);
-        for (OptionButton* other : {c.intermaxmin, c.interlimit, c.define_boundary}) other->setChecked(false);
-    } else if (option == c.interlimit || option == c.intermaxmin) {
-        c.gridfile->setEnabled(false);
-        enable({c.minxint, c.maxxint, c.minyint, c.maxyint}, option == c.interlimit);
-        enable({c.numint, c.calc_rad}, true);
-        for (OptionButton* other : {c.intergrid, c.define_boundary}) other->setChecked(false);
-    } else if (option == c.define_boundary) {
+    } else if (option == c.gridFileOption) {
+        c.gridFileEdit->setEnabled(true);
+        enable({c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit, c.spacingEdit}, false);
+        for (OptionButton* other : {c.dataRangeOption, c.ownLimitsOption, c.boundaryOption}) other->setChecked(false);
+    } else if (option == c.ownLimitsOption || option == c.dataRangeOption) {
+        c.gridFileEdit->setEnabled(false);
+        enable({c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit}, option == c.ownLimitsOption);
+        enable({c.spacingEdit, c.calculateRadiusOption}, true);
+        for (OptionButton* other : {c.gridFileOption, c.boundaryOption}) other->setChecked(false);
+    } else if (option == c.boundaryOption) {
         boundaryRule();
     }
 }
 
 // The model code and which parameter boxes the model uses.
 void MainWindow::defineParametersRule() {
-    const int model = selectedPosition(c.varmodel) + 1;
+    const int model = selectedPosition(c.modelList) + 1;
     m_state.shared.modelNumber = model;
-    enable({c.C0, c.C1, c.A1}, true);
-    enable({c.C2, c.A2}, model >= kFirstDoubleModel);
-    c.alfa->setEnabled(model >= kFirstShapeModel && model < kFirstDoubleModel);
+    enable({c.c0Edit, c.c1Edit, c.a1Edit}, true);
+    enable({c.c2Edit, c.a2Edit}, model >= kFirstDoubleModel);
+    c.alphaEdit->setEnabled(model >= kFirstShapeModel && model < kFirstDoubleModel);
 }
 
-void MainWindow::varmodelRule() {
-    if (c.compute_var->isChecked()) return;
+void MainWindow::modelRule() {
+    if (c.computeVariogramOption->isChecked()) return;
     defineParametersRule();
 }
 
-void MainWindow::maxdisRule() { c.distance->setEnabled(c.maxdis->isChecked()); }
+void MainWindow::maxDistanceRule() { c.maxDistanceEdit->setEnabled(c.maxDistanceBox->isChecked()); }
 
 void MainWindow::boundaryRule() {
-    if (c.DatFile->text().isEmpty()) {
+    if (c.dataFileEdit->text().isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Error, no Data-File is specified"));
-        c.define_boundary->setChecked(false);
+        c.boundaryOption->setChecked(false);
         return;
     }
-    enable({c.gridfile, c.minxint, c.maxxint, c.minyint, c.maxyint}, false);
-    c.numint->setEnabled(true);
-    for (OptionButton* other : {c.intergrid, c.intermaxmin, c.interlimit}) other->setChecked(false);
+    enable({c.gridFileEdit, c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit}, false);
+    c.spacingEdit->setEnabled(true);
+    for (OptionButton* other : {c.gridFileOption, c.dataRangeOption, c.ownLimitsOption}) other->setChecked(false);
     const std::optional<QString> boundary =
         m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), QString());
     if (!boundary) {
-        c.define_boundary->setChecked(false);
+        c.boundaryOption->setChecked(false);
         return;
     }
     if (m_state.procedures.openGridDialogWithBoundary)
-        m_state.procedures.openGridDialogWithBoundary(*boundary, c.DatFile->text());
+        m_state.procedures.openGridDialogWithBoundary(*boundary, c.dataFileEdit->text());
 }
 
 }  // namespace kestro::frontend

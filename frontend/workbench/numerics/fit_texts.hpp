@@ -1,5 +1,5 @@
 #pragma once
-// What the workbench's `warning` label and parameter rows say about a fit:
+// What the workbench's `warningLabel` and parameter rows say about a fit:
 // its outcome, the arithmetic faults met on the way, and where each parameter
 // ended.
 #include <string>

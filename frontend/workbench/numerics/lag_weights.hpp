@@ -1,6 +1,6 @@
 #pragma once
 // The weight of every lag class in the workbench's fit, from the weighting
-// scheme (the `Weighting` list position): 0 unity, 1 sqrt(n), 2 1/v,
+// scheme (the `weightingList` position): 0 unity, 1 sqrt(n), 2 1/v,
 // 3 sqrt(n)/v, with n the class's number of pairs and v the variance of its
 // pairs' semivariances as read (the engine's fit takes the square root of v;
 // the workbench does not).

@@ -30,8 +30,8 @@ struct FitStep {
     int iteration = 0;
     double rmse = 0;                          // unweighted, over the rows in use
     ParameterVector parameters{};             // the start values, then each accepted step's
-    std::string iterationText;                // for `iter_text`
-    std::string rmseText;  // for `sse_text`: the program's number text at the start, formatNumber after
+    std::string iterationText;                // for `iterationEdit`
+    std::string rmseText;  // for `rmseEdit`: the program's number text at the start, formatNumber after
     std::vector<std::string> parameterTexts;  // for the rows' value boxes; empty at the start
 };
 
@@ -47,14 +47,14 @@ struct FitObserver {
 
 struct FitResult {
     FitStatus status = FitStatus::Converged;
-    std::string warning;     // fitStatusText(status): the `warning` label after the fit
-    int iterations = 0;      // count of the last accepted iteration (`iter_text` keeps it)
+    std::string warning;     // fitStatusText(status): the `warningLabel` after the fit
+    int iterations = 0;      // count of the last accepted iteration (`iterationEdit` keeps it)
     double sse = 0;          // unweighted sum of squares of the published parameters
     double weightedSse = 0;  // the sum the fit minimises, at the published parameters
     double rmse = 0;
     double aic = 0;        // n ln(SSE) + 2 parameterCount; 0 when the fit is exact
-    std::string rmseText;  // formatNumber, for `sse_text`
-    std::string aicText;   // formatNumber, for `AIC_text`
+    std::string rmseText;  // formatNumber, for `rmseEdit`
+    std::string aicText;   // formatNumber, for `aicEdit`
     // Row statuses (`statusLabel`) of parameters 0..parameterCount-1: "Fixed", "Max", "Min" or empty.
     std::array<std::string, kMaxParameters> rowLabels;
 };

@@ -50,7 +50,7 @@ struct PlotScene {
     std::vector<PlotPoint> curve;
 
     std::array<RgbColour, kPairColourCount> legend{};
-    std::string fewestPairsText, mostPairsText;  // `Labelmin`, `Labelmax`
+    std::string fewestPairsText, mostPairsText;  // `fewestPairsLabel`, `mostPairsLabel`
 };
 
 struct PlotInput {

@@ -34,11 +34,11 @@ public:
     void recomputeStatistics();
     void plotVariogram();
 
-    // A `Weighting` choice.
+    // A `weightingList` choice.
     void weightingChosen(int position);
-    // The `go` button: a bounded weighted fit of the chosen model.
+    // The `fitButton`: a bounded weighted fit of the chosen model.
     void fitVariogram();
-    // The `save` button: hands the model back, then writes the fit report
+    // The `saveReportButton`: hands the model back, then writes the fit report
     // where the user chooses.
     void saveReport();
     // Reads a data file's x, y and value columns into the point store; false

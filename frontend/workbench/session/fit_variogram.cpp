@@ -1,4 +1,4 @@
-// The `go` button's fit and the fit report.
+// The `fitButton`'s fit and the fit report.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -15,12 +15,12 @@ class WorkbenchControls {
 public:
     virtual ~WorkbenchControls() = default;
 
-    // `varmodel` and `Weighting`: the selected position, -1 for none.
+    // `modelList` and `weightingList`: the selected position, -1 for none.
     virtual int modelPosition() const = 0;
     virtual int weightingPosition() const = 0;
 
-    // "Variogram Calculation": `datfil_text`, `def_maxdis`, `max_dis`,
-    // `num_lag`, `lagtol`.
+    // "Variogram Calculation": `dataFileEdit`, `maxDistanceBox`, `maxDistanceEdit`,
+    // `lagCountEdit`, `lagToleranceEdit`.
     virtual std::string dataFileText() const = 0;
     virtual bool maxDistanceDefined() const = 0;
     virtual std::string maxDistanceText() const = 0;
@@ -41,7 +41,7 @@ public:
     virtual void setSliderPosition(int row, int position) = 0;
     virtual void setStatusText(int row, const std::string& text) = 0;
 
-    // `iter_text`, `sse_text`, `AIC_text` and the status line `warning`;
+    // `iterationEdit`, `rmseEdit`, `aicEdit` and the status line `warningLabel`;
     // each shows at once, also while a fit keeps the window busy.
     virtual void setIterationText(const std::string& text) = 0;
     virtual void setRmseText(const std::string& text) = 0;
@@ -53,7 +53,7 @@ public:
     virtual void setProgress(int value) = 0;
     // The busy pointer while a step runs.
     virtual void setBusy(bool busy) = 0;
-    // `variogramPlot`, `legend`, `Labelmin` and `Labelmax`.
+    // `variogramPlot`, `legend`, `fewestPairsLabel` and `mostPairsLabel`.
     virtual void showPlot(const PlotScene& scene) = 0;
 };
 

@@ -27,7 +27,7 @@ public:
     std::array<bool, kParameterRows> fixed{};
     std::array<std::optional<int>, kParameterRows> slider{};
     std::string iteration, rmse, aic, warning;
-    std::vector<std::string> warnings;  // every text `warning` showed, in order
+    std::vector<std::string> warnings;  // every text `warningLabel` showed, in order
     int progressMaximum = 0, progress = 0;
     std::vector<bool> busy;
     std::optional<PlotScene> plot;

@@ -23,21 +23,21 @@ void VariogramWorkbench::transferToMainWindow() {
     if (main == nullptr) return;
     frontend::MainWindowControls& c = main->controls();
     const int model = m_state.shared.modelNumber;
-    if (model >= 1 && model <= c.varmodel->count()) main->selectModel(model - 1);
-    main->selectWeighting(Weighting->currentIndex());
-    c.tolag->setText(lagtol->text());
+    if (model >= 1 && model <= c.modelList->count()) main->selectModel(model - 1);
+    main->selectWeighting(weightingList->currentIndex());
+    c.lagToleranceEdit->setText(lagToleranceEdit->text());
     const HandBackParameters parameters = handBackParameters(m_data, model);
-    writeIfSet(c.C0, parameters.C0);
-    writeIfSet(c.C1, parameters.C1);
-    writeIfSet(c.A1, parameters.A1);
-    writeIfSet(c.alfa, parameters.alfa);
-    writeIfSet(c.C2, parameters.C2);
-    writeIfSet(c.A2, parameters.A2);
-    c.lags->setText(num_lag->text());
-    c.distance->setText(max_dis->text());
-    main->setTicked(c.maxdis, def_maxdis->isChecked());
-    main->select(c.glovar);
-    main->select(c.define_par);
+    writeIfSet(c.c0Edit, parameters.C0);
+    writeIfSet(c.c1Edit, parameters.C1);
+    writeIfSet(c.a1Edit, parameters.A1);
+    writeIfSet(c.alphaEdit, parameters.alfa);
+    writeIfSet(c.c2Edit, parameters.C2);
+    writeIfSet(c.a2Edit, parameters.A2);
+    c.lagCountEdit->setText(lagCountEdit->text());
+    c.maxDistanceEdit->setText(maxDistanceEdit->text());
+    main->setTicked(c.maxDistanceBox, maxDistanceBox->isChecked());
+    main->select(c.globalVariogramOption);
+    main->select(c.defineParametersOption);
 }
 
 }  // namespace kestro::workbench

@@ -53,21 +53,21 @@ VariogramWorkbench::VariogramWorkbench(frontend::ProgramState& state, WorkbenchD
 VariogramWorkbench::~VariogramWorkbench() = default;
 
 void VariogramWorkbench::connectHandlers() {
-    connect(croh, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
-    connect(copypic, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
-    connect(print, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
+    connect(crossHairButton, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
+    connect(copyButton, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
+    connect(printButton, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
     connect(variogramPlot, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::showPointer);
     connect(variogramPlot, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::clearPointer);
-    connect(def_maxdis, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
-    connect(varca, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
-    connect(save, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
-    connect(select, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
-    connect(browse, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
-    connect(go, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
+    connect(maxDistanceBox, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
+    connect(calculateVariogramButton, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
+    connect(saveReportButton, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
+    connect(selectDataButton, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
+    connect(browseDataButton, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
+    connect(fitButton, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
     // A choice from a list by the user; the load step and the procedures
     // call the handlers themselves.
-    connect(varmodel, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
-    connect(Weighting, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
+    connect(modelList, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
+    connect(weightingList, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
     for (int row = 0; row < kParameterRows; ++row) {
         const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
         // Edits by the user; the procedures' own writes run no handler.
@@ -82,43 +82,43 @@ void VariogramWorkbench::takeMainWindowSettings() {
     auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     m_loading = true;
     {
-        const QSignalBlocker quiet(varmodel);
-        for (const char* name : kModelNames) varmodel->addItem(QString::fromLatin1(name));
+        const QSignalBlocker quiet(modelList);
+        for (const char* name : kModelNames) modelList->addItem(QString::fromLatin1(name));
     }
-    varmodel->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().varmodel) : 0);
+    modelList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().modelList) : 0);
     modelChosen();
     variogramPlot->setScene(PlotScene{});
     legend->clear();
     {
-        const QSignalBlocker quiet(Weighting);
-        Weighting->addItems(kWeightingNames);
+        const QSignalBlocker quiet(weightingList);
+        weightingList->addItems(kWeightingNames);
     }
-    Weighting->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().Weighting) : 0);
+    weightingList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().weightingList) : 0);
     weightingChosen();
-    if (main != nullptr) lagtol->setText(main->controls().tolag->text());
+    if (main != nullptr) lagToleranceEdit->setText(main->controls().lagToleranceEdit->text());
     // The rows stay as the model's choice laid them out, every parameter the
     // fit works on whole on screen, named as any later choice names them.
     for (ParameterRow& r : m_rows) {
         r.valueBox->setAlignment(Qt::AlignRight);
         r.slider->setEnabled(false);  // inert until a variogram has been calculated
     }
-    go->setEnabled(false);
-    save->setEnabled(false);
-    warning->clear();
+    fitButton->setEnabled(false);
+    saveReportButton->setEnabled(false);
+    warningLabel->clear();
     if (main != nullptr) {
         const frontend::MainWindowControls& c = main->controls();
-        datfil_text->setText(c.DatFile->text());
-        num_lag->setText(c.lags->text());
-        max_dis->setText(c.distance->text());
-        def_maxdis->setChecked(c.maxdis->isChecked());
+        dataFileEdit->setText(c.dataFileEdit->text());
+        lagCountEdit->setText(c.lagCountEdit->text());
+        maxDistanceEdit->setText(c.maxDistanceEdit->text());
+        maxDistanceBox->setChecked(c.maxDistanceBox->isChecked());
     }
-    xlabel->clear();
-    ylabel->clear();
-    croh->setIcon(crossHairIcons[1]);
+    pointerDistanceLabel->clear();
+    pointerSemivarianceLabel->clear();
+    crossHairButton->setIcon(crossHairIcons[1]);
 }
 
 void VariogramWorkbench::modelChosen() {
-    const int model = varmodel->currentIndex() + 1;
+    const int model = modelList->currentIndex() + 1;
     m_state.shared.modelNumber = model;
     for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].statusLabel->clear();
     setRowCaption(0, QStringLiteral("C0"));
@@ -139,9 +139,9 @@ void VariogramWorkbench::modelChosen() {
     m_fit->loadFitted();
 }
 
-void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(Weighting->currentIndex()); }
+void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(weightingList->currentIndex()); }
 
-void VariogramWorkbench::maxDistanceTicked() { max_dis->setEnabled(def_maxdis->isChecked()); }
+void VariogramWorkbench::maxDistanceTicked() { maxDistanceEdit->setEnabled(maxDistanceBox->isChecked()); }
 
 void VariogramWorkbench::minimumEdited(int row) { m_fit->setParameterMinimum(row); }
 
@@ -151,7 +151,7 @@ void VariogramWorkbench::sliderMoved(int row, int position) { m_fit->sliderMoved
 
 void VariogramWorkbench::calculateVariogram() {
     frontend::Dialogs& dialogs = m_state.dialogs();
-    if (datfil_text->text().isEmpty()) {
+    if (dataFileEdit->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, Data file has not been selected"));
         return;
     }
@@ -168,22 +168,22 @@ void VariogramWorkbench::calculateVariogram() {
 
 void VariogramWorkbench::enableFitting() {
     for (ParameterRow& r : m_rows) r.slider->setEnabled(true);
-    go->setEnabled(true);
-    save->setEnabled(true);
-    Weighting->setEnabled(true);
+    fitButton->setEnabled(true);
+    saveReportButton->setEnabled(true);
+    weightingList->setEnabled(true);
 }
 
 void VariogramWorkbench::saveFitReport() { m_fit->saveReport(); }
 
 void VariogramWorkbench::selectDataColumns() {
-    if (datfil_text->text().isEmpty()) return;
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(datfil_text->text());
+    if (dataFileEdit->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(dataFileEdit->text());
 }
 
 void VariogramWorkbench::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QString(), QString());
-    datfil_text->setText(name.value_or(QString()));
-    m_state.pickedFile = datfil_text->text();
+    dataFileEdit->setText(name.value_or(QString()));
+    m_state.pickedFile = dataFileEdit->text();
     if (m_state.pickedFile.isEmpty()) return;
     if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(m_state.pickedFile);
 }
@@ -191,12 +191,12 @@ void VariogramWorkbench::browseDataFile() {
 void VariogramWorkbench::fitModel() { m_fit->fitVariogram(); }
 
 void VariogramWorkbench::loadVariogramData() {
-    m_state.pickedFile = datfil_text->text();
+    m_state.pickedFile = dataFileEdit->text();
     if (m_state.pickedFile.isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Select a data file first"));
         return;
     }
-    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) varca->setEnabled(true);
+    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) calculateVariogramButton->setEnabled(true);
 }
 
 void VariogramWorkbench::recomputeStatistics() { m_fit->recomputeStatistics(); }

@@ -128,26 +128,26 @@ private:
     bool m_loading = false;
 
     QLabel* dataFileLabel = nullptr;
-    QLineEdit* datfil_text = nullptr;
-    QPushButton *browse = nullptr, *select = nullptr;
+    QLineEdit* dataFileEdit = nullptr;
+    QPushButton *browseDataButton = nullptr, *selectDataButton = nullptr;
     QGroupBox* calculationGroup = nullptr;
     QLabel *lagCountLabel = nullptr, *lagToleranceLabel = nullptr;
-    QLineEdit *num_lag = nullptr, *lagtol = nullptr, *max_dis = nullptr;
-    QCheckBox* def_maxdis = nullptr;
-    QPushButton* varca = nullptr;
+    QLineEdit *lagCountEdit = nullptr, *lagToleranceEdit = nullptr, *maxDistanceEdit = nullptr;
+    QCheckBox* maxDistanceBox = nullptr;
+    QPushButton* calculateVariogramButton = nullptr;
     QGroupBox* modelGroup = nullptr;
-    QComboBox *varmodel = nullptr, *Weighting = nullptr;
+    QComboBox *modelList = nullptr, *weightingList = nullptr;
     QLabel* weightingLabel = nullptr;
     QGroupBox* fittingPanel = nullptr;
     std::array<ParameterRow, kParameterRows> m_rows{};
     QLabel *iterationLabel = nullptr, *rmseLabel = nullptr, *aicLabel = nullptr;
-    QLineEdit *iter_text = nullptr, *sse_text = nullptr, *AIC_text = nullptr;
-    QPushButton *go = nullptr, *save = nullptr;
-    QToolButton *croh = nullptr, *print = nullptr, *copypic = nullptr;
-    QLabel *xlabel = nullptr, *ylabel = nullptr;
+    QLineEdit *iterationEdit = nullptr, *rmseEdit = nullptr, *aicEdit = nullptr;
+    QPushButton *fitButton = nullptr, *saveReportButton = nullptr;
+    QToolButton *crossHairButton = nullptr, *printButton = nullptr, *copyButton = nullptr;
+    QLabel *pointerDistanceLabel = nullptr, *pointerSemivarianceLabel = nullptr;
     VariogramPlot* variogramPlot = nullptr;
     PairLegend* legend = nullptr;
-    QLabel *Labelmin = nullptr, *Labelmax = nullptr, *warning = nullptr;
+    QLabel *fewestPairsLabel = nullptr, *mostPairsLabel = nullptr, *warningLabel = nullptr;
     QProgressBar* progressBar = nullptr;
     // The cross-hair button's pictures: on (0) and off (1).
     std::array<QPixmap, 2> crossHairIcons;

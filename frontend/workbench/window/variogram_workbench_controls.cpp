@@ -23,13 +23,13 @@ void showAtOnce(QLineEdit* box, const std::string& text) {
 
 }  // namespace
 
-int VariogramWorkbench::modelPosition() const { return varmodel->currentIndex(); }
-int VariogramWorkbench::weightingPosition() const { return Weighting->currentIndex(); }
-std::string VariogramWorkbench::dataFileText() const { return datfil_text->text().toStdString(); }
-bool VariogramWorkbench::maxDistanceDefined() const { return def_maxdis->isChecked(); }
-std::string VariogramWorkbench::maxDistanceText() const { return max_dis->text().toStdString(); }
-std::string VariogramWorkbench::lagCountText() const { return num_lag->text().toStdString(); }
-std::string VariogramWorkbench::lagToleranceText() const { return lagtol->text().toStdString(); }
+int VariogramWorkbench::modelPosition() const { return modelList->currentIndex(); }
+int VariogramWorkbench::weightingPosition() const { return weightingList->currentIndex(); }
+std::string VariogramWorkbench::dataFileText() const { return dataFileEdit->text().toStdString(); }
+bool VariogramWorkbench::maxDistanceDefined() const { return maxDistanceBox->isChecked(); }
+std::string VariogramWorkbench::maxDistanceText() const { return maxDistanceEdit->text().toStdString(); }
+std::string VariogramWorkbench::lagCountText() const { return lagCountEdit->text().toStdString(); }
+std::string VariogramWorkbench::lagToleranceText() const { return lagToleranceEdit->text().toStdString(); }
 
 std::string VariogramWorkbench::valueText(int row) const {
     return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString();
@@ -66,13 +66,13 @@ void VariogramWorkbench::setStatusText(int row, const std::string& text) {
     status->repaint();
 }
 
-void VariogramWorkbench::setIterationText(const std::string& text) { showAtOnce(iter_text, text); }
-void VariogramWorkbench::setRmseText(const std::string& text) { showAtOnce(sse_text, text); }
-void VariogramWorkbench::setAicText(const std::string& text) { showAtOnce(AIC_text, text); }
+void VariogramWorkbench::setIterationText(const std::string& text) { showAtOnce(iterationEdit, text); }
+void VariogramWorkbench::setRmseText(const std::string& text) { showAtOnce(rmseEdit, text); }
+void VariogramWorkbench::setAicText(const std::string& text) { showAtOnce(aicEdit, text); }
 
 void VariogramWorkbench::setWarning(const std::string& text) {
-    warning->setText(qtext(text));
-    warning->repaint();
+    warningLabel->setText(qtext(text));
+    warningLabel->repaint();
 }
 
 void VariogramWorkbench::setProgressMaximum(int maximum) {
@@ -94,8 +94,8 @@ void VariogramWorkbench::setBusy(bool busy) {
 void VariogramWorkbench::showPlot(const PlotScene& scene) {
     variogramPlot->setScene(scene);
     legend->setScene(scene);
-    Labelmin->setText(qtext(scene.fewestPairsText));
-    Labelmax->setText(qtext(scene.mostPairsText));
+    fewestPairsLabel->setText(qtext(scene.fewestPairsText));
+    mostPairsLabel->setText(qtext(scene.mostPairsText));
     show();
 }
 

@@ -33,8 +33,8 @@ MainWindowData VariogramWorkbenchHost::mainWindowData() const {
     auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     if (main == nullptr) return {};
     const frontend::MainWindowControls& c = main->controls();
-    return {textOf(c.numcol), textOf(c.colx), textOf(c.coly), textOf(c.colz), textOf(c.valmis),
-            c.lognormal->isChecked()};
+    return {textOf(c.columnCountEdit), textOf(c.xColumnEdit),      textOf(c.yColumnEdit),
+            textOf(c.dataColumnEdit),  textOf(c.missingValueEdit), c.lognormal->isChecked()};
 }
 
 void VariogramWorkbenchHost::setPickedFile(const std::string& name) { m_state.pickedFile = qtext(name); }

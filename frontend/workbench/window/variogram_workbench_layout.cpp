@@ -65,67 +65,69 @@ QWidget* VariogramWorkbench::buildDataColumn() {
 
     dataFileLabel =
         named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
-    datfil_text = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
-    dataFileLabel->setBuddy(datfil_text);
-    browse = named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
-    browse->setToolTip(QStringLiteral("Select file"));
-    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
-    select = named(new QPushButton(QStringLiteral("Select Data")), QStringLiteral("select"),
-                   QStringLiteral("Select Data"));
-    select->setToolTip(QStringLiteral("Select data column"));
+    dataFileEdit = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
+    dataFileLabel->setBuddy(dataFileEdit);
+    browseDataButton =
+        named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
+    browseDataButton->setToolTip(QStringLiteral("Select file"));
+    browseDataButton->setMaximumWidth(browseDataButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
+    selectDataButton =
+        named(new QPushButton(QStringLiteral("Select Data")), QStringLiteral("select"), QStringLiteral("Select Data"));
+    selectDataButton->setToolTip(QStringLiteral("Select data column"));
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(datfil_text, 1);
-    fileRow->addWidget(browse);
+    fileRow->addWidget(dataFileEdit, 1);
+    fileRow->addWidget(browseDataButton);
     layout->addWidget(dataFileLabel);
     layout->addLayout(fileRow);
-    layout->addWidget(select);
+    layout->addWidget(selectDataButton);
 
     calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
                              QStringLiteral("Variogram Calculation"));
     auto* lagGrid = new QGridLayout(calculationGroup);
     lagCountLabel =
         named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
-    num_lag = numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
-    num_lag->setText(QStringLiteral("30"));
+    lagCountEdit =
+        numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
+    lagCountEdit->setText(QStringLiteral("30"));
     lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
                               QStringLiteral("Lag tolerance (% of lags)"));
-    lagtol = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"), kNumberBoxCharacters,
-                       Qt::AlignCenter);
-    lagtol->setText(QStringLiteral("0"));
-    def_maxdis = named(new QCheckBox(QStringLiteral("Define max distance")), QStringLiteral("def_maxdis"),
-                       QStringLiteral("Define max distance"));
-    max_dis = numberBox(QStringLiteral("max_dis"), QStringLiteral("Max distance"), kNumberBoxCharacters,
-                        Qt::AlignCenter);
-    max_dis->setText(QStringLiteral("100"));
-    max_dis->setEnabled(false);
-    varca = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
-                  QStringLiteral("Calculate Variogram"));
-    varca->setToolTip(QStringLiteral("Update variogram"));
-    lagCountLabel->setBuddy(num_lag);
-    lagToleranceLabel->setBuddy(lagtol);
+    lagToleranceEdit = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"),
+                                 kNumberBoxCharacters, Qt::AlignCenter);
+    lagToleranceEdit->setText(QStringLiteral("0"));
+    maxDistanceBox = named(new QCheckBox(QStringLiteral("Define max distance")), QStringLiteral("def_maxdis"),
+                           QStringLiteral("Define max distance"));
+    maxDistanceEdit =
+        numberBox(QStringLiteral("max_dis"), QStringLiteral("Max distance"), kNumberBoxCharacters, Qt::AlignCenter);
+    maxDistanceEdit->setText(QStringLiteral("100"));
+    maxDistanceEdit->setEnabled(false);
+    calculateVariogramButton = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
+                                     QStringLiteral("Calculate Variogram"));
+    calculateVariogramButton->setToolTip(QStringLiteral("Update variogram"));
+    lagCountLabel->setBuddy(lagCountEdit);
+    lagToleranceLabel->setBuddy(lagToleranceEdit);
     lagToleranceLabel->setWordWrap(true);
     lagGrid->addWidget(lagCountLabel, 0, 0);
-    lagGrid->addWidget(num_lag, 0, 1);
+    lagGrid->addWidget(lagCountEdit, 0, 1);
     lagGrid->addWidget(lagToleranceLabel, 1, 0);
-    lagGrid->addWidget(lagtol, 1, 1);
-    lagGrid->addWidget(def_maxdis, 2, 0);
-    lagGrid->addWidget(max_dis, 2, 1);
-    lagGrid->addWidget(varca, 3, 0, 1, 2);
+    lagGrid->addWidget(lagToleranceEdit, 1, 1);
+    lagGrid->addWidget(maxDistanceBox, 2, 0);
+    lagGrid->addWidget(maxDistanceEdit, 2, 1);
+    lagGrid->addWidget(calculateVariogramButton, 3, 0, 1, 2);
     layout->addWidget(calculationGroup);
 
     modelGroup = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
     auto* modelLayout = new QVBoxLayout(modelGroup);
-    varmodel = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
-    varmodel->setToolTip(QStringLiteral("Variogram model"));
+    modelList = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
+    modelList->setToolTip(QStringLiteral("Variogram model"));
     weightingLabel =
         named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
-    Weighting = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
-    Weighting->setToolTip(QStringLiteral("weighting"));
-    Weighting->setEnabled(false);  // until a variogram has been calculated
-    weightingLabel->setBuddy(Weighting);
-    modelLayout->addWidget(varmodel);
+    weightingList = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
+    weightingList->setToolTip(QStringLiteral("weighting"));
+    weightingList->setEnabled(false);  // until a variogram has been calculated
+    weightingLabel->setBuddy(weightingList);
+    modelLayout->addWidget(modelList);
     modelLayout->addWidget(weightingLabel);
-    modelLayout->addWidget(Weighting);
+    modelLayout->addWidget(weightingList);
     layout->addWidget(modelGroup);
     layout->addStretch(1);
     return column;
@@ -178,18 +180,18 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
         statistics->addWidget(label);
         statistics->addWidget(box);
     };
-    statisticBox(iterationLabel, iter_text, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
-    statisticBox(rmseLabel, sse_text, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
-    statisticBox(aicLabel, AIC_text, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
+    statisticBox(iterationLabel, iterationEdit, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
+    statisticBox(rmseLabel, rmseEdit, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
+    statisticBox(aicLabel, aicEdit, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
     iterationLabel->setObjectName(QStringLiteral("Label2"));
     rmseLabel->setObjectName(QStringLiteral("Label4"));
     aicLabel->setObjectName(QStringLiteral("Label9"));
     statistics->addStretch(1);
-    go = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
-    save = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
-    save->setToolTip(QStringLiteral("Save parameters & calculated variogram"));
-    statistics->addWidget(go);
-    statistics->addWidget(save);
+    fitButton = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
+    saveReportButton = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
+    saveReportButton->setToolTip(QStringLiteral("Save parameters & calculated variogram"));
+    statistics->addWidget(fitButton);
+    statistics->addWidget(saveReportButton);
     panel->addLayout(statistics);
     return fittingPanel;
 }
@@ -202,27 +204,29 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     auto* tools = new QHBoxLayout;
     const int pictureSize = fontMetrics().height() + 4;
     crossHairIcons = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
-    croh = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
-    croh->setToolTip(QStringLiteral("Cross Hair Tool"));
-    croh->setIcon(crossHairIcons[1]);
-    croh->setIconSize(QSize(pictureSize, pictureSize));
-    print = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
-    print->setText(QStringLiteral("Print"));
-    print->setToolTip(QStringLiteral("Print graph"));
-    copypic = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
-    copypic->setText(QStringLiteral("Copy"));
-    copypic->setToolTip(QStringLiteral("Copy graph"));
-    xlabel = named(new QLabel(QStringLiteral("x")), QStringLiteral("xlabel"), QStringLiteral("Cross hair x"));
-    ylabel = named(new QLabel(QStringLiteral("y")), QStringLiteral("ylabel"), QStringLiteral("Cross hair y"));
+    crossHairButton = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
+    crossHairButton->setToolTip(QStringLiteral("Cross Hair Tool"));
+    crossHairButton->setIcon(crossHairIcons[1]);
+    crossHairButton->setIconSize(QSize(pictureSize, pictureSize));
+    printButton = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
+    printButton->setText(QStringLiteral("Print"));
+    printButton->setToolTip(QStringLiteral("Print graph"));
+    copyButton = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
+    copyButton->setText(QStringLiteral("Copy"));
+    copyButton->setToolTip(QStringLiteral("Copy graph"));
+    pointerDistanceLabel =
+        named(new QLabel(QStringLiteral("x")), QStringLiteral("xlabel"), QStringLiteral("Cross hair x"));
+    pointerSemivarianceLabel =
+        named(new QLabel(QStringLiteral("y")), QStringLiteral("ylabel"), QStringLiteral("Cross hair y"));
     const int readoutWidth = fontMetrics().horizontalAdvance(QStringLiteral("X = -1.234567E+07"));
-    xlabel->setMinimumWidth(readoutWidth);
-    ylabel->setMinimumWidth(readoutWidth);
-    tools->addWidget(croh);
-    tools->addWidget(print);
-    tools->addWidget(copypic);
+    pointerDistanceLabel->setMinimumWidth(readoutWidth);
+    pointerSemivarianceLabel->setMinimumWidth(readoutWidth);
+    tools->addWidget(crossHairButton);
+    tools->addWidget(printButton);
+    tools->addWidget(copyButton);
     tools->addSpacing(fontMetrics().height());
-    tools->addWidget(xlabel);
-    tools->addWidget(ylabel);
+    tools->addWidget(pointerDistanceLabel);
+    tools->addWidget(pointerSemivarianceLabel);
     tools->addStretch(1);
     layout->addLayout(tools);
 
@@ -230,24 +234,24 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     layout->addWidget(variogramPlot, 1);
 
     auto* legendRow = new QHBoxLayout;
-    Labelmin = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
-    Labelmax = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
+    fewestPairsLabel = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
+    mostPairsLabel = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
     legend = new PairLegend;
     legendRow->addWidget(new QLabel(QStringLiteral("No. of pairs")));
-    legendRow->addWidget(Labelmin);
+    legendRow->addWidget(fewestPairsLabel);
     legendRow->addWidget(legend, 1);
-    legendRow->addWidget(Labelmax);
+    legendRow->addWidget(mostPairsLabel);
     layout->addLayout(legendRow);
 
     auto* statusRow = new QHBoxLayout;
-    warning = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
+    warningLabel = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
     progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
     progressBar->setRange(0, 1);
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
     progressBar->setMaximumWidth(fontMetrics().height() * 8);
     progressBar->hide();  // shown while the data reader reads
-    statusRow->addWidget(warning, 1);
+    statusRow->addWidget(warningLabel, 1);
     statusRow->addWidget(progressBar);
     layout->addLayout(statusRow);
     return area;

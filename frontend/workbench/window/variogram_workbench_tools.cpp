@@ -18,21 +18,22 @@ namespace kestro::workbench {
 void VariogramWorkbench::toggleCrossHair() {
     m_crossHair = !m_crossHair;
     variogramPlot->setCrossHair(m_crossHair);
-    croh->setIcon(crossHairIcons[m_crossHair ? 0 : 1]);
+    crossHairButton->setIcon(crossHairIcons[m_crossHair ? 0 : 1]);
     if (!m_crossHair) {
-        xlabel->clear();
-        ylabel->clear();
+        pointerDistanceLabel->clear();
+        pointerSemivarianceLabel->clear();
     }
 }
 
 void VariogramWorkbench::showPointer(double distance, double semivariance) {
-    xlabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
-    ylabel->setText(QStringLiteral("Y = ") + QString::fromStdString(singlePrecisionText(semivariance)));
+    pointerDistanceLabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
+    pointerSemivarianceLabel->setText(QStringLiteral("Y = ") +
+                                      QString::fromStdString(singlePrecisionText(semivariance)));
 }
 
 void VariogramWorkbench::clearPointer() {
-    xlabel->clear();
-    ylabel->clear();
+    pointerDistanceLabel->clear();
+    pointerSemivarianceLabel->clear();
 }
 
 void VariogramWorkbench::copyPlot() {

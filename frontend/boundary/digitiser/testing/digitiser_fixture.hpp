@@ -40,7 +40,7 @@ protected:
     // The main window's "Generate Boundary" on a data file of three columns.
     BoundaryDigitiser* openDigitiser(const QString& data) {
         setDataFile(data);
-        click(c->gen_bound);
+        click(c->generateBoundaryButton);
         BoundaryDigitiser* opened = digitiser();
         if (opened != nullptr) QApplication::processEvents();
         return opened;

@@ -111,7 +111,7 @@ TEST_F(DrawWindow, ClickedVerticesAreDrawnAndSaved) {
     }
     EXPECT_TRUE(window->gridButton->isEnabled());
     ASSERT_NE(gridDialog(), nullptr);
-    EXPECT_EQ(gridDialog()->bound_fle->text(), boundary);
+    EXPECT_EQ(gridDialog()->boundaryFileEdit->text(), boundary);
     EXPECT_FALSE(gridDialog()->isVisible());
 
     // Saved again: the same vertices, no further one dropped.
@@ -210,7 +210,7 @@ TEST_F(DrawWindow, ANewBoundaryReplacesTheSavedOneAndResetStartsAgain) {
 TEST_F(DrawWindow, ColumnsTheDigitiserCannotReadCloseIt) {
     const QString data = writeField();
     const struct {
-        const char *numcol, *colx;
+        const char *columnCount, *xColumn;
         const char* message;
     } cases[] = {
         {"60", "1", "Error, Max No. Column = 50"},
@@ -218,18 +218,18 @@ TEST_F(DrawWindow, ColumnsTheDigitiserCannotReadCloseIt) {
     };
     for (const auto& k : cases) {
         setDataFile(data);
-        c->numcol->setText(QString::fromLatin1(k.numcol));
-        c->colx->setText(QString::fromLatin1(k.colx));
-        click(c->gen_bound);
+        c->columnCountEdit->setText(QString::fromLatin1(k.columnCount));
+        c->xColumnEdit->setText(QString::fromLatin1(k.xColumn));
+        click(c->generateBoundaryButton);
         EXPECT_EQ(dialogs.take(), std::vector<std::string>{k.message});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(digitiser(), nullptr);
     }
     setDataFile(workFile(QStringLiteral("missing.txt")));
-    click(c->gen_bound);
+    click(c->generateBoundaryButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{("File : " + workFile("missing.txt") + " not found").toStdString()});
     setDataFile(writeFile(QStringLiteral("words.txt"), "a b c\nd e f\n"));
-    click(c->gen_bound);
+    click(c->generateBoundaryButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.take()[0].rfind("No data point could be read from", 0), 0u);
 }

@@ -52,19 +52,19 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRO_SOURCE_DIR "/examples/soil_carbon.txt"), data));
 
     // The data file through the column scan.
-    c->colx->clear();
-    c->coly->clear();
-    c->colz->clear();
+    c->xColumnEdit->clear();
+    c->yColumnEdit->clear();
+    c->dataColumnEdit->clear();
     state->procedures.scanAndChooseColumns(data);
     auto* chooser = qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     ASSERT_NE(chooser, nullptr);
     QTest::mouseClick(chooser->okButton, Qt::LeftButton);
-    ASSERT_EQ((std::vector<QString>{c->DatFile->text(), c->numcol->text(), c->colx->text(), c->coly->text(),
-                                    c->colz->text()}),
+    ASSERT_EQ((std::vector<QString>{c->dataFileEdit->text(), c->columnCountEdit->text(), c->xColumnEdit->text(),
+                                    c->yColumnEdit->text(), c->dataColumnEdit->text()}),
               (std::vector<QString>{data, "3", "1", "2", "3"}));
 
     // The digitiser over the 400 points.
-    click(c->gen_bound);
+    click(c->generateBoundaryButton);
     BoundaryDigitiser* window = digitiser();
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
@@ -87,14 +87,15 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     GridDialog* dialog = gridDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->bound_fle->text(), boundary);
-    dialog->Dist->setText(QStringLiteral("100"));
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), boundary);
+    dialog->spacingEdit->setText(QStringLiteral("100"));
     const QString grid = workFile(QStringLiteral("field grid.txt"));
     dialogs.files = {grid};
     QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    ASSERT_EQ(dialog->state->text(), QStringLiteral("grid generated")) << dialogs.shown.front();
-    EXPECT_EQ((std::vector<QString>{c->numint->text(), c->gridfile->text()}), (std::vector<QString>{"100", grid}));
-    EXPECT_TRUE(c->intergrid->isChecked());
+    ASSERT_EQ(dialog->statusLabel->text(), QStringLiteral("grid generated")) << dialogs.shown.front();
+    EXPECT_EQ((std::vector<QString>{c->spacingEdit->text(), c->gridFileEdit->text()}),
+              (std::vector<QString>{"100", grid}));
+    EXPECT_TRUE(c->gridFileOption->isChecked());
 
     // Every node lies inside the saved boundary or on its edge, a spacing apart.
     const Points nodes = readPairs(read(grid), 0, 0);
@@ -113,9 +114,9 @@ TEST_F(BoundaryToKriging, ADigitisedBoundaryIsGriddedAndKriged) {
     EXPECT_GE(nodes.size(), wellInside);
 
     // Run kriges on that grid with the built engine.
-    c->Outdir->setText(work.path());
+    c->outputDirectoryEdit->setText(work.path());
     dialogs.answers = {false};
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     const QByteArray control = read(workFile(QStringLiteral("control.txt")));
     EXPECT_TRUE(control.contains("\r\nigrids= 1 \r\ngridfile='" + grid.toUtf8() + "'\r\n")) << control.toStdString();

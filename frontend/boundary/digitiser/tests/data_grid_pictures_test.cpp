@@ -29,7 +29,7 @@ TEST_F(DataGridPictures, SavedForLooking) {
     saveWindowPictures(chooser, folder);
     QTest::mouseClick(chooser->okButton, Qt::LeftButton);
 
-    click(c->gen_bound);
+    click(c->generateBoundaryButton);
     ASSERT_NE(digitiser(), nullptr);
     QTest::qWait(300);
     clickAt(Qt::RightButton, {200, 200});
@@ -44,8 +44,8 @@ TEST_F(DataGridPictures, SavedForLooking) {
     clickAt(Qt::RightButton, {150, 750});
     QTest::mouseClick(digitiser()->gridButton, Qt::LeftButton);
     ASSERT_NE(gridDialog(), nullptr);
-    gridDialog()->Dist->setText(QStringLiteral("20"));
-    gridDialog()->state->setText(QStringLiteral("grid generated"));
+    gridDialog()->spacingEdit->setText(QStringLiteral("20"));
+    gridDialog()->statusLabel->setText(QStringLiteral("grid generated"));
     QTest::qWait(300);
     saveWindowPictures(gridDialog(), folder);
 }

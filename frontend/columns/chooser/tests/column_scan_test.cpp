@@ -40,12 +40,12 @@ protected:
         return qobject_cast<ColumnChooser*>(state->existingWindow(form_name::columnChooser));
     }
     void setMainColumns(const char* x, const char* y, const char* z) {
-        c->colx->setText(QString::fromLatin1(x));
-        c->coly->setText(QString::fromLatin1(y));
-        c->colz->setText(QString::fromLatin1(z));
+        c->xColumnEdit->setText(QString::fromLatin1(x));
+        c->yColumnEdit->setText(QString::fromLatin1(y));
+        c->dataColumnEdit->setText(QString::fromLatin1(z));
     }
     std::vector<QString> mainColumns() const {
-        return {c->numcol->text(), c->colx->text(), c->coly->text(), c->colz->text()};
+        return {c->columnCountEdit->text(), c->xColumnEdit->text(), c->yColumnEdit->text(), c->dataColumnEdit->text()};
     }
 };
 
@@ -61,20 +61,20 @@ TEST_F(ColumnScanTest, TheDataFileChooserScansAndOkCopiesTheChoice) {
     EXPECT_EQ(chooser()->firstLines->toPlainText(),
               QStringLiteral("easting northing carbon\n1 2 3 4 \n11 12 13 14 \n21 22 23 24 "));
     // The column count reaches the main window at once, the rest waits for OK.
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("4"));
-    EXPECT_EQ(c->colx->text(), QString());
-    EXPECT_EQ(c->DatFile->text(), data);  // the chooser button sets it itself
-    EXPECT_EQ(chooser()->colx->text(), QStringLiteral("1"));
-    EXPECT_EQ(chooser()->coly->text(), QStringLiteral("2"));
-    EXPECT_EQ(chooser()->colz->text(), QStringLiteral("4"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("4"));
+    EXPECT_EQ(c->xColumnEdit->text(), QString());
+    EXPECT_EQ(c->dataFileEdit->text(), data);  // the chooser button sets it itself
+    EXPECT_EQ(chooser()->xColumnEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(chooser()->yColumnEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(chooser()->dataColumnEdit->text(), QStringLiteral("4"));
 
     // The user's own texts are copied as they stand.
-    chooser()->coly->setText(QStringLiteral(" 3"));
-    c->DatFile->clear();
+    chooser()->yColumnEdit->setText(QStringLiteral(" 3"));
+    c->dataFileEdit->clear();
     QPointer<ColumnChooser> shown = chooser();
     QTest::mouseClick(shown->okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(c->DatFile->text(), data);
+    EXPECT_EQ(c->dataFileEdit->text(), data);
     EXPECT_EQ(mainColumns(), (std::vector<QString>{"4", "1", " 3", "4"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
@@ -98,17 +98,18 @@ TEST_F(ColumnScanTest, ProposalsFollowTheMainWindowsColumns) {
         setMainColumns(k.x, k.y, k.z);
         state->procedures.scanAndChooseColumns(data);
         ASSERT_NE(chooser(), nullptr);
-        EXPECT_EQ((std::vector<QString>{chooser()->colx->text(), chooser()->coly->text(), chooser()->colz->text()}),
+        EXPECT_EQ((std::vector<QString>{chooser()->xColumnEdit->text(), chooser()->yColumnEdit->text(),
+                                        chooser()->dataColumnEdit->text()}),
                   k.proposed);
     }
     // x 7 on a four-column file: OK reports it, copies nothing and stays open.
     setMainColumns("7", "2", "3");
-    c->DatFile->setText(QStringLiteral("old.txt"));
+    c->dataFileEdit->setText(QStringLiteral("old.txt"));
     state->procedures.scanAndChooseColumns(data);
     QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Column x, y, z > No. Column"});
     EXPECT_TRUE(chooser()->isVisible());
-    EXPECT_EQ(c->DatFile->text(), QStringLiteral("old.txt"));
+    EXPECT_EQ(c->dataFileEdit->text(), QStringLiteral("old.txt"));
     EXPECT_EQ(mainColumns(), (std::vector<QString>{"4", "7", "2", "3"}));
 }
 
@@ -119,23 +120,23 @@ TEST_F(ColumnScanTest, ColumnLimits) {
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Max No. Column = 50"});
     ASSERT_NE(chooser(), nullptr);
     EXPECT_TRUE(chooser()->isVisible());
-    EXPECT_EQ(chooser()->numcol->text(), QStringLiteral("60"));
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("60"));
+    EXPECT_EQ(chooser()->columnCountEdit->text(), QStringLiteral("60"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("60"));
     QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(c->DatFile->text(), wide);
+    EXPECT_EQ(c->dataFileEdit->text(), wide);
 
     // 301 typed into the chooser: copied, then reported.
     state->procedures.scanAndChooseColumns(wide);
     dialogs.take();
-    chooser()->numcol->setText(QStringLiteral("301"));
+    chooser()->columnCountEdit->setText(QStringLiteral("301"));
     QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, No. columns > 300"});
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("301"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("301"));
 }
 
 TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
-    c->numcol->setText(QStringLiteral("3"));
+    c->columnCountEdit->setText(QStringLiteral("3"));
     const QString missing = workFile(QStringLiteral("no such data.txt"));
     state->procedures.scanAndChooseColumns(missing);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{("File : " + missing + " not found").toStdString()});
@@ -145,7 +146,7 @@ TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
     state->procedures.scanAndChooseColumns(short_);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Bad File, Error occured # 62"});
     EXPECT_EQ(chooser(), nullptr);
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("3"));
 
     // A chooser already open stays with the file it shows.
     const QString good = writeData(QStringLiteral("good.txt"), 5);
@@ -155,7 +156,7 @@ TEST_F(ColumnScanTest, AFailedScanShowsNoChooserAndChangesNothing) {
     dialogs.take();
     EXPECT_EQ(chooser(), open);
     EXPECT_EQ(open->fileNameLabel->text(), good);
-    EXPECT_EQ(open->numcol->text(), QStringLiteral("5"));
+    EXPECT_EQ(open->columnCountEdit->text(), QStringLiteral("5"));
 }
 
 TEST_F(ColumnScanTest, ARescanReusesTheOpenChooser) {
@@ -165,30 +166,30 @@ TEST_F(ColumnScanTest, ARescanReusesTheOpenChooser) {
     state->procedures.scanAndChooseColumns(b);
     EXPECT_EQ(chooser(), first);
     EXPECT_EQ(first->fileNameLabel->text(), b);
-    EXPECT_EQ(first->numcol->text(), QStringLiteral("6"));
+    EXPECT_EQ(first->columnCountEdit->text(), QStringLiteral("6"));
     EXPECT_TRUE(first->firstLines->toPlainText().startsWith(QStringLiteral("easting northing carbon\n1 2 3 4 5 6")));
 }
 
 // The main window's other ways in: "Select Data" and a double click in the file list.
 TEST_F(ColumnScanTest, SelectDataAndTheFileList) {
     const QString data = writeData(QStringLiteral("listed.txt"), 3);
-    c->DatFile->setText(data);
-    c->numcol->clear();
+    c->dataFileEdit->setText(data);
+    c->columnCountEdit->clear();
     click(c->selectDataButton);
     ASSERT_NE(chooser(), nullptr);
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("3"));
     chooser()->close();
 
     c->folderList->setPath(work.path());
-    c->KrigTab->setCurrentIndex(0);
+    c->tabs->setCurrentIndex(0);
     const QList<QListWidgetItem*> items = c->fileList->findItems(QStringLiteral("listed.txt"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
-    c->numcol->clear();
+    c->columnCountEdit->clear();
     c->fileList->setCurrentItem(items[0]);
     emit c->fileList->itemDoubleClicked(items[0]);
     ASSERT_NE(chooser(), nullptr);
     EXPECT_EQ(chooser()->fileNameLabel->text(), QDir(work.path()).filePath(QStringLiteral("listed.txt")));
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("3"));
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("3"));
 }
 
 // Another window, as the workbench does, calls the scan through the
@@ -202,10 +203,10 @@ TEST_F(ColumnScanTest, AnotherWindowCallsTheScan) {
     setMainColumns("0", "0", "0");
     QTest::mouseClick(selectData, Qt::LeftButton);
     ASSERT_NE(chooser(), nullptr);
-    EXPECT_EQ(c->numcol->text(), QStringLiteral("5"));
-    EXPECT_EQ(c->DatFile->text(), QString());
+    EXPECT_EQ(c->columnCountEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(c->dataFileEdit->text(), QString());
     QTest::mouseClick(chooser()->okButton, Qt::LeftButton);
-    EXPECT_EQ(c->DatFile->text(), data);
+    EXPECT_EQ(c->dataFileEdit->text(), data);
     EXPECT_EQ(mainColumns(), (std::vector<QString>{"5", "1", "2", "5"}));
 }
 

@@ -16,8 +16,8 @@ protected:
         setDataFile(QStringLiteral("soil.txt"));
         dialogs.files = {boundary};
         // Chosen afresh, as a click on the chosen option does nothing.
-        if (c->define_boundary->isChecked()) click(c->intermaxmin);
-        click(c->define_boundary);
+        if (c->boundaryOption->isChecked()) click(c->dataRangeOption);
+        click(c->boundaryOption);
         return gridDialog();
     }
     QString writeSquare() {
@@ -30,8 +30,9 @@ protected:
     }
     // The main window's grid settings.
     std::vector<QString> mainGrid() const {
-        return {c->numint->text(), c->intergrid->isChecked() ? QStringLiteral("grid file") : QStringLiteral("no"),
-                c->gridfile->text()};
+        return {c->spacingEdit->text(),
+                c->gridFileOption->isChecked() ? QStringLiteral("grid file") : QStringLiteral("no"),
+                c->gridFileEdit->text()};
     }
     bool workHas(const QString& name) const { return QFile::exists(workFile(name)); }
     std::vector<std::string> untouched() const { return {"1", "no", ""}; }
@@ -47,9 +48,9 @@ TEST_F(GridderTest, OpenedFromTheMainWindowForABoundaryFile) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Grid Generator"));
-    EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge.txt"));
-    EXPECT_EQ(dialog->Dist->text(), QStringLiteral("1"));
-    EXPECT_EQ(dialog->grd_fle->text(), QString());
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), QStringLiteral("/data/edge.txt"));
+    EXPECT_EQ(dialog->spacingEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->gridFileEdit->text(), QString());
     EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Cancel"));
 
     // GO asks for the grid file at every run, preset "grid"; cancelled, nothing runs.
@@ -60,29 +61,29 @@ TEST_F(GridderTest, OpenedFromTheMainWindowForABoundaryFile) {
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("grid"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(dialog->grd_fle->text(), QString());
+    EXPECT_EQ(dialog->gridFileEdit->text(), QString());
     EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Done"));
     EXPECT_EQ(asStd(mainGrid()), untouched());
 
     // Opened again: the spacing and grid file start afresh.
-    c->numint->setText(QStringLiteral("12.5"));
-    dialog->grd_fle->setText(QStringLiteral("old grid.txt"));
+    c->spacingEdit->setText(QStringLiteral("12.5"));
+    dialog->gridFileEdit->setText(QStringLiteral("old grid.txt"));
     openFromMainWindow(QStringLiteral("/data/other edge.txt"));
-    EXPECT_EQ(dialog->Dist->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(dialog->grd_fle->text(), QString());
-    EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/other edge.txt"));
+    EXPECT_EQ(dialog->spacingEdit->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(dialog->gridFileEdit->text(), QString());
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), QStringLiteral("/data/other edge.txt"));
 }
 
 TEST_F(GridderTest, TheRealGridfenceFillsTheSquareAndTheMainWindowTakesTheGrid) {
     GridDialog* dialog = openFromMainWindow(writeSquare());
-    dialog->Dist->setText(QStringLiteral("5"));
+    dialog->spacingEdit->setText(QStringLiteral("5"));
     const QString grid = workFile(QStringLiteral("square grid"));
     go(grid);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
-    EXPECT_EQ(dialog->state->text(), QStringLiteral("grid generated"));
+    EXPECT_EQ(dialog->statusLabel->text(), QStringLiteral("grid generated"));
     EXPECT_EQ(dialog->progressBar->value(), 0);
     EXPECT_EQ(dialog->cancelButton->text(), QStringLiteral("Done"));
-    EXPECT_EQ(dialog->grd_fle->text(), grid + ".txt");
+    EXPECT_EQ(dialog->gridFileEdit->text(), grid + ".txt");
     // The nine nodes, rows from the top, each row from the left.
     std::vector<std::pair<double, double>> nodes;
     for (const QByteArray& line : read(grid + ".txt").split('\n')) {
@@ -94,15 +95,15 @@ TEST_F(GridderTest, TheRealGridfenceFillsTheSquareAndTheMainWindowTakesTheGrid) 
     EXPECT_FALSE(workHas(QStringLiteral("gengrid")));
     EXPECT_EQ(mainGrid(), (std::vector<QString>{"5", "grid file", grid + ".txt"}));
     // The grid option's rule ran.
-    EXPECT_TRUE(c->gridfile->isEnabled());
-    EXPECT_FALSE(c->numint->isEnabled());
-    EXPECT_FALSE(c->intermaxmin->isChecked());
-    EXPECT_FALSE(c->define_boundary->isChecked());
+    EXPECT_TRUE(c->gridFileEdit->isEnabled());
+    EXPECT_FALSE(c->spacingEdit->isEnabled());
+    EXPECT_FALSE(c->dataRangeOption->isChecked());
+    EXPECT_FALSE(c->boundaryOption->isChecked());
 }
 
 TEST_F(GridderTest, WhatTheRealGridfenceReportsIsShownAndTheMainWindowKept) {
     GridDialog* dialog = openFromMainWindow(workFile(QStringLiteral("no such boundary.txt")));
-    dialog->Dist->setText(QStringLiteral("5"));
+    dialog->spacingEdit->setText(QStringLiteral("5"));
     go(workFile(QStringLiteral("grid.txt")));
     const std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
@@ -115,7 +116,7 @@ TEST_F(GridderTest, WhatTheRealGridfenceReportsIsShownAndTheMainWindowKept) {
               std::string::npos)
         << shown[0];
     EXPECT_EQ(shown[0].find("Press Enter"), std::string::npos) << shown[0];
-    EXPECT_EQ(dialog->state->text(), QStringLiteral("grid not generated"));
+    EXPECT_EQ(dialog->statusLabel->text(), QStringLiteral("grid not generated"));
     EXPECT_FALSE(workHas(QStringLiteral("gengrid")));
     EXPECT_FALSE(workHas(QStringLiteral("grid.txt")));
     EXPECT_EQ(asStd(mainGrid()), untouched());
@@ -136,8 +137,8 @@ TEST_F(GridderTest, RefusedBeforeGridfenceStarts) {
     GridDialog* dialog = openFromMainWindow(QString());
     ASSERT_NE(dialog, nullptr);
     for (const auto& k : cases) {
-        dialog->bound_fle->setText(QString::fromLatin1(k.boundary));
-        dialog->Dist->setText(QString::fromLatin1(k.spacing));
+        dialog->boundaryFileEdit->setText(QString::fromLatin1(k.boundary));
+        dialog->spacingEdit->setText(QString::fromLatin1(k.spacing));
         go(workFile(QStringLiteral("grid.txt")));
         const std::vector<std::string> shown = dialogs.take();
         ASSERT_EQ(shown.size(), 1u);
@@ -154,20 +155,20 @@ TEST_F(GridderTest, TheChoosersAndCancel) {
     QTest::mouseClick(dialog->browseGridButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Save Grid File as ..."));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("grid.txt"));
-    EXPECT_EQ(dialog->grd_fle->text(), QStringLiteral("/data/fine grid.txt"));
+    EXPECT_EQ(dialog->gridFileEdit->text(), QStringLiteral("/data/fine grid.txt"));
     dialogs.files = {std::nullopt};
     QTest::mouseClick(dialog->browseGridButton, Qt::LeftButton);
-    EXPECT_EQ(dialog->grd_fle->text(), QStringLiteral("/data/fine grid.txt"));
+    EXPECT_EQ(dialog->gridFileEdit->text(), QStringLiteral("/data/fine grid.txt"));
 
     dialogs.files = {QStringLiteral("/data/edge2.bnd")};
     QTest::mouseClick(dialog->browseBoundaryButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Open Boundary File ..."));
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("/data/edge.txt"));
     EXPECT_FALSE(dialogs.fileRequests.back().save);
-    EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge2.bnd"));
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), QStringLiteral("/data/edge2.bnd"));
     dialogs.files = {std::nullopt};
     QTest::mouseClick(dialog->browseBoundaryButton, Qt::LeftButton);
-    EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/edge2.bnd"));
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), QStringLiteral("/data/edge2.bnd"));
 
     // Cancel hides it; opened from the digitiser it keeps the boundary the digitiser set.
     dialog->setBoundaryFile(QStringLiteral("/data/digitised.txt"));
@@ -175,7 +176,7 @@ TEST_F(GridderTest, TheChoosersAndCancel) {
     EXPECT_FALSE(dialog->isVisible());
     dialog->openFromDigitiser();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->bound_fle->text(), QStringLiteral("/data/digitised.txt"));
+    EXPECT_EQ(dialog->boundaryFileEdit->text(), QStringLiteral("/data/digitised.txt"));
     EXPECT_EQ(gridDialog(), dialog);
 }
 
@@ -195,20 +196,22 @@ protected:
 TEST_F(GridderWithStandIn, GengridByteForByteAndTheMainWindowInOrder) {
     makeGridfence(kKeepsRequest);
     GridDialog* dialog = openFromMainWindow(QStringLiteral("/data/field edge.txt"));
-    dialog->Dist->setText(QStringLiteral("25"));
+    dialog->spacingEdit->setText(QStringLiteral("25"));
     std::vector<std::string> changes;
-    QObject::connect(c->numint, &QLineEdit::textChanged, [&] { changes.push_back("numint " + c->numint->text().toStdString()); });
-    QObject::connect(c->intergrid, &QAbstractButton::toggled, [&](bool on) {
-        if (on) changes.push_back("intergrid (gridfile " + c->gridfile->text().toStdString() + ")");
+    QObject::connect(c->spacingEdit, &QLineEdit::textChanged,
+                     [&] { changes.push_back("numint " + c->spacingEdit->text().toStdString()); });
+    QObject::connect(c->gridFileOption, &QAbstractButton::toggled, [&](bool on) {
+        if (on) changes.push_back("intergrid (gridfile " + c->gridFileEdit->text().toStdString() + ")");
     });
-    QObject::connect(c->gridfile, &QLineEdit::textChanged, [&] { changes.push_back("gridfile " + c->gridfile->text().toStdString()); });
+    QObject::connect(c->gridFileEdit, &QLineEdit::textChanged,
+                     [&] { changes.push_back("gridfile " + c->gridFileEdit->text().toStdString()); });
     const QString grid = workFile(QStringLiteral("G.txt"));
     go(grid);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(read(workFile(QStringLiteral("gengrid.seen"))),
               "25\r\n" + grid.toUtf8() + "\r\n/data/field edge.txt\r\n");
     EXPECT_FALSE(workHas(QStringLiteral("gengrid")));
-    EXPECT_EQ(dialog->state->text(), QStringLiteral("grid generated"));
+    EXPECT_EQ(dialog->statusLabel->text(), QStringLiteral("grid generated"));
     EXPECT_EQ(changes, (std::vector<std::string>{"numint 25", "intergrid (gridfile )", "gridfile " + grid.toStdString()}));
 }
 
@@ -226,7 +229,7 @@ TEST_F(GridderWithStandIn, ARunThatWroteNoGridChangesNothing) {
         {"kill -9 $$\n", "(it crashed). It printed nothing."},
     };
     GridDialog* dialog = openFromMainWindow(QStringLiteral("/data/edge.txt"));
-    dialog->Dist->setText(QStringLiteral("25"));
+    dialog->spacingEdit->setText(QStringLiteral("25"));
     writeFile(QStringLiteral("grid.txt"), "1 1\n");
     for (const auto& k : cases) {
         makeGridfence(k.script);
@@ -234,7 +237,7 @@ TEST_F(GridderWithStandIn, ARunThatWroteNoGridChangesNothing) {
         const std::vector<std::string> shown = dialogs.take();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(k.expected), std::string::npos) << shown[0];
-        EXPECT_EQ(dialog->state->text(), QStringLiteral("grid not generated"));
+        EXPECT_EQ(dialog->statusLabel->text(), QStringLiteral("grid not generated"));
         EXPECT_FALSE(workHas(QStringLiteral("gengrid")));
         EXPECT_EQ(asStd(mainGrid()), untouched());
     }
@@ -244,12 +247,12 @@ TEST_F(GridderWithStandIn, AGridfenceThatCannotStart) {
     if (!QStandardPaths::findExecutable(QStringLiteral("gridfence")).isEmpty())
         GTEST_SKIP() << "a gridfence is installed on the search path";
     GridDialog* dialog = openFromMainWindow(QStringLiteral("/data/edge.txt"));
-    dialog->Dist->setText(QStringLiteral("25"));
+    dialog->spacingEdit->setText(QStringLiteral("25"));
     go(workFile(QStringLiteral("grid.txt")));
     const std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("gridfence"), std::string::npos) << shown[0];
-    EXPECT_EQ(dialog->state->text(), QStringLiteral("grid not generated"));
+    EXPECT_EQ(dialog->statusLabel->text(), QStringLiteral("grid not generated"));
     EXPECT_FALSE(workHas(QStringLiteral("gengrid")));
     EXPECT_EQ(asStd(mainGrid()), untouched());
 }

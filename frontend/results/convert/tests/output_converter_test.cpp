@@ -36,8 +36,8 @@ protected:
         state->registerWindow(form_name::mainWindow, [](ProgramState& s) { return new MainWindow(s); });
         state->registerWindow(form_name::outputConverter, [](ProgramState& s) { return new OutputConverter(s); });
         MainWindowControls& main = state->form<MainWindow>(form_name::mainWindow)->controls();
-        main.Outdir->setText(results.path());
-        main.krgfile->setText(QStringLiteral("run 1.txt"));
+        main.outputDirectoryEdit->setText(results.path());
+        main.krigedFileEdit->setText(QStringLiteral("run 1.txt"));
         write(results.filePath(QStringLiteral("run 1.txt")), kKriged);
         ASSERT_TRUE(state->showWindow(form_name::outputConverter));
         window = state->form<OutputConverter>(form_name::outputConverter);
@@ -74,16 +74,16 @@ protected:
 
 TEST_F(OutputConvert, OpensWithTheMainWindowsFileAndTheDefaults) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestro Output File Conversion"));
-    EXPECT_EQ(c->Outdir->text(), results.path());
-    EXPECT_EQ(c->krgfile->text(), QStringLiteral("run 1.txt"));
-    EXPECT_EQ(c->textFile->text(), QStringLiteral("kriged_output.txt"));
-    EXPECT_EQ(c->kfile->text(), QStringLiteral("kriged.asc"));
-    EXPECT_EQ(c->vfile->text(), QStringLiteral("sd_kriged.asc"));
-    EXPECT_TRUE(c->koma->isChecked());
-    EXPECT_TRUE(c->ihead->isChecked());
-    EXPECT_FALSE(c->iron->isChecked());
-    EXPECT_TRUE(c->misval->isChecked());
-    EXPECT_TRUE(c->arcAsciiFormat->isChecked());
+    EXPECT_EQ(c->outputDirectoryEdit->text(), results.path());
+    EXPECT_EQ(c->krigedFileEdit->text(), QStringLiteral("run 1.txt"));
+    EXPECT_EQ(c->convertedFileEdit->text(), QStringLiteral("kriged_output.txt"));
+    EXPECT_EQ(c->krigedGridFileEdit->text(), QStringLiteral("kriged.asc"));
+    EXPECT_EQ(c->errorGridFileEdit->text(), QStringLiteral("sd_kriged.asc"));
+    EXPECT_TRUE(c->commaSeparatorOption->isChecked());
+    EXPECT_TRUE(c->includeHeaderBox->isChecked());
+    EXPECT_FALSE(c->includeRowNumberBox->isChecked());
+    EXPECT_TRUE(c->includeMissingValuesBox->isChecked());
+    EXPECT_TRUE(c->arcAsciiFormatOption->isChecked());
     EXPECT_EQ(c->browseKrigedButton->toolTip(), QStringLiteral("Browse directory"));
     // For a look by hand: KESTRO_SCREENSHOTS names a folder for the picture.
     const QString shots = qEnvironmentVariable("KESTRO_SCREENSHOTS");
@@ -100,17 +100,17 @@ TEST_F(OutputConvert, TextConversionWritesTheChosenForm) {
     const QString converted = results.filePath(QStringLiteral("kriged_output.txt"));
     EXPECT_EQ(read(converted), QByteArray("X,Y,Predicted,SD\r\n10,20.5,1.5,.25\r\n123456.789,-.5,-9999,0\r\n"));
 
-    click(c->space);
-    click(c->iron);
-    click(c->misval);
-    c->textFile->setText(QStringLiteral("spaced.txt"));  // names are taken in the output directory
+    click(c->spaceSeparatorOption);
+    click(c->includeRowNumberBox);
+    click(c->includeMissingValuesBox);
+    c->convertedFileEdit->setText(QStringLiteral("spaced.txt"));  // names are taken in the output directory
     click(c->convertTextButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Finished Converting"});
     EXPECT_EQ(read(results.filePath(QStringLiteral("spaced.txt"))), QByteArray("No X Y Predicted SD\r\n 1  10  20.5  1.5  .25 \r\n"));
 
-    click(c->tabs);
-    click(c->ihead);
-    c->textFile->setText(work.filePath(QStringLiteral("tabbed.txt")));  // a name with a folder stands as it is
+    click(c->tabSeparatorOption);
+    click(c->includeHeaderBox);
+    c->convertedFileEdit->setText(work.filePath(QStringLiteral("tabbed.txt")));  // a name with a folder stands as it is
     click(c->convertTextButton);
     EXPECT_EQ(read(work.filePath(QStringLiteral("tabbed.txt"))), QByteArray(" 1 \t 10 \t 20.5 \t 1.5 \t .25 \r\n"));
 }
@@ -118,7 +118,7 @@ TEST_F(OutputConvert, TextConversionWritesTheChosenForm) {
 // The failures of a text conversion name the file and never end in
 // "Finished Converting"; an earlier converted file stays as it was.
 TEST_F(OutputConvert, TextConversionFailuresNameTheFile) {
-    c->textFile->setText(QStringLiteral("run 1.txt"));
+    c->convertedFileEdit->setText(QStringLiteral("run 1.txt"));
     click(c->convertTextButton);
     std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
@@ -126,8 +126,8 @@ TEST_F(OutputConvert, TextConversionFailuresNameTheFile) {
     EXPECT_EQ(read(results.filePath(QStringLiteral("run 1.txt"))), kKriged);
 
     write(results.filePath(QStringLiteral("kriged_output.txt")), "earlier");
-    c->textFile->setText(QStringLiteral("kriged_output.txt"));
-    c->krgfile->setText(QStringLiteral("missing.txt"));
+    c->convertedFileEdit->setText(QStringLiteral("kriged_output.txt"));
+    c->krigedFileEdit->setText(QStringLiteral("missing.txt"));
     click(c->convertTextButton);
     shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(OutputConvert, TextConversionFailuresNameTheFile) {
         << shown[0];
     EXPECT_EQ(read(results.filePath(QStringLiteral("kriged_output.txt"))), QByteArray("earlier"));
 
-    c->textFile->setText(QStringLiteral("  "));
+    c->convertedFileEdit->setText(QStringLiteral("  "));
     click(c->convertTextButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Enter a name for the converted file."});
 }
@@ -144,16 +144,16 @@ TEST_F(OutputConvert, BrowseSplitsThePickedFile) {
     dialogs.files = {QStringLiteral("/data/runs/kriged.txt"), std::nullopt, QStringLiteral("no folder.txt"),
                      QStringLiteral("/top.txt")};
     click(c->browseKrigedButton);
-    EXPECT_EQ(c->Outdir->text(), QStringLiteral("/data/runs"));
-    EXPECT_EQ(c->krgfile->text(), QStringLiteral("kriged.txt"));
+    EXPECT_EQ(c->outputDirectoryEdit->text(), QStringLiteral("/data/runs"));
+    EXPECT_EQ(c->krigedFileEdit->text(), QStringLiteral("kriged.txt"));
     EXPECT_EQ(state->pickedFile, QStringLiteral("/data/runs/kriged.txt"));
     click(c->browseKrigedButton);  // cancelled
     click(c->browseKrigedButton);  // no folder
-    EXPECT_EQ(c->Outdir->text(), QStringLiteral("/data/runs"));
-    EXPECT_EQ(c->krgfile->text(), QStringLiteral("kriged.txt"));
+    EXPECT_EQ(c->outputDirectoryEdit->text(), QStringLiteral("/data/runs"));
+    EXPECT_EQ(c->krigedFileEdit->text(), QStringLiteral("kriged.txt"));
     click(c->browseKrigedButton);
-    EXPECT_EQ(c->Outdir->text(), QStringLiteral("/"));
-    EXPECT_EQ(c->krgfile->text(), QStringLiteral("top.txt"));
+    EXPECT_EQ(c->outputDirectoryEdit->text(), QStringLiteral("/"));
+    EXPECT_EQ(c->krigedFileEdit->text(), QStringLiteral("top.txt"));
     ASSERT_EQ(dialogs.fileRequests.size(), 4u);
     EXPECT_EQ(dialogs.fileRequests[0].title, QStringLiteral(" Kestro output file .. "));
     EXPECT_EQ(dialogs.fileRequests[0].initialName, QStringLiteral("run 1.txt"));
@@ -165,8 +165,8 @@ TEST_F(OutputConvert, BrowseSplitsThePickedFile) {
 // for it, and is taken from our programs' folder only.
 TEST_F(OutputConvert, GridConversionTellsTheConverterAndWaitsForIt) {
     makeConverter("#!/bin/sh\ncp congrd.kpx seen.kpx\n");
-    c->kfile->setText(QStringLiteral("surface.grd"));
-    click(c->surferFormat);
+    c->krigedGridFileEdit->setText(QStringLiteral("surface.grd"));
+    click(c->surferFormatOption);
     click(c->convertGridButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Finished Converting"});
     const QByteArray expected = results.path().toUtf8() + "\r\nrun 1.txt\r\nsurface.grd\r\nsd_kriged.asc\r\n 1 \r\n";

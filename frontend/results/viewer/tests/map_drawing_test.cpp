@@ -50,13 +50,18 @@ protected:
     // The dialog's text boxes, its labels of the values found, the legends.
     std::vector<std::string> boxTexts() {
         MapRangeDialog::Controls& m = dialog().controls();
-        return textsOf({m.dat_min, m.dat_max, m.var_min, m.var_max, m.xmintxt, m.xmaxtxt, m.ymintxt, m.ymaxtxt});
+        return textsOf({m.predictionMinimumEdit, m.predictionMaximumEdit, m.errorMinimumEdit, m.errorMaximumEdit,
+                        m.xMinimumEdit, m.xMaximumEdit, m.yMinimumEdit, m.yMaximumEdit});
     }
     std::vector<std::string> foundTexts() {
         MapRangeDialog::Controls& m = dialog().controls();
-        return textsOf({m.datmin, m.datmax, m.varmin, m.varmax, m.xmin, m.xmax, m.ymin, m.ymax});
+        return textsOf({m.predictionMinimumLabel, m.predictionMaximumLabel, m.errorMinimumLabel, m.errorMaximumLabel,
+                        m.xMinimumLabel, m.xMaximumLabel, m.yMinimumLabel, m.yMaximumLabel});
     }
-    std::vector<std::string> legendTexts() { return textsOf({c().Labelmin1, c().Labelmax1, c().Labelmin2, c().Labelmax2}); }
+    std::vector<std::string> legendTexts() {
+        return textsOf(
+            {c().predictionMinimumLabel, c().predictionMaximumLabel, c().errorMinimumLabel, c().errorMaximumLabel});
+    }
     // Both maps at (x, y): prediction, then standard error.
     std::pair<Rgb, Rgb> coloursAt(double x, double y) {
         return {colourAt(c().predictionMap, x, y, kSide), colourAt(c().errorMap, x, y, kSide)};
@@ -114,7 +119,7 @@ TEST_F(MapDrawing, DrawsBothMapsWithTheirScalesAndLegends) {
 
     // The legend strips run red to blue, left to right; colour 255 lies just
     // beyond the right end.
-    for (LegendStrip* strip : {c().pic_legend1, c().pic_legend2}) {
+    for (LegendStrip* strip : {c().predictionLegend, c().errorLegend}) {
         const QImage legend = strip->image();
         EXPECT_EQ(pixelColour(legend.pixel(0, legend.height() / 2)), colours[1]);
         EXPECT_EQ(pixelColour(legend.pixel(legend.width() - 1, legend.height() / 2)), colours[254]);
@@ -154,14 +159,14 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     MapRangeDialog& m = dialog();
     ASSERT_TRUE(m.isVisible());
-    m.controls().blue->setChecked(true);
+    m.controls().blueRedBox->setChecked(true);
     QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_FALSE(m.isVisible());
     EXPECT_EQ(coloursAt(0, 0).first, kRed);
 
-    m.controls().dat_min->setText(QStringLiteral("0"));
-    m.controls().dat_max->setText(QStringLiteral("100abc"));  // the leading number counts
-    m.controls().xmintxt->setText(QStringLiteral("-20"));
+    m.controls().predictionMinimumEdit->setText(QStringLiteral("0"));
+    m.controls().predictionMaximumEdit->setText(QStringLiteral("100abc"));  // the leading number counts
+    m.controls().xMinimumEdit->setText(QStringLiteral("-20"));
     QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"0", "100", "0.16", "1.0"}));
@@ -169,7 +174,7 @@ TEST_F(MapDrawing, TypedLimitsRepaintOnlyWhenTheyChange) {
     EXPECT_EQ(coloursAt(0, 0).first, kBlue);
     EXPECT_EQ(coloursAt(10, 0).first, kRed);
     EXPECT_EQ(coloursAt(0, 10).first, ColourTable::painting(true)[127]);
-    const QImage legend = c().pic_legend1->image();
+    const QImage legend = c().predictionLegend->image();
     EXPECT_EQ(pixelColour(legend.pixel(0, legend.height() / 2)), kBlue);
     EXPECT_EQ(state->form<ReadingProgress>(form_name::readingProgress)->label()->text(), QStringLiteral("kriged.txt"));
 }
@@ -179,11 +184,11 @@ TEST_F(MapDrawing, TypedLimitsMustRunUpward) {
     draw(QStringLiteral("kriged.txt"));
     QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     MapRangeDialog& m = dialog();
-    m.controls().ymaxtxt->setText(QStringLiteral("0"));
+    m.controls().yMaximumEdit->setText(QStringLiteral("0"));
     QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Min must be < Max"});
     EXPECT_TRUE(m.isVisible());
-    m.controls().ymaxtxt->setText(QStringLiteral("1e400"));
+    m.controls().yMaximumEdit->setText(QStringLiteral("1e400"));
     QTest::mouseClick(m.controls().okButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, a limit is too large to draw with"});
     EXPECT_EQ(legendTexts()[1], "96");
@@ -194,17 +199,17 @@ TEST_F(MapDrawing, TypedLimitsMustRunUpward) {
 TEST_F(MapDrawing, ClosingTheViewerKeepsTheDialog) {
     write(QStringLiteral("kriged.txt"), kGrid);
     draw(QStringLiteral("kriged.txt"));
-    dialog().controls().blue->setChecked(true);
+    dialog().controls().blueRedBox->setChecked(true);
     view().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(state->existingWindow(form_name::resultMapViewer), nullptr);
     EXPECT_FALSE(c().rescaleButton->isVisible());
     EXPECT_EQ(boxTexts()[0], "16");
-    EXPECT_TRUE(dialog().controls().blue->isChecked());
+    EXPECT_TRUE(dialog().controls().blueRedBox->isChecked());
     dialog().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(boxTexts()[0], "");
-    EXPECT_FALSE(dialog().controls().blue->isChecked());
+    EXPECT_FALSE(dialog().controls().blueRedBox->isChecked());
 }
 
 TEST_F(MapDrawing, AFileWithoutEstimatesGetsAMessageNotAMap) {

@@ -44,7 +44,7 @@ TEST_F(ViewerButtons, OpenFileDrawsForReal) {
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(c().rescaleButton->isVisible());
     // 1..2 narrowed to 1.1..1.9, rounded to 1.12..1.92.
-    EXPECT_EQ(c().Labelmax1->text(), QStringLiteral("1.9"));
+    EXPECT_EQ(c().predictionMaximumLabel->text(), QStringLiteral("1.9"));
 }
 
 TEST_F(ViewerButtons, CopyPutsEachMapOnTheClipboard) {

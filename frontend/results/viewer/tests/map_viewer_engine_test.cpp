@@ -154,9 +154,9 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     EXPECT_TRUE(c().rescaleButton->isVisible());
     // The ranges are "out.kov"'s: the interpolation rectangle 0..1000.
     MapRangeDialog::Controls& m = dialog().controls();
-    EXPECT_EQ(m.xmin->text(), QStringLiteral("0"));
-    EXPECT_EQ(m.xmax->text(), QStringLiteral("1000"));
-    EXPECT_FALSE(c().Labelmin1->text().isEmpty());
+    EXPECT_EQ(m.xMinimumLabel->text(), QStringLiteral("0"));
+    EXPECT_EQ(m.xMaximumLabel->text(), QStringLiteral("1000"));
+    EXPECT_FALSE(c().predictionMinimumLabel->text().isEmpty());
     // 51 x 51 points 20 apart: each square fills its cell.
     expectColoursSpread(10);
     expectCellsTile(20);
@@ -179,8 +179,8 @@ TEST_F(EngineMaps, GridfenceGridInsideABoundary) {
     // The lattice 20 apart inside the boundary (x 120 to 880: it has no
     // column at the boundary's corner x 100); each square fills its cell.
     ASSERT_GE(records.size(), 1000u);
-    EXPECT_EQ(dialog().controls().xmin->text(), QStringLiteral("120"));
-    EXPECT_EQ(dialog().controls().xmax->text(), QStringLiteral("880"));
+    EXPECT_EQ(dialog().controls().xMinimumLabel->text(), QStringLiteral("120"));
+    EXPECT_EQ(dialog().controls().xMaximumLabel->text(), QStringLiteral("880"));
     const double side = 10;
     expectColoursSpread(side);
     expectCellsTile(20);

@@ -57,16 +57,16 @@ protected:
     }
     // Only the data file and its columns set, as after a fresh start.
     void setDataFile(const QString& name) {
-        c->DatFile->setText(name);
-        c->numcol->setText(QStringLiteral("3"));
-        c->colx->setText(QStringLiteral("1"));
-        c->coly->setText(QStringLiteral("2"));
-        c->colz->setText(QStringLiteral("3"));
+        c->dataFileEdit->setText(name);
+        c->columnCountEdit->setText(QStringLiteral("3"));
+        c->xColumnEdit->setText(QStringLiteral("1"));
+        c->yColumnEdit->setText(QStringLiteral("2"));
+        c->dataColumnEdit->setText(QStringLiteral("3"));
     }
     // Clicks a button as a person would: on its tab, brought to the front.
     void click(QAbstractButton* button) {
-        for (int tab = 0; tab < c->KrigTab->count(); ++tab)
-            if (c->KrigTab->widget(tab)->isAncestorOf(button)) c->KrigTab->setCurrentIndex(tab);
+        for (int tab = 0; tab < c->tabs->count(); ++tab)
+            if (c->tabs->widget(tab)->isAncestorOf(button)) c->tabs->setCurrentIndex(tab);
         // Options and check boxes take clicks on their mark and caption only.
         const QPoint mark(std::min(10, button->width() / 2), button->height() / 2);
         QTest::mouseClick(button, Qt::LeftButton, {}, mark);

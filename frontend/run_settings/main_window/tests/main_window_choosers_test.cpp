@@ -15,21 +15,21 @@ TEST_F(MainWindowChoosers, TheGridFileChooser) {
     click(c->browseGridButton);
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Grid File ..."));
     EXPECT_FALSE(dialogs.fileRequests.back().save);
-    EXPECT_EQ(c->gridfile->text(), QStringLiteral("/data/grid.txt"));
-    EXPECT_TRUE(c->intergrid->isChecked());
-    EXPECT_FALSE(c->intermaxmin->isChecked());
+    EXPECT_EQ(c->gridFileEdit->text(), QStringLiteral("/data/grid.txt"));
+    EXPECT_TRUE(c->gridFileOption->isChecked());
+    EXPECT_FALSE(c->dataRangeOption->isChecked());
     // Cancelled: the box is emptied, the choice stays.
     dialogs.files = {std::nullopt};
     click(c->browseGridButton);
-    EXPECT_EQ(c->gridfile->text(), QString());
-    EXPECT_TRUE(c->intergrid->isChecked());
+    EXPECT_EQ(c->gridFileEdit->text(), QString());
+    EXPECT_TRUE(c->gridFileOption->isChecked());
 }
 
 TEST_F(MainWindowChoosers, TheOutputChooserSplitsFolderAndName) {
     struct Case {
         std::optional<QString> chosen;
-        const char* krgfile;
-        const char* Outdir;
+        const char* krigedFile;
+        const char* outputDirectory;
     };
     const Case cases[] = {
         {QStringLiteral("/home/ann/results/field7.txt"), "field7.txt", "/home/ann/results"},
@@ -42,35 +42,37 @@ TEST_F(MainWindowChoosers, TheOutputChooserSplitsFolderAndName) {
         click(c->browseOutputButton);
         EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral(" Save output as .. "));
         EXPECT_TRUE(dialogs.fileRequests.back().save);
-        EXPECT_EQ(c->krgfile->text().toStdString(), k.krgfile);
-        EXPECT_EQ(c->Outdir->text().toStdString(), k.Outdir);
+        EXPECT_EQ(c->krigedFileEdit->text().toStdString(), k.krigedFile);
+        EXPECT_EQ(c->outputDirectoryEdit->text().toStdString(), k.outputDirectory);
     }
     // A cancelled dialog hands back a name that holds a path, which is split too.
-    c->krgfile->setText(QStringLiteral("/srv/out/k.txt"));
+    c->krigedFileEdit->setText(QStringLiteral("/srv/out/k.txt"));
     dialogs.files = {std::nullopt};
     click(c->browseOutputButton);
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("/srv/out/k.txt"));
-    EXPECT_EQ(c->krgfile->text(), QStringLiteral("k.txt"));
-    EXPECT_EQ(c->Outdir->text(), QStringLiteral("/srv/out"));
+    EXPECT_EQ(c->krigedFileEdit->text(), QStringLiteral("k.txt"));
+    EXPECT_EQ(c->outputDirectoryEdit->text(), QStringLiteral("/srv/out"));
 }
 
 TEST_F(MainWindowChoosers, TheDataFileChooserScansBeforeSettingTheName) {
-    std::vector<std::pair<QString, QString>> scans;  // the name scanned, DatFile at that moment
-    state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.emplace_back(name, c->DatFile->text()); };
+    std::vector<std::pair<QString, QString>> scans;  // the name scanned, the data file box at that moment
+    state->procedures.scanAndChooseColumns = [&](const QString& name) {
+        scans.emplace_back(name, c->dataFileEdit->text());
+    };
     dialogs.files = {std::nullopt};
     form->browseDataFile();
     EXPECT_EQ(dialogs.fileRequests.back().title, QStringLiteral("Data File ..."));
     EXPECT_TRUE(scans.empty());
-    EXPECT_EQ(c->DatFile->text(), QString());
+    EXPECT_EQ(c->dataFileEdit->text(), QString());
     dialogs.files = {QStringLiteral("/data/soil.txt")};
     click(c->browseDataButton);
     ASSERT_EQ(scans.size(), 1u);
     EXPECT_EQ(scans[0].first, QStringLiteral("/data/soil.txt"));
     EXPECT_EQ(scans[0].second, QString());
-    EXPECT_EQ(c->DatFile->text(), QStringLiteral("/data/soil.txt"));
+    EXPECT_EQ(c->dataFileEdit->text(), QStringLiteral("/data/soil.txt"));
     click(c->selectDataButton);
     EXPECT_EQ(scans.size(), 2u);
-    c->DatFile->clear();
+    c->dataFileEdit->clear();
     click(c->selectDataButton);
     EXPECT_EQ(scans.size(), 2u);
 }
@@ -83,7 +85,7 @@ TEST_F(MainWindowChoosers, TheFolderAndFileLists) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QString outdir = c->Outdir->text();
+    const QString outdir = c->outputDirectoryEdit->text();
     ASSERT_TRUE(c->folderList->setPath(work.path()));
     EXPECT_EQ(c->folderList->item(0)->text(), QStringLiteral(".."));
     EXPECT_TRUE(c->folderList->findItems(QStringLiteral(".cache"), Qt::MatchExactly).isEmpty());
@@ -91,13 +93,13 @@ TEST_F(MainWindowChoosers, TheFolderAndFileLists) {
     emit c->folderList->itemActivated(c->folderList->currentItem());
     EXPECT_EQ(c->fileList->count(), 2);
     EXPECT_EQ(c->fileList->item(0)->text(), QStringLiteral("a.txt"));
-    EXPECT_EQ(c->Outdir->text(), outdir);  // moving in the list leaves the output folder
+    EXPECT_EQ(c->outputDirectoryEdit->text(), outdir);  // moving in the list leaves the output folder
 
     std::vector<QString> scans;
     state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.push_back(name); };
     c->fileList->setCurrentRow(1);
     emit c->fileList->itemClicked(c->fileList->item(1));
-    EXPECT_EQ(c->DatFile->text(), dir.filePath(QStringLiteral("field/b.txt")));
+    EXPECT_EQ(c->dataFileEdit->text(), dir.filePath(QStringLiteral("field/b.txt")));
     EXPECT_TRUE(scans.empty());
     emit c->fileList->itemDoubleClicked(c->fileList->item(1));
     EXPECT_EQ(scans, std::vector<QString>{dir.filePath(QStringLiteral("field/b.txt"))});
@@ -109,7 +111,7 @@ TEST_F(MainWindowChoosers, TheFolderAndFileLists) {
     c->fileList->addItem(QStringLiteral("x.txt"));
     c->fileList->setCurrentRow(0);
     emit c->fileList->itemClicked(c->fileList->item(0));
-    EXPECT_EQ(c->DatFile->text(), QStringLiteral("/x.txt"));
+    EXPECT_EQ(c->dataFileEdit->text(), QStringLiteral("/x.txt"));
 
     // A folder that cannot be read keeps the list where it was, and says so.
     EXPECT_FALSE(c->folderList->setPath(dir.filePath(QStringLiteral("missing"))));
@@ -131,17 +133,17 @@ TEST_F(MainWindowChoosers, TheFileListByKeyboard) {
     state->procedures.scanAndChooseColumns = [&](const QString& name) { scans.push_back(name); };
     QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(c->fileList, &tabbedIn);
-    EXPECT_EQ(c->DatFile->text(), QString());
+    EXPECT_EQ(c->dataFileEdit->text(), QString());
     QTest::keyClick(c->fileList, Qt::Key_Down);
     QTest::keyClick(c->fileList, Qt::Key_Down);
-    EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("b.txt")).toStdString());
+    EXPECT_EQ(c->dataFileEdit->text().toStdString(), dir.filePath(QStringLiteral("b.txt")).toStdString());
     QTest::keyClick(c->fileList, Qt::Key_Up);
-    EXPECT_EQ(c->DatFile->text().toStdString(), dir.filePath(QStringLiteral("a.txt")).toStdString());
+    EXPECT_EQ(c->dataFileEdit->text().toStdString(), dir.filePath(QStringLiteral("a.txt")).toStdString());
     EXPECT_TRUE(scans.empty());
     // A new folder empties the list without picking anything.
-    c->DatFile->setText(QStringLiteral("kept.txt"));
+    c->dataFileEdit->setText(QStringLiteral("kept.txt"));
     ASSERT_TRUE(c->folderList->setPath(QStringLiteral("/")));
-    EXPECT_EQ(c->DatFile->text(), QStringLiteral("kept.txt"));
+    EXPECT_EQ(c->dataFileEdit->text(), QStringLiteral("kept.txt"));
 }
 
 TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
@@ -169,7 +171,7 @@ TEST_F(MainWindowChoosers, EachButtonOpensItsWindowOnceWhenItExists) {
 
 TEST_F(MainWindowChoosers, ClosingTheWindowEndsTheProgram) {
     form->show();
-    click(c->Exit_Command);
+    click(c->exitButton);
     EXPECT_EQ(endings, 1);
     form->show();
     form->close();

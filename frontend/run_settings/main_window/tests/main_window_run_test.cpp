@@ -30,8 +30,8 @@ protected:
 
 TEST_F(MainWindowRun, SaveWritesTheDefaultControlFileInTheProgramFolder) {
     setDataFile(QStringLiteral("soil.txt"));
-    c->Outdir->setText(QStringLiteral("/start"));
-    click(c->Save_Command);
+    c->outputDirectoryEdit->setText(QStringLiteral("/start"));
+    click(c->saveButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(QDir::currentPath(), QDir(work.path()).canonicalPath());
     const QByteArray control = read(workFile(QStringLiteral("control.txt")));
@@ -47,20 +47,20 @@ TEST_F(MainWindowRun, SaveWritesTheDefaultControlFileInTheProgramFolder) {
 
 TEST_F(MainWindowRun, AStoppedSaveShowsItsMessageAndWritesNothing) {
     setDataFile(QStringLiteral("soil.txt"));
-    c->colz->setText(QStringLiteral("4"));
-    c->lags->setText(QStringLiteral("12"));
+    c->dataColumnEdit->setText(QStringLiteral("4"));
+    c->lagCountEdit->setText(QStringLiteral("12"));
     form->selectModel(5);
-    click(c->Save_Command);
+    click(c->saveButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data Column > No. column"});
     EXPECT_TRUE(workFiles().isEmpty());
     // Stopped late, it has still stored the model and the lags for the workbench.
     EXPECT_EQ(state->shared.modelNumber, 6);
     EXPECT_EQ(state->shared.lagCount, 12);
 
-    c->colz->setText(QStringLiteral("3"));
-    c->min_int->setText(QStringLiteral("19"));
+    c->dataColumnEdit->setText(QStringLiteral("3"));
+    c->minimumPointsEdit->setText(QStringLiteral("19"));
     dialogs.answers = {true};  // yes, increase them
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{
                                   "? Warning too few interpolation points for local variogram, increase no. of points ?"});
     EXPECT_TRUE(workFiles().isEmpty());
@@ -70,7 +70,7 @@ TEST_F(MainWindowRun, ANameTypedIntoAListThatIsNoneOfItsItemsIsRefused) {
     setDataFile(QStringLiteral("soil.txt"));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    c->KrigTab->setCurrentIndex(2);
+    c->tabs->setCurrentIndex(2);
     // The caption the window shows beside a list.
     const auto captionOf = [this](QWidget* list) {
         for (const QLabel* label : form->findChildren<QLabel*>())
@@ -83,9 +83,11 @@ TEST_F(MainWindowRun, ANameTypedIntoAListThatIsNoneOfItsItemsIsRefused) {
         QAbstractButton* button;
     };
     const Case cases[] = {
-        {c->varmodel, "Foo", c->Save_Command},        {c->varmodel, "Double  spherical", c->Run},
-        {c->varmodel, "", c->Save_Command},           {c->Weighting, "No of pairs", c->Save_Command},
-        {c->Weighting, "Inverse distance", c->Run},
+        {c->modelList, "Foo", c->saveButton},
+        {c->modelList, "Double  spherical", c->runButton},
+        {c->modelList, "", c->saveButton},
+        {c->weightingList, "No of pairs", c->saveButton},
+        {c->weightingList, "Inverse distance", c->runButton},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(std::string(t.list->objectName().toStdString()) + " \"" + t.typed + "\"");
@@ -105,15 +107,15 @@ TEST_F(MainWindowRun, ANameTypedIntoAListThatIsNoneOfItsItemsIsRefused) {
         QTest::keyClick(t.list, Qt::Key_Up);
         EXPECT_EQ(t.list->currentText(), t.list->itemText(t.list->currentIndex()));
     }
-    click(c->Save_Command);
+    click(c->saveButton);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
     EXPECT_TRUE(QFile::exists(workFile(QStringLiteral("control.txt"))));
 }
 
 TEST_F(MainWindowRun, AControlFileThatCannotBeWrittenIsNamedAndRunStartsNothing) {
     setDataFile(QStringLiteral("soil.txt"));
-    c->Infile->setText(QStringLiteral("no such folder/control.txt"));
-    click(c->Run);
+    c->controlFileEdit->setText(QStringLiteral("no such folder/control.txt"));
+    click(c->runButton);
     const std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("no such folder/control.txt"), std::string::npos) << shown[0];
@@ -124,7 +126,7 @@ TEST_F(MainWindowRun, AControlFileThatCannotBeWrittenIsNamedAndRunStartsNothing)
 // platform), which kriges, and then offers the maps.
 TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     setDataFile(writeDataFile());
-    c->Outdir->setText(work.path());
+    c->outputDirectoryEdit->setText(work.path());
     c->title->setText(QStringLiteral("Bodenkohlenstoff, Müller's Feld"));
     std::vector<QString> drawn;
     state->registerWindow(form_name::resultMapViewer, [](ProgramState&) { return new QWidget; });
@@ -132,7 +134,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
         drawn.push_back(folder + "|" + file + "|" + (rescale ? "rescale" : "keep"));
     };
     dialogs.answers = {true};
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_EQ(drawn, std::vector<QString>{work.path() + "|kriged.txt|keep"});
     EXPECT_TRUE(state->existingWindow(form_name::resultMapViewer)->isVisible());
@@ -157,7 +159,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
 
     // Cancel ends Run there.
     dialogs.answers = {false};
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_EQ(drawn.size(), 1u);
 }
@@ -170,11 +172,11 @@ TEST_F(MainWindowRun, NamesWithBlanksApostrophesAndAccentsRunToo) {
     const QString data = QDir(folder).filePath(QStringLiteral("Böden d'été.txt"));
     ASSERT_TRUE(QFile::rename(writeDataFile(), data));
     setDataFile(data);
-    c->Outdir->setText(folder);
-    c->Infile->setText(QStringLiteral("Steuerung Ä'1.txt"));
-    c->krgfile->setText(QStringLiteral("Schätzung 1.txt"));
+    c->outputDirectoryEdit->setText(folder);
+    c->controlFileEdit->setText(QStringLiteral("Steuerung Ä'1.txt"));
+    c->krigedFileEdit->setText(QStringLiteral("Schätzung 1.txt"));
     dialogs.answers = {false};
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_EQ(read(workFile(QStringLiteral("kestro.ini"))), QByteArray("'Steuerung Ä''1.txt'\r\n"));
     const QList<QByteArray> lines = read(QDir(folder).filePath(QStringLiteral("Schätzung 1.txt"))).trimmed().split('\n');
@@ -200,7 +202,7 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
     const QString results = workFile(QStringLiteral("results"));
     QTemporaryDir elsewhere;
     struct Case {
-        QString Outdir, reportFile, report;
+        QString outputDirectory, reportFile, report;
     };
     const Case cases[] = {
         {results, QStringLiteral("report.txt"), results + QStringLiteral("/report.txt")},
@@ -210,16 +212,16 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
         {results, elsewhere.filePath(QStringLiteral("r.txt")), elsewhere.filePath(QStringLiteral("r.txt"))},
     };
     for (const Case& r : cases) {
-        c->Outdir->setText(r.Outdir);
-        c->reportFile->setText(r.reportFile);
+        c->outputDirectoryEdit->setText(r.outputDirectory);
+        c->reportFileEdit->setText(r.reportFile);
         // A stand-in that writes the report, then one that leaves the earlier one alone.
         makeEngine("#!/bin/sh\necho this run > '" + r.report.toUtf8() + "'\nexit 3\n");
-        click(c->Run);
+        click(c->runButton);
         EXPECT_EQ(dialogs.take(), std::vector<std::string>{
                                       "The kriging run failed: the kriging program ended with exit code 3. Its "
                                       "report is " + r.report.toStdString() + "."});
         makeEngine("#!/bin/sh\nexit 3\n");
-        click(c->Run);
+        click(c->runButton);
         EXPECT_EQ(dialogs.take(), std::vector<std::string>{
                                       "The kriging run failed: the kriging program ended with exit code 3."});
     }
@@ -229,8 +231,8 @@ TEST_F(MainWindowFailingEngine, AFailedRunIsReportedInsteadOfOfferingMaps) {
 // reason, as its window showed it, and names the report it ended with it.
 TEST_F(MainWindowRun, AFailedRunQuotesTheEnginesReason) {
     setDataFile(workFile(QStringLiteral("absent.txt")));
-    c->Outdir->setText(work.path());
-    click(c->Run);
+    c->outputDirectoryEdit->setText(work.path());
+    click(c->runButton);
     const std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
     const std::string report = workFile(QStringLiteral("report.txt")).toStdString();
@@ -247,23 +249,23 @@ TEST_F(MainWindowFailingEngine, ABoundaryWithoutItsGridStopsSaveAndRun) {
     makeEngine("#!/bin/sh\ntouch \"$0.ran\"\n");
     setDataFile(QStringLiteral("soil.txt"));
     dialogs.files = {QStringLiteral("/fields/north.bnd")};
-    click(c->define_boundary);
-    ASSERT_TRUE(c->define_boundary->isChecked());
+    click(c->boundaryOption);
+    ASSERT_TRUE(c->boundaryOption->isChecked());
     const std::vector<std::string> refused = {
         "Error, no grid has been generated from the field boundary yet: generate it with GO in the Grid "
         "Generator, or choose another interpolation area"};
-    click(c->Save_Command);
+    click(c->saveButton);
     EXPECT_EQ(dialogs.take(), refused);
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), refused);
     EXPECT_TRUE(workFiles().isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(programs.path()).filePath(QStringLiteral("KestroEngine.ran"))));
 
     // The grid dialog's hand-over chooses the grid file: now the run goes ahead.
-    c->gridfile->setText(QStringLiteral("/fields/north.grd"));
-    form->select(c->intergrid);
+    c->gridFileEdit->setText(QStringLiteral("/fields/north.grd"));
+    form->select(c->gridFileOption);
     dialogs.answers = {false};
-    click(c->Run);
+    click(c->runButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
     EXPECT_TRUE(QFile::exists(QDir(programs.path()).filePath(QStringLiteral("KestroEngine.ran"))));
     EXPECT_TRUE(read(workFile(QStringLiteral("control.txt"))).contains("\r\nigrids= 1 \r\n"));
@@ -273,7 +275,7 @@ TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferi
     if (!QStandardPaths::findExecutable(QStringLiteral("KestroEngine")).isEmpty())
         GTEST_SKIP() << "an engine is installed on the search path";
     setDataFile(QStringLiteral("soil.txt"));
-    click(c->Run);
+    click(c->runButton);
     const std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find("KestroEngine"), std::string::npos) << shown[0];

@@ -1,4 +1,4 @@
-// The texts of the workbench's `warning` label and parameter rows.
+// The texts of the workbench's `warningLabel` and parameter rows.
 #include <gtest/gtest.h>
 
 #include <cmath>

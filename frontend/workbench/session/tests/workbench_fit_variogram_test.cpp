@@ -1,4 +1,4 @@
-// The `go` button's fit over the window's rows: the model and fixed flags
+// The `fitButton`'s fit over the window's rows: the model and fixed flags
 // from the rows, the weights of the scheme the list shows, progress in the
 // boxes, and the result in the rows, statuses, statistics, plot and sliders.
 #include <gtest/gtest.h>

@@ -51,10 +51,10 @@ TEST(FitVarInTheProgram, TheProgramHooksTheWorkbenchIn) {
 }
 
 TEST_F(FitVarWindow, OpeningCopiesTheMainWindowAndLeavesTheFittingControlsOff) {
-    c->DatFile->setText(QStringLiteral("/data/soil.txt"));
-    c->tolag->setText(QStringLiteral("25"));
-    c->lags->setText(QStringLiteral("18"));
-    c->distance->setText(QStringLiteral("250"));
+    c->dataFileEdit->setText(QStringLiteral("/data/soil.txt"));
+    c->lagToleranceEdit->setText(QStringLiteral("25"));
+    c->lagCountEdit->setText(QStringLiteral("18"));
+    c->maxDistanceEdit->setText(QStringLiteral("250"));
     VariogramWorkbench* window = openWorkbench();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Variogram Model"));
@@ -115,7 +115,7 @@ TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
     // fitted block and makes every slider work.
     const QString dataFile = writeFieldData();
     setDataFile(dataFile);
-    form->setTicked(c->maxdis, true);
+    form->setTicked(c->maxDistanceBox, true);
     struct Case {
         int position;
         QStringList captions;
@@ -159,9 +159,9 @@ TEST_F(FitVarWindow, AModelChosenInTheMainWindowShowsEveryRowItFits) {
         }
 
         // Chosen again in the workbench: the same rows, names and values.
-        auto* varmodel = find<QComboBox>(window, "varmodel");
-        choose(varmodel, 0);
-        choose(varmodel, t.position);
+        auto* modelList = find<QComboBox>(window, "varmodel");
+        choose(modelList, 0);
+        choose(modelList, t.position);
         for (int row = 0; row < rows; ++row) {
             EXPECT_EQ(rowControl<QLabel>(window, "Label1", row)->text(), t.captions[row]);
             EXPECT_EQ(rowControl<QLineEdit>(window, "Text1", row)->text(), values[row]);
@@ -186,11 +186,11 @@ TEST_F(FitVarWindow, EachModelShowsItsRowsWithItsCaptionsAndLoadsItsBlock) {
         {6, 4, {"C0", "C1", "A1", "Smooth"}}, {7, 5, {"C0", "C1", "A1", "C2", "A2"}},
         {8, 5, {"C0", "C1", "A1", "C2", "A2"}},
     };
-    auto* varmodel = find<QComboBox>(window, "varmodel");
+    auto* modelList = find<QComboBox>(window, "varmodel");
     for (const Case& t : cases) {
         SCOPED_TRACE(t.position);
         rowControl<QLabel>(window, "Label3", 0)->setText(QStringLiteral("Max"));
-        choose(varmodel, t.position);
+        choose(modelList, t.position);
         EXPECT_EQ(state->shared.modelNumber, t.position + 1);
         EXPECT_EQ(rowControl<QLabel>(window, "Label3", 0)->text(), QString());
         for (int row = 0; row < 5; ++row) {
@@ -210,32 +210,32 @@ TEST_F(FitVarWindow, EachModelShowsItsRowsWithItsCaptionsAndLoadsItsBlock) {
 
 TEST_F(FitVarWindow, CalculateVariogramChecksFileAndColumnsFirst) {
     VariogramWorkbench* window = openWorkbench();
-    auto* varca = find<QPushButton>(window, "varca");
-    auto* datfil = find<QLineEdit>(window, "datfil_text");
-    QTest::mouseClick(varca, Qt::LeftButton);
+    auto* calculateVariogramButton = find<QPushButton>(window, "varca");
+    auto* dataFileEdit = find<QLineEdit>(window, "datfil_text");
+    QTest::mouseClick(calculateVariogramButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data file has not been selected"});
     EXPECT_TRUE(scanned.empty());
 
-    datfil->setText(QStringLiteral("/data/field.txt"));
-    c->numcol->setText(QStringLiteral("3"));
-    c->colx->setText(QStringLiteral("1"));
-    c->coly->setText(QStringLiteral("0"));
-    c->colz->setText(QStringLiteral("3"));
-    QTest::mouseClick(varca, Qt::LeftButton);
+    dataFileEdit->setText(QStringLiteral("/data/field.txt"));
+    c->columnCountEdit->setText(QStringLiteral("3"));
+    c->xColumnEdit->setText(QStringLiteral("1"));
+    c->yColumnEdit->setText(QStringLiteral("0"));
+    c->dataColumnEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(calculateVariogramButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data column has not been specified"});
     EXPECT_EQ(scanned, std::vector<QString>{QStringLiteral("/data/field.txt")});
 
-    c->coly->setText(QStringLiteral("2"));
-    c->colz->setText(QStringLiteral("4"));  // x and y are not compared with the count
-    c->colx->setText(QStringLiteral("9"));
-    QTest::mouseClick(varca, Qt::LeftButton);
+    c->yColumnEdit->setText(QStringLiteral("2"));
+    c->dataColumnEdit->setText(QStringLiteral("4"));  // x and y are not compared with the count
+    c->xColumnEdit->setText(QStringLiteral("9"));
+    QTest::mouseClick(calculateVariogramButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error, Data Column > No. column"});
     EXPECT_EQ(scanned.size(), 2u);
 
     // A calculation that fails leaves the fitting controls off.
-    c->colx->setText(QStringLiteral("1"));
-    c->colz->setText(QStringLiteral("3"));
-    QTest::mouseClick(varca, Qt::LeftButton);
+    c->xColumnEdit->setText(QStringLiteral("1"));
+    c->dataColumnEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(calculateVariogramButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>{"Error calculating semivariogram"});
     EXPECT_FALSE(find<QPushButton>(window, "go")->isEnabled());
     EXPECT_FALSE(rowControl<QSlider>(window, "Slider1", 0)->isEnabled());
@@ -282,26 +282,27 @@ TEST_F(FitVarWindow, CrossHairCopyAndPrint) {
     QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
     auto* plot = find<VariogramPlot>(window, "Picture1");
-    auto* xlabel = find<QLabel>(window, "xlabel");
-    auto* ylabel = find<QLabel>(window, "ylabel");
+    auto* pointerDistanceLabel = find<QLabel>(window, "xlabel");
+    auto* pointerSemivarianceLabel = find<QLabel>(window, "ylabel");
     ASSERT_TRUE(plot->scene().hasAxes);
     const QPoint middle(plot->width() / 2, plot->height() / 2);
     pointerOver(plot, middle);
-    EXPECT_EQ(xlabel->text(), QString());
+    EXPECT_EQ(pointerDistanceLabel->text(), QString());
     QTest::mouseClick(find<QToolButton>(window, "croh"), Qt::LeftButton);
     EXPECT_EQ(plot->cursor().shape(), Qt::CrossCursor);
     pointerOver(plot, middle);
-    EXPECT_TRUE(xlabel->text().startsWith(QStringLiteral("X = "))) << xlabel->text().toStdString();
-    EXPECT_TRUE(ylabel->text().startsWith(QStringLiteral("Y = ")));
-    const double x = xlabel->text().mid(4).toDouble();
+    EXPECT_TRUE(pointerDistanceLabel->text().startsWith(QStringLiteral("X = ")))
+        << pointerDistanceLabel->text().toStdString();
+    EXPECT_TRUE(pointerSemivarianceLabel->text().startsWith(QStringLiteral("Y = ")));
+    const double x = pointerDistanceLabel->text().mid(4).toDouble();
     EXPECT_GT(x, 0.0);
     EXPECT_LT(x, 160.0);  // inside the distance axis
     QTest::mouseClick(plot, Qt::LeftButton, {}, middle);
-    EXPECT_EQ(xlabel->text(), QString());
+    EXPECT_EQ(pointerDistanceLabel->text(), QString());
     pointerOver(plot, middle + QPoint(2, 2));
-    EXPECT_FALSE(xlabel->text().isEmpty());
+    EXPECT_FALSE(pointerDistanceLabel->text().isEmpty());
     QTest::mouseClick(find<QToolButton>(window, "croh"), Qt::LeftButton);
-    EXPECT_EQ(xlabel->text(), QString());
+    EXPECT_EQ(pointerDistanceLabel->text(), QString());
     EXPECT_EQ(plot->cursor().shape(), Qt::ArrowCursor);
 
     QTest::mouseClick(find<QToolButton>(window, "copypic"), Qt::LeftButton);
@@ -310,13 +311,13 @@ TEST_F(FitVarWindow, CrossHairCopyAndPrint) {
     const QString pdf = workFile(QStringLiteral("window.pdf"));
     dialogs.answers = {false, true, true};
     dialogs.printers = {std::nullopt, pdf};
-    auto* print = find<QToolButton>(window, "print");
-    QTest::mouseClick(print, Qt::LeftButton);  // "Print Form ?" cancelled
+    auto* printButton = find<QToolButton>(window, "print");
+    QTest::mouseClick(printButton, Qt::LeftButton);  // "Print Form ?" cancelled
     EXPECT_EQ(dialogs.printDialogs, 0);
-    QTest::mouseClick(print, Qt::LeftButton);  // the printer dialog cancelled: nothing printed
+    QTest::mouseClick(printButton, Qt::LeftButton);  // the printer dialog cancelled: nothing printed
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_FALSE(QFile::exists(pdf));
-    QTest::mouseClick(print, Qt::LeftButton);
+    QTest::mouseClick(printButton, Qt::LeftButton);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_EQ(dialogs.take(), std::vector<std::string>(3, "? Print Form ?"));
 }
@@ -324,34 +325,34 @@ TEST_F(FitVarWindow, CrossHairCopyAndPrint) {
 TEST_F(FitVarWindow, ClosingAtOnceHandsBackTheMainWindowsOwnSettingsAndNoParameters) {
     form->selectModel(6);  // Matern
     form->selectWeighting(2);
-    c->tolag->setText(QStringLiteral("40"));
-    c->C0->setText(QStringLiteral("0.25"));
-    c->alfa->setText(QStringLiteral("0.8"));
+    c->lagToleranceEdit->setText(QStringLiteral("40"));
+    c->c0Edit->setText(QStringLiteral("0.25"));
+    c->alphaEdit->setText(QStringLiteral("0.8"));
     VariogramWorkbench* window = openWorkbench();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(state->existingWindow(kestro::frontend::form_name::variogramWorkbench), nullptr);
-    EXPECT_EQ(c->varmodel->currentIndex(), 6);
-    EXPECT_EQ(c->Weighting->currentIndex(), 2);
-    EXPECT_EQ(c->tolag->text(), QStringLiteral("40"));
-    EXPECT_EQ(c->lags->text(), QStringLiteral("30"));
-    EXPECT_EQ(c->distance->text(), QStringLiteral("100"));
-    EXPECT_FALSE(c->maxdis->isChecked());
+    EXPECT_EQ(c->modelList->currentIndex(), 6);
+    EXPECT_EQ(c->weightingList->currentIndex(), 2);
+    EXPECT_EQ(c->lagToleranceEdit->text(), QStringLiteral("40"));
+    EXPECT_EQ(c->lagCountEdit->text(), QStringLiteral("30"));
+    EXPECT_EQ(c->maxDistanceEdit->text(), QStringLiteral("100"));
+    EXPECT_FALSE(c->maxDistanceBox->isChecked());
     // Values typed in the main window stay: the workbench set none.
-    EXPECT_EQ(c->C0->text(), QStringLiteral("0.25"));
-    EXPECT_EQ(c->C1->text(), QStringLiteral("1"));
-    EXPECT_EQ(c->alfa->text(), QStringLiteral("0.8"));
-    EXPECT_TRUE(c->glovar->isChecked());
-    EXPECT_TRUE(c->define_par->isChecked());
-    EXPECT_TRUE(c->define_par->isEnabled());
-    EXPECT_TRUE(c->alfa->isEnabled());
-    EXPECT_FALSE(c->C2->isEnabled());
+    EXPECT_EQ(c->c0Edit->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(c->c1Edit->text(), QStringLiteral("1"));
+    EXPECT_EQ(c->alphaEdit->text(), QStringLiteral("0.8"));
+    EXPECT_TRUE(c->globalVariogramOption->isChecked());
+    EXPECT_TRUE(c->defineParametersOption->isChecked());
+    EXPECT_TRUE(c->defineParametersOption->isEnabled());
+    EXPECT_TRUE(c->alphaEdit->isEnabled());
+    EXPECT_FALSE(c->c2Edit->isEnabled());
     EXPECT_EQ(state->shared.modelNumber, 7);
 }
 
 TEST_F(FitVarWindow, TheHandBackWritesTheParametersOfTheModelAndItsSettings) {
     writeFittedModels();
-    c->C2->setText(QStringLiteral("7"));
+    c->c2Edit->setText(QStringLiteral("7"));
     form->selectWeighting(2);
     VariogramWorkbench* window = openWorkbench();
     choose(find<QComboBox>(window, "varmodel"), 6);  // Matern: block 7, Alfa 1.5
@@ -360,29 +361,29 @@ TEST_F(FitVarWindow, TheHandBackWritesTheParametersOfTheModelAndItsSettings) {
     find<QLineEdit>(window, "max_dis")->setText(QStringLiteral("75"));
     QTest::mouseClick(find<QCheckBox>(window, "def_maxdis"), Qt::LeftButton, {}, QPoint(8, 8));
     window->close();
-    EXPECT_EQ(c->varmodel->currentText(), QStringLiteral("Matern"));
-    EXPECT_EQ(c->Weighting->currentText(), QStringLiteral("1/Std_dev"));
-    EXPECT_EQ(c->tolag->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(c->C0->text(), QStringLiteral("0.1000"));
-    EXPECT_EQ(c->C1->text(), QStringLiteral("1.900"));
-    EXPECT_EQ(c->A1->text(), QStringLiteral("15.00"));
-    EXPECT_EQ(c->alfa->text(), QStringLiteral("1.500"));
-    EXPECT_EQ(c->C2->text(), QStringLiteral("7"));  // not a parameter of this model
-    EXPECT_EQ(c->lags->text(), QStringLiteral("620"));
-    EXPECT_EQ(c->distance->text(), QStringLiteral("75"));
-    EXPECT_TRUE(c->maxdis->isChecked());
-    EXPECT_TRUE(c->distance->isEnabled());
+    EXPECT_EQ(c->modelList->currentText(), QStringLiteral("Matern"));
+    EXPECT_EQ(c->weightingList->currentText(), QStringLiteral("1/Std_dev"));
+    EXPECT_EQ(c->lagToleranceEdit->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(c->c0Edit->text(), QStringLiteral("0.1000"));
+    EXPECT_EQ(c->c1Edit->text(), QStringLiteral("1.900"));
+    EXPECT_EQ(c->a1Edit->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(c->alphaEdit->text(), QStringLiteral("1.500"));
+    EXPECT_EQ(c->c2Edit->text(), QStringLiteral("7"));  // not a parameter of this model
+    EXPECT_EQ(c->lagCountEdit->text(), QStringLiteral("620"));
+    EXPECT_EQ(c->maxDistanceEdit->text(), QStringLiteral("75"));
+    EXPECT_TRUE(c->maxDistanceBox->isChecked());
+    EXPECT_TRUE(c->maxDistanceEdit->isEnabled());
 
     // Model 8 hands back C2 and A2 and leaves alfa.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window = openWorkbench();
     choose(find<QComboBox>(window, "varmodel"), 7);
-    c->alfa->setText(QStringLiteral("0.3"));
+    c->alphaEdit->setText(QStringLiteral("0.3"));
     window->close();
-    EXPECT_EQ(c->C2->text(), QStringLiteral("0.5000"));
-    EXPECT_EQ(c->A2->text(), QStringLiteral("35.00"));
-    EXPECT_EQ(c->alfa->text(), QStringLiteral("0.3"));
-    EXPECT_TRUE(c->C2->isEnabled());
+    EXPECT_EQ(c->c2Edit->text(), QStringLiteral("0.5000"));
+    EXPECT_EQ(c->a2Edit->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(c->alphaEdit->text(), QStringLiteral("0.3"));
+    EXPECT_TRUE(c->c2Edit->isEnabled());
 }
 
 TEST_F(FitVarWindow, SaveHandsBackBeforeItsDialogAndACancelWritesNothing) {
@@ -395,9 +396,9 @@ TEST_F(FitVarWindow, SaveHandsBackBeforeItsDialogAndACancelWritesNothing) {
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("variogram.txt"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("*.txt"));
-    EXPECT_TRUE(c->define_par->isChecked());
-    EXPECT_EQ(c->varmodel->currentIndex(), 0);
-    EXPECT_EQ(c->C1->text(), QStringLiteral("1.900"));
+    EXPECT_TRUE(c->defineParametersOption->isChecked());
+    EXPECT_EQ(c->modelList->currentIndex(), 0);
+    EXPECT_EQ(c->c1Edit->text(), QStringLiteral("1.900"));
     EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("variogram.txt"))));
     EXPECT_TRUE(window->isVisible());
 
@@ -415,12 +416,12 @@ TEST_F(FitVarWindow, AMainWindowSaveWhileTheWorkbenchIsOpenGivesItsModelCodeToTh
     choose(find<QComboBox>(window, "varmodel"), 8);  // Double exponential, five parameters
     setDataFile(QStringLiteral("soil.txt"));
     form->selectModel(0);  // the main window shows Spherical
-    click(c->Save_Command);
+    click(c->saveButton);
     EXPECT_EQ(state->shared.modelNumber, 1);
     window->close();
-    EXPECT_EQ(c->varmodel->currentText(), QStringLiteral("Spherical"));
-    EXPECT_EQ(c->C1->text(), QStringLiteral("1.900"));
-    EXPECT_FALSE(c->C2->isEnabled());
+    EXPECT_EQ(c->modelList->currentText(), QStringLiteral("Spherical"));
+    EXPECT_EQ(c->c1Edit->text(), QStringLiteral("1.900"));
+    EXPECT_FALSE(c->c2Edit->isEnabled());
 }
 
 TEST_F(FitVarWindow, AReopenedWindowFindsTheWorkbenchDataAndLoadsAfresh) {
@@ -435,7 +436,7 @@ TEST_F(FitVarWindow, AReopenedWindowFindsTheWorkbenchDataAndLoadsAfresh) {
     EXPECT_EQ(rowControl<QLineEdit>(window, "Text1", 1)->text(), QString());  // rows start empty
     window->close();
     // The parameters loaded in the first opening are still the workbench's.
-    EXPECT_EQ(c->A1->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(c->a1Edit->text(), QStringLiteral("15.00"));
 }
 
 }  // namespace

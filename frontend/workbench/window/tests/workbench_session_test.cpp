@@ -35,11 +35,11 @@ protected:
 TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTheModel) {
     kestro::frontend::registerColumnScan(*state);
     const QString dataFile = writeFieldData();
-    c->Outdir->setText(work.path());
-    c->numint->setText(QStringLiteral("10"));
-    c->min_int->setText(QStringLiteral("8"));
-    c->max_int->setText(QStringLiteral("16"));
-    c->lags->setText(QStringLiteral("15"));
+    c->outputDirectoryEdit->setText(work.path());
+    c->spacingEdit->setText(QStringLiteral("10"));
+    c->minimumPointsEdit->setText(QStringLiteral("8"));
+    c->maximumPointsEdit->setText(QStringLiteral("16"));
+    c->lagCountEdit->setText(QStringLiteral("15"));
     form->selectModel(7);  // Double spherical, chosen before the workbench opens
 
     VariogramWorkbench* window = openWorkbench();
@@ -54,10 +54,10 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     auto* chooser = qobject_cast<kestro::frontend::ColumnChooser*>(
         state->existingWindow(QString::fromLatin1(kestro::frontend::form_name::columnChooser)));
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->numcol->text(), QStringLiteral("3"));
+    EXPECT_EQ(chooser->columnCountEdit->text(), QStringLiteral("3"));
     QTest::mouseClick(chooser->okButton, Qt::LeftButton);
-    EXPECT_EQ(c->DatFile->text(), dataFile);
-    EXPECT_EQ(c->colz->text(), QStringLiteral("3"));
+    EXPECT_EQ(c->dataFileEdit->text(), dataFile);
+    EXPECT_EQ(c->dataColumnEdit->text(), QStringLiteral("3"));
     EXPECT_EQ(find<QLineEdit>(window, "datfil_text")->text(), dataFile);
 
     QTest::mouseClick(find<QPushButton>(window, "varca"), Qt::LeftButton);
@@ -75,16 +75,16 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
     }
     saveScreenshot(window, QStringLiteral("FitVar_calculated"));
 
-    auto* varmodel = find<QComboBox>(window, "varmodel");
+    auto* modelList = find<QComboBox>(window, "varmodel");
     QStringList rmses;
     for (int position = 0; position < 9; ++position) {
-        choose(varmodel, position);
+        choose(modelList, position);
         EXPECT_EQ(state->shared.modelNumber, position + 1);
         rmses << text(window, "sse_text");
         EXPECT_FALSE(rmses.back().isEmpty());
     }
     EXPECT_TRUE(dialogs.shown.empty());
-    choose(varmodel, 7);  // Double spherical
+    choose(modelList, 7);  // Double spherical
     choose(find<QComboBox>(window, "Weighting"), 2);
     saveScreenshot(window, QStringLiteral("FitVar_before_fit"));
 
@@ -128,21 +128,21 @@ TEST_F(WorkbenchSession, CalculateChooseFitMoveSaveCloseAndTheEngineKrigesWithTh
 
     // The main window: the model, weighting and lag settings, the parameters,
     // "Global variogram" and "Define parameters" with their boxes enabled.
-    EXPECT_EQ(c->varmodel->currentText(), QStringLiteral("Double spherical"));
-    EXPECT_EQ(c->Weighting->currentText(), QStringLiteral("1/Std_dev"));
-    EXPECT_EQ(c->tolag->text(), lagTolerance);
-    EXPECT_EQ(c->lags->text(), QStringLiteral("15"));
-    EXPECT_EQ(c->C0->text(), shownValues[0]);
-    EXPECT_EQ(c->C1->text(), shownValues[1]);
-    EXPECT_EQ(c->A1->text(), shownValues[2]);
-    EXPECT_EQ(c->C2->text(), shownValues[3]);
-    EXPECT_EQ(c->A2->text(), shownValues[4]);
-    EXPECT_TRUE(c->glovar->isChecked());
-    EXPECT_TRUE(c->define_par->isChecked());
-    for (QLineEdit* box : {c->C0, c->C1, c->A1, c->C2, c->A2}) EXPECT_TRUE(box->isEnabled());
-    EXPECT_FALSE(c->alfa->isEnabled());
+    EXPECT_EQ(c->modelList->currentText(), QStringLiteral("Double spherical"));
+    EXPECT_EQ(c->weightingList->currentText(), QStringLiteral("1/Std_dev"));
+    EXPECT_EQ(c->lagToleranceEdit->text(), lagTolerance);
+    EXPECT_EQ(c->lagCountEdit->text(), QStringLiteral("15"));
+    EXPECT_EQ(c->c0Edit->text(), shownValues[0]);
+    EXPECT_EQ(c->c1Edit->text(), shownValues[1]);
+    EXPECT_EQ(c->a1Edit->text(), shownValues[2]);
+    EXPECT_EQ(c->c2Edit->text(), shownValues[3]);
+    EXPECT_EQ(c->a2Edit->text(), shownValues[4]);
+    EXPECT_TRUE(c->globalVariogramOption->isChecked());
+    EXPECT_TRUE(c->defineParametersOption->isChecked());
+    for (QLineEdit* box : {c->c0Edit, c->c1Edit, c->a1Edit, c->c2Edit, c->a2Edit}) EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(c->alphaEdit->isEnabled());
 
-    click(c->Save_Command);
+    click(c->saveButton);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
     const QByteArray control = read(workFile(QStringLiteral("control.txt")));
     EXPECT_TRUE(control.contains("\r\njlockrg= 0 \r\n"));
