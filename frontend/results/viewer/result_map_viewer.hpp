@@ -1,7 +1,7 @@
 #pragma once
 // The result map viewer "Kestro Map": the prediction map and its standard
 // error side by side, each with its legend strip, minimum and maximum, and
-// the buttons Open File, Print, the two copyButtons buttons and Rescale.
+// the buttons Open File, Print, the two Copy buttons and Rescale.
 #include <QMainWindow>
 
 class QLabel;
