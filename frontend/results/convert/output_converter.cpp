@@ -25,47 +25,47 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 void OutputConverter::takeMainWindowFiles() {
     auto* main = qobject_cast<MainWindow*>(m_state.existingWindow(form_name::mainWindow));
     if (main == nullptr) return;
-    c.outputDirectoryEdit->setText(main->controls().outputDirectoryEdit->text());
-    c.krigedFileEdit->setText(main->controls().krigedFileEdit->text());
+    m_controls.outputDirectoryEdit->setText(main->controls().outputDirectoryEdit->text());
+    m_controls.krigedFileEdit->setText(main->controls().krigedFileEdit->text());
 }
 
 void OutputConverter::browseKrigedFile() {
-    const std::optional<QString> name =
-        m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "), c.krigedFileEdit->text());
+    const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral(" Kestro output file .. "),
+                                                                       m_controls.krigedFileEdit->text());
     if (!name || name->isEmpty()) return;
     m_state.pickedFile = *name;
     const std::optional<FolderAndName> parts = splitAtLastSlash(m_state.pickedFile.toStdString());
     if (!parts) return;
-    c.outputDirectoryEdit->setText(fromStd(parts->folder));
-    c.krigedFileEdit->setText(fromStd(parts->name));
+    m_controls.outputDirectoryEdit->setText(fromStd(parts->folder));
+    m_controls.krigedFileEdit->setText(fromStd(parts->name));
 }
 
 TextExportOptions OutputConverter::textOptions() const {
     TextExportOptions options;
-    options.fieldEnd = c.tabSeparatorOption->isChecked()     ? FieldEnd::Tab
-                       : c.spaceSeparatorOption->isChecked() ? FieldEnd::Space
+    options.fieldEnd = m_controls.tabSeparatorOption->isChecked()     ? FieldEnd::Tab
+                       : m_controls.spaceSeparatorOption->isChecked() ? FieldEnd::Space
                                                              : FieldEnd::Comma;
-    options.header = c.includeHeaderBox->isChecked();
-    options.rowNumber = c.includeRowNumberBox->isChecked();
-    options.missingValues = c.includeMissingValuesBox->isChecked();
+    options.header = m_controls.includeHeaderBox->isChecked();
+    options.rowNumber = m_controls.includeRowNumberBox->isChecked();
+    options.missingValues = m_controls.includeMissingValuesBox->isChecked();
     return options;
 }
 
 GridConversion OutputConverter::gridConversion() const {
-    return {c.outputDirectoryEdit->text().toStdString(), c.krigedFileEdit->text().toStdString(),
-            c.krigedGridFileEdit->text().toStdString(), c.errorGridFileEdit->text().toStdString(),
-            c.surferFormatOption->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
+    return {m_controls.outputDirectoryEdit->text().toStdString(), m_controls.krigedFileEdit->text().toStdString(),
+            m_controls.krigedGridFileEdit->text().toStdString(), m_controls.errorGridFileEdit->text().toStdString(),
+            m_controls.surferFormatOption->isChecked() ? GridFormat::Surfer : GridFormat::ArcAscii};
 }
 
 void OutputConverter::convertToText() {
-    if (c.convertedFileEdit->text().trimmed().isEmpty()) {
+    if (m_controls.convertedFileEdit->text().trimmed().isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Enter a name for the converted file."));
         return;
     }
     // Both names are taken in the output directory unless they carry a folder.
-    const QDir outputFolder(QDir::current().absoluteFilePath(c.outputDirectoryEdit->text()));
-    const std::string input = outputFolder.absoluteFilePath(c.krigedFileEdit->text()).toStdString();
-    const std::string output = outputFolder.absoluteFilePath(c.convertedFileEdit->text()).toStdString();
+    const QDir outputFolder(QDir::current().absoluteFilePath(m_controls.outputDirectoryEdit->text()));
+    const std::string input = outputFolder.absoluteFilePath(m_controls.krigedFileEdit->text()).toStdString();
+    const std::string output = outputFolder.absoluteFilePath(m_controls.convertedFileEdit->text()).toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::string> error = convertKrigedFile(input, output, textOptions());
     QApplication::restoreOverrideCursor();

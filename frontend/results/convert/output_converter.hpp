@@ -32,7 +32,7 @@ public:
                      *surferFormatOption = nullptr, *arcAsciiFormatOption = nullptr;
         QCheckBox *includeHeaderBox = nullptr, *includeRowNumberBox = nullptr, *includeMissingValuesBox = nullptr;
     };
-    Controls& controls() { return c; }
+    Controls& controls() { return m_controls; }
 
     void browseKrigedFile();
     void convertToText();
@@ -46,7 +46,7 @@ private:
     void finished();
 
     ProgramState& m_state;
-    Controls c;
+    Controls m_controls;
 };
 
 }  // namespace kestro::frontend

@@ -24,7 +24,7 @@ MapRangeDialog::MapRangeDialog(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Min Max"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(c.okButton, &QPushButton::clicked, this, &MapRangeDialog::redrawWithTypedLimits);
+    connect(m_controls.okButton, &QPushButton::clicked, this, &MapRangeDialog::redrawWithTypedLimits);
 }
 
 void MapRangeDialog::buildWindow() {
@@ -37,14 +37,14 @@ void MapRangeDialog::buildWindow() {
         QLineEdit** box;
     };
     const Row rows[] = {
-        {"Data min", "datmin", "dat_min", &c.predictionMinimumLabel, &c.predictionMinimumEdit},
-        {"Data max", "datmax", "dat_max", &c.predictionMaximumLabel, &c.predictionMaximumEdit},
-        {"Var Min", "varmin", "var_min", &c.errorMinimumLabel, &c.errorMinimumEdit},
-        {"Var Max", "varmax", "var_max", &c.errorMaximumLabel, &c.errorMaximumEdit},
-        {"x min", "xmin", "xmintxt", &c.xMinimumLabel, &c.xMinimumEdit},
-        {"x max", "xmax", "xmaxtxt", &c.xMaximumLabel, &c.xMaximumEdit},
-        {"y min", "ymin", "ymintxt", &c.yMinimumLabel, &c.yMinimumEdit},
-        {"y max", "ymax", "ymaxtxt", &c.yMaximumLabel, &c.yMaximumEdit},
+        {"Data min", "datmin", "dat_min", &m_controls.predictionMinimumLabel, &m_controls.predictionMinimumEdit},
+        {"Data max", "datmax", "dat_max", &m_controls.predictionMaximumLabel, &m_controls.predictionMaximumEdit},
+        {"Var Min", "varmin", "var_min", &m_controls.errorMinimumLabel, &m_controls.errorMinimumEdit},
+        {"Var Max", "varmax", "var_max", &m_controls.errorMaximumLabel, &m_controls.errorMaximumEdit},
+        {"x min", "xmin", "xmintxt", &m_controls.xMinimumLabel, &m_controls.xMinimumEdit},
+        {"x max", "xmax", "xmaxtxt", &m_controls.xMaximumLabel, &m_controls.xMaximumEdit},
+        {"y min", "ymin", "ymintxt", &m_controls.yMinimumLabel, &m_controls.yMinimumEdit},
+        {"y max", "ymax", "ymaxtxt", &m_controls.yMaximumLabel, &m_controls.yMaximumEdit},
     };
     int line = 0;
     for (const Row& row : rows) {
@@ -64,51 +64,52 @@ void MapRangeDialog::buildWindow() {
     }
     grid->setColumnStretch(2, 1);
 
-    c.blueRedBox = new QCheckBox(QStringLiteral("Blue-Red"), this);
-    c.blueRedBox->setObjectName(QStringLiteral("blue"));
-    c.blueRedBox->setAccessibleName(QStringLiteral("Blue-Red"));
-    c.okButton = new QPushButton(QStringLiteral("OK"), this);
-    c.okButton->setObjectName(QStringLiteral("Command1"));
-    c.okButton->setAccessibleName(QStringLiteral("OK"));
-    c.okButton->setDefault(true);
+    m_controls.blueRedBox = new QCheckBox(QStringLiteral("Blue-Red"), this);
+    m_controls.blueRedBox->setObjectName(QStringLiteral("blue"));
+    m_controls.blueRedBox->setAccessibleName(QStringLiteral("Blue-Red"));
+    m_controls.okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_controls.okButton->setObjectName(QStringLiteral("Command1"));
+    m_controls.okButton->setAccessibleName(QStringLiteral("OK"));
+    m_controls.okButton->setDefault(true);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(c.blueRedBox);
+    bottom->addWidget(m_controls.blueRedBox);
     bottom->addStretch();
-    bottom->addWidget(c.okButton);
+    bottom->addWidget(m_controls.okButton);
     auto* window = new QVBoxLayout(this);
     window->addLayout(grid);
     window->addLayout(bottom);
 }
 
-bool MapRangeDialog::blueRed() const { return c.blueRedBox->isChecked(); }
+bool MapRangeDialog::blueRed() const { return m_controls.blueRedBox->isChecked(); }
 
 void MapRangeDialog::showFound(const MapRanges& r) {
-    c.predictionMinimumLabel->setText(text(r.prediction.minimum));
-    c.predictionMaximumLabel->setText(text(r.prediction.maximum));
-    c.errorMinimumLabel->setText(text(r.error.minimum));
-    c.errorMaximumLabel->setText(text(r.error.maximum));
-    c.xMinimumLabel->setText(text(r.x.minimum));
-    c.xMaximumLabel->setText(text(r.x.maximum));
-    c.yMinimumLabel->setText(text(r.y.minimum));
-    c.yMaximumLabel->setText(text(r.y.maximum));
+    m_controls.predictionMinimumLabel->setText(text(r.prediction.minimum));
+    m_controls.predictionMaximumLabel->setText(text(r.prediction.maximum));
+    m_controls.errorMinimumLabel->setText(text(r.error.minimum));
+    m_controls.errorMaximumLabel->setText(text(r.error.maximum));
+    m_controls.xMinimumLabel->setText(text(r.x.minimum));
+    m_controls.xMaximumLabel->setText(text(r.x.maximum));
+    m_controls.yMinimumLabel->setText(text(r.y.minimum));
+    m_controls.yMaximumLabel->setText(text(r.y.maximum));
 }
 
 void MapRangeDialog::setDrawingTexts(const DrawingLimits& l) {
-    c.predictionMinimumEdit->setText(text(l.dmin));
-    c.predictionMaximumEdit->setText(text(l.dmax));
-    c.errorMinimumEdit->setText(text(l.vmin));
-    c.errorMaximumEdit->setText(text(l.vmax));
-    c.xMinimumEdit->setText(text(l.xmin));
-    c.xMaximumEdit->setText(text(l.xmax));
-    c.yMinimumEdit->setText(text(l.ymin));
-    c.yMaximumEdit->setText(text(l.ymax));
+    m_controls.predictionMinimumEdit->setText(text(l.dmin));
+    m_controls.predictionMaximumEdit->setText(text(l.dmax));
+    m_controls.errorMinimumEdit->setText(text(l.vmin));
+    m_controls.errorMaximumEdit->setText(text(l.vmax));
+    m_controls.xMinimumEdit->setText(text(l.xmin));
+    m_controls.xMaximumEdit->setText(text(l.xmax));
+    m_controls.yMinimumEdit->setText(text(l.ymin));
+    m_controls.yMaximumEdit->setText(text(l.ymax));
 }
 
 DrawingLimits MapRangeDialog::typedLimits() const {
-    return {number(c.predictionMinimumEdit), number(c.predictionMaximumEdit), number(c.errorMinimumEdit),
-            number(c.errorMaximumEdit),      number(c.xMinimumEdit),          number(c.xMaximumEdit),
-            number(c.yMinimumEdit),          number(c.yMaximumEdit)};
+    return {number(m_controls.predictionMinimumEdit), number(m_controls.predictionMaximumEdit),
+            number(m_controls.errorMinimumEdit),      number(m_controls.errorMaximumEdit),
+            number(m_controls.xMinimumEdit),          number(m_controls.xMaximumEdit),
+            number(m_controls.yMinimumEdit),          number(m_controls.yMaximumEdit)};
 }
 
 void MapRangeDialog::redrawWithTypedLimits() {

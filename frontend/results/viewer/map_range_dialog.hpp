@@ -35,7 +35,7 @@ public:
         QCheckBox* blueRedBox = nullptr;
         QPushButton* okButton = nullptr;
     };
-    Controls& controls() { return c; }
+    Controls& controls() { return m_controls; }
 
     // The colour-scheme switch: low values blue, high ones red.
     bool blueRed() const;
@@ -52,7 +52,7 @@ private:
     void buildWindow();
 
     ProgramState& m_state;
-    Controls c;
+    Controls m_controls;
 };
 
 }  // namespace kestro::frontend

@@ -51,23 +51,27 @@ ResultMapViewer::ResultMapViewer(ProgramState& state) : m_state(state) {
     setWindowTitle(QStringLiteral("Kestro Map"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(c.openFileButton, &QToolButton::clicked, this, &ResultMapViewer::openKrigedFile);
-    connect(c.printButton, &QToolButton::clicked, this, &ResultMapViewer::printMaps);
-    connect(c.copyButtons[0], &QToolButton::clicked, this, [this] { copyMap(0); });
-    connect(c.copyButtons[1], &QToolButton::clicked, this, [this] { copyMap(1); });
-    connect(c.rescaleButton, &QToolButton::clicked, this, &ResultMapViewer::showRangeDialog);
+    connect(m_controls.openFileButton, &QToolButton::clicked, this, &ResultMapViewer::openKrigedFile);
+    connect(m_controls.printButton, &QToolButton::clicked, this, &ResultMapViewer::printMaps);
+    connect(m_controls.copyButtons[0], &QToolButton::clicked, this, [this] { copyMap(0); });
+    connect(m_controls.copyButtons[1], &QToolButton::clicked, this, [this] { copyMap(1); });
+    connect(m_controls.rescaleButton, &QToolButton::clicked, this, &ResultMapViewer::showRangeDialog);
 }
 
 void ResultMapViewer::buildWindow() {
     auto* buttons = new QHBoxLayout;
-    c.openFileButton = pictureButton(this, "Command1", toolbar_icon::openFile(), QStringLiteral("Open File"));
-    c.printButton = pictureButton(this, "Command4", toolbar_icon::print(), QStringLiteral("Print form"));
-    c.copyButtons[0] = pictureButton(this, "Copy", toolbar_icon::copy(0), QStringLiteral("Copy prediction graph"));
-    c.copyButtons[1] = pictureButton(this, "Copy", toolbar_icon::copy(1), QStringLiteral("Copy graph of variance"));
-    c.rescaleButton = pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
-    for (int index = 0; index < 2; ++index) c.copyButtons[index]->setProperty("index", index);
-    c.rescaleButton->hide();
-    for (QToolButton* button : {c.openFileButton, c.printButton, c.copyButtons[0], c.copyButtons[1], c.rescaleButton})
+    m_controls.openFileButton = pictureButton(this, "Command1", toolbar_icon::openFile(), QStringLiteral("Open File"));
+    m_controls.printButton = pictureButton(this, "Command4", toolbar_icon::print(), QStringLiteral("Print form"));
+    m_controls.copyButtons[0] =
+        pictureButton(this, "Copy", toolbar_icon::copy(0), QStringLiteral("Copy prediction graph"));
+    m_controls.copyButtons[1] =
+        pictureButton(this, "Copy", toolbar_icon::copy(1), QStringLiteral("Copy graph of variance"));
+    m_controls.rescaleButton =
+        pictureButton(this, "schange", toolbar_icon::rescale(), QStringLiteral("Rescale Max & Min"));
+    for (int index = 0; index < 2; ++index) m_controls.copyButtons[index]->setProperty("index", index);
+    m_controls.rescaleButton->hide();
+    for (QToolButton* button : {m_controls.openFileButton, m_controls.printButton, m_controls.copyButtons[0],
+                                m_controls.copyButtons[1], m_controls.rescaleButton})
         buttons->addWidget(button);
     buttons->addStretch();
 
@@ -99,10 +103,11 @@ void ResultMapViewer::buildWindow() {
         maps->setColumnStretch(column, kCaptionStretch);
         maps->setColumnStretch(column + 1, kStripStretch);
     };
-    addMap(0, c.predictionMap, c.predictionLegend, c.predictionMinimumLabel, c.predictionMaximumLabel, "Picture1",
-           "pic_legend1", "Labelmin1", "Labelmax1", QStringLiteral("Predicted"));
-    addMap(2, c.errorMap, c.errorLegend, c.errorMinimumLabel, c.errorMaximumLabel, "Picture2", "pic_legend2",
-           "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
+    addMap(0, m_controls.predictionMap, m_controls.predictionLegend, m_controls.predictionMinimumLabel,
+           m_controls.predictionMaximumLabel, "Picture1", "pic_legend1", "Labelmin1", "Labelmax1",
+           QStringLiteral("Predicted"));
+    addMap(2, m_controls.errorMap, m_controls.errorLegend, m_controls.errorMinimumLabel, m_controls.errorMaximumLabel,
+           "Picture2", "pic_legend2", "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 
@@ -137,7 +142,7 @@ void ResultMapViewer::printMaps() {
 void ResultMapViewer::copyMap(int index) {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(index == 1 ? c.errorMap->image() : c.predictionMap->image());
+    clipboard->setImage(index == 1 ? m_controls.errorMap->image() : m_controls.predictionMap->image());
 }
 
 void ResultMapViewer::showRangeDialog() { m_state.showWindow(form_name::mapRangeDialog); }

@@ -27,7 +27,7 @@ public:
         QToolButton *openFileButton = nullptr, *printButton = nullptr, *rescaleButton = nullptr;
         QToolButton* copyButtons[2] = {nullptr, nullptr};
     };
-    Controls& controls() { return c; }
+    Controls& controls() { return m_controls; }
 
     void openKrigedFile();
     void printMaps();
@@ -38,7 +38,7 @@ private:
     void buildWindow();
 
     ProgramState& m_state;
-    Controls c;
+    Controls m_controls;
     // The open-file dialog starts with the name it returned last.
     QString m_lastOpened;
 };

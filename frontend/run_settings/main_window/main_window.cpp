@@ -51,40 +51,41 @@ MainWindow::MainWindow(ProgramState& state) : m_state(state) {
 }
 
 void MainWindow::buildWindow() {
-    c.tabs = new QTabWidget;
-    c.tabs->setObjectName(QStringLiteral("KrigTab"));
-    c.tabs->addTab(buildFilesTab(c), QStringLiteral("Files"));
-    c.tabs->addTab(buildKrigingTab(c), QStringLiteral("Kriging"));
-    c.tabs->addTab(buildVariogramTab(c), QStringLiteral("Variogram"));
-    c.tabs->setCurrentIndex(0);
+    m_controls.tabs = new QTabWidget;
+    m_controls.tabs->setObjectName(QStringLiteral("KrigTab"));
+    m_controls.tabs->addTab(buildFilesTab(m_controls), QStringLiteral("Files"));
+    m_controls.tabs->addTab(buildKrigingTab(m_controls), QStringLiteral("Kriging"));
+    m_controls.tabs->addTab(buildVariogramTab(m_controls), QStringLiteral("Variogram"));
+    m_controls.tabs->setCurrentIndex(0);
 
-    c.runButton = button("Run", QStringLiteral("Run Kriging Program"), QStringLiteral("Click me to Krige"));
-    c.saveButton = button("Save_Command", QStringLiteral("Save Control File"), QStringLiteral("Save parameters"));
-    c.exitButton = button("Exit_Command", QStringLiteral("Exit"), QStringLiteral("Exit program"));
+    m_controls.runButton = button("Run", QStringLiteral("Run Kriging Program"), QStringLiteral("Click me to Krige"));
+    m_controls.saveButton =
+        button("Save_Command", QStringLiteral("Save Control File"), QStringLiteral("Save parameters"));
+    m_controls.exitButton = button("Exit_Command", QStringLiteral("Exit"), QStringLiteral("Exit program"));
     auto* strip = new QHBoxLayout;
-    strip->addWidget(c.runButton);
-    strip->addWidget(c.saveButton);
-    strip->addWidget(c.exitButton);
+    strip->addWidget(m_controls.runButton);
+    strip->addWidget(m_controls.saveButton);
+    strip->addWidget(m_controls.exitButton);
     strip->addStretch();
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(c.tabs, 1);
+    layout->addWidget(m_controls.tabs, 1);
     layout->addLayout(strip);
     setCentralWidget(body);
 }
 
 void MainWindow::loadStep() {
-    fillDrives(c.driveList);
-    c.folderList->setPath(QDir::currentPath());
-    c.folderPath->setText(c.folderList->path());
-    c.fileList->setPath(c.folderList->path());
-    c.outputDirectoryEdit->setText(c.folderList->path());
-    c.modelList->addItems(kModels);
-    c.modelList->setCurrentIndex(kStartModel);
-    c.defineParametersOption->setEnabled(false);
-    c.weightingList->addItems(kWeightings);
-    c.weightingList->setCurrentIndex(kStartWeighting);
+    fillDrives(m_controls.driveList);
+    m_controls.folderList->setPath(QDir::currentPath());
+    m_controls.folderPath->setText(m_controls.folderList->path());
+    m_controls.fileList->setPath(m_controls.folderList->path());
+    m_controls.outputDirectoryEdit->setText(m_controls.folderList->path());
+    m_controls.modelList->addItems(kModels);
+    m_controls.modelList->setCurrentIndex(kStartModel);
+    m_controls.defineParametersOption->setEnabled(false);
+    m_controls.weightingList->addItems(kWeightings);
+    m_controls.weightingList->setCurrentIndex(kStartWeighting);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

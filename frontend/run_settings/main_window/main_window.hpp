@@ -22,7 +22,7 @@ public:
     explicit MainWindow(ProgramState& state);
 
     // The controls, for the windows that read and write them.
-    MainWindowControls& controls() { return c; }
+    MainWindowControls& controls() { return m_controls; }
 
     // Setting a choice from code runs its rule, as the user's own choice
     // does, also when the choice already stood.
@@ -70,7 +70,7 @@ private:
     std::filesystem::path reportPath() const;
 
     ProgramState& m_state;
-    MainWindowControls c;
+    MainWindowControls m_controls;
 };
 
 }  // namespace kestro::frontend

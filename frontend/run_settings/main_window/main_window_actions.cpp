@@ -30,36 +30,36 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 }  // namespace
 
 void MainWindow::connectActions() {
-    connect(c.runButton, &QPushButton::clicked, this, &MainWindow::runKriging);
-    connect(c.saveButton, &QPushButton::clicked, this, &MainWindow::saveControlFile);
-    connect(c.exitButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(c.browseDataButton, &QPushButton::clicked, this, &MainWindow::browseDataFile);
-    connect(c.browseGridButton, &QPushButton::clicked, this, &MainWindow::browseGridFile);
-    connect(c.selectDataButton, &QPushButton::clicked, this, &MainWindow::rescanColumns);
-    connect(c.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
-    connect(c.generateBoundaryButton, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
+    connect(m_controls.runButton, &QPushButton::clicked, this, &MainWindow::runKriging);
+    connect(m_controls.saveButton, &QPushButton::clicked, this, &MainWindow::saveControlFile);
+    connect(m_controls.exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_controls.browseDataButton, &QPushButton::clicked, this, &MainWindow::browseDataFile);
+    connect(m_controls.browseGridButton, &QPushButton::clicked, this, &MainWindow::browseGridFile);
+    connect(m_controls.selectDataButton, &QPushButton::clicked, this, &MainWindow::rescanColumns);
+    connect(m_controls.browseOutputButton, &QPushButton::clicked, this, &MainWindow::chooseKrigedOutput);
+    connect(m_controls.generateBoundaryButton, &QPushButton::clicked, this, &MainWindow::openBoundaryDigitiser);
     // The windows these open are hooked into the program state by name.
-    connect(c.fitVariogramButton, &QPushButton::clicked, this,
+    connect(m_controls.fitVariogramButton, &QPushButton::clicked, this,
             [this] { m_state.showWindow(form_name::variogramWorkbench); });
-    connect(c.outputConversionButton, &QPushButton::clicked, this,
+    connect(m_controls.outputConversionButton, &QPushButton::clicked, this,
             [this] { m_state.showWindow(form_name::outputConverter); });
-    connect(c.viewOutputButton, &QPushButton::clicked, this,
+    connect(m_controls.viewOutputButton, &QPushButton::clicked, this,
             [this] { m_state.showWindow(form_name::resultMapViewer); });
     // A file picked by keyboard counts as clicked, as in any list; a click on
     // the file already picked picks it again.
-    connect(c.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);
-    connect(c.fileList, &QListWidget::itemClicked, this, &MainWindow::pickDataFile);
-    connect(c.fileList, &QListWidget::itemDoubleClicked, this, &MainWindow::pickAndScanDataFile);
-    connect(c.driveList, &QComboBox::activated, this, &MainWindow::changeDrive);
-    connect(c.folderList, &FolderList::pathChanged, this, &MainWindow::showFolder);
-    connect(c.folderList, &FolderList::unreadable, this, [this](const QString& path) {
+    connect(m_controls.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);
+    connect(m_controls.fileList, &QListWidget::itemClicked, this, &MainWindow::pickDataFile);
+    connect(m_controls.fileList, &QListWidget::itemDoubleClicked, this, &MainWindow::pickAndScanDataFile);
+    connect(m_controls.driveList, &QComboBox::activated, this, &MainWindow::changeDrive);
+    connect(m_controls.folderList, &FolderList::pathChanged, this, &MainWindow::showFolder);
+    connect(m_controls.folderList, &FolderList::unreadable, this, [this](const QString& path) {
         m_state.dialogs().message(this, QStringLiteral("The folder %1 cannot be read; the list stays in %2.")
-                                            .arg(path, c.folderList->path()));
+                                            .arg(path, m_controls.folderList->path()));
     });
 }
 
 bool MainWindow::saveAll() {
-    const KrigingSettings settings = gatherSettings(c);
+    const KrigingSettings settings = gatherSettings(m_controls);
     const SettingsCheck check = checkSettings(settings, m_state.shared, [this](std::string_view question) {
         return m_state.dialogs().askYesNo(this, fromStd(std::string(question)));
     });
@@ -107,15 +107,16 @@ void MainWindow::runKriging() {
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
     m_state.showWindow(form_name::resultMapViewer);
     if (m_state.procedures.drawResultMaps)
-        m_state.procedures.drawResultMaps(c.outputDirectoryEdit->text(), c.krigedFileEdit->text(), false);
+        m_state.procedures.drawResultMaps(m_controls.outputDirectoryEdit->text(), m_controls.krigedFileEdit->text(),
+                                          false);
 }
 
 std::filesystem::path MainWindow::reportPath() const {
     // Where the engine leaves its report: in the output folder, or where it
     // started when that folder is missing.
     return (engineWorkingFolder(m_state.programDirectory().work().toStdString(),
-                                c.outputDirectoryEdit->text().toStdString()) /
-            std::filesystem::path(c.reportFileEdit->text().toStdString()))
+                                m_controls.outputDirectoryEdit->text().toStdString()) /
+            std::filesystem::path(m_controls.reportFileEdit->text().toStdString()))
         .lexically_normal();
 }
 
@@ -128,67 +129,71 @@ void MainWindow::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Data File ..."), QString());
     if (!name) return;
     if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(*name);
-    c.dataFileEdit->setText(*name);
+    m_controls.dataFileEdit->setText(*name);
 }
 
 void MainWindow::rescanColumns() {
-    if (c.dataFileEdit->text().isEmpty()) return;
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.dataFileEdit->text());
+    if (m_controls.dataFileEdit->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns)
+        m_state.procedures.scanAndChooseColumns(m_controls.dataFileEdit->text());
 }
 
 void MainWindow::browseGridFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QStringLiteral("Grid File ..."), QString());
-    c.gridFileEdit->setText(name.value_or(QString()));
-    if (!c.gridFileEdit->text().isEmpty()) select(c.gridFileOption);
+    m_controls.gridFileEdit->setText(name.value_or(QString()));
+    if (!m_controls.gridFileEdit->text().isEmpty()) select(m_controls.gridFileOption);
 }
 
 void MainWindow::chooseKrigedOutput() {
-    const QString initial = c.krigedFileEdit->text();
+    const QString initial = m_controls.krigedFileEdit->text();
     // A cancelled dialog hands back the name it opened with.
     const QString name = m_state.dialogs().saveFileName(this, QStringLiteral(" Save output as .. "), initial)
                              .value_or(initial);
     if (name.isEmpty()) return;
     const std::optional<FolderAndName> parts = splitAtLastSlash(name.toStdString());
     if (!parts) return;
-    c.krigedFileEdit->setText(fromStd(parts->name));
-    c.outputDirectoryEdit->setText(fromStd(parts->folder));
+    m_controls.krigedFileEdit->setText(fromStd(parts->name));
+    m_controls.outputDirectoryEdit->setText(fromStd(parts->folder));
 }
 
 void MainWindow::openBoundaryDigitiser() {
-    const std::optional<std::string_view> columns =
-        dataColumnProblem(c.columnCountEdit->text().toStdString(), c.xColumnEdit->text().toStdString(),
-                          c.yColumnEdit->text().toStdString(), c.dataColumnEdit->text().toStdString());
+    const std::optional<std::string_view> columns = dataColumnProblem(
+        m_controls.columnCountEdit->text().toStdString(), m_controls.xColumnEdit->text().toStdString(),
+        m_controls.yColumnEdit->text().toStdString(), m_controls.dataColumnEdit->text().toStdString());
     Dialogs& dialogs = m_state.dialogs();
     if (columns) {
         dialogs.message(this, fromStd(std::string(*columns)));
-    } else if (c.dataFileEdit->text().isEmpty()) {
+    } else if (m_controls.dataFileEdit->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, no Data File is specified yet"));
     } else if (m_state.procedures.digitiseBoundary) {
-        m_state.procedures.digitiseBoundary(c.dataFileEdit->text());
+        m_state.procedures.digitiseBoundary(m_controls.dataFileEdit->text());
     }
 }
 
 void MainWindow::pickDataFile() {
-    QListWidgetItem* item = c.fileList->currentItem();
+    QListWidgetItem* item = m_controls.fileList->currentItem();
     if (item == nullptr || !item->isSelected()) return;
-    c.dataFileEdit->setText(fromStd(joinFolderAndName(c.folderList->path().toStdString(), item->text().toStdString())));
+    m_controls.dataFileEdit->setText(
+        fromStd(joinFolderAndName(m_controls.folderList->path().toStdString(), item->text().toStdString())));
 }
 
 void MainWindow::pickAndScanDataFile() {
     pickDataFile();
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(c.dataFileEdit->text());
+    if (m_state.procedures.scanAndChooseColumns)
+        m_state.procedures.scanAndChooseColumns(m_controls.dataFileEdit->text());
 }
 
 void MainWindow::changeDrive() {
-    if (!c.folderList->setPath(c.driveList->currentText())) {
+    if (!m_controls.folderList->setPath(m_controls.driveList->currentText())) {
         // Back to the drive of the folder still shown.
-        c.driveList->setCurrentIndex(c.driveList->findText(QStorageInfo(c.folderList->path()).rootPath()));
+        m_controls.driveList->setCurrentIndex(
+            m_controls.driveList->findText(QStorageInfo(m_controls.folderList->path()).rootPath()));
     }
 }
 
 void MainWindow::showFolder() {
-    c.folderPath->setText(c.folderList->path());
-    c.fileList->setPath(c.folderList->path());
+    m_controls.folderPath->setText(m_controls.folderList->path());
+    m_controls.fileList->setPath(m_controls.folderList->path());
 }
 
 }  // namespace kestro::frontend

@@ -29,18 +29,19 @@ constexpr int kFirstDoubleModel = 8;
 
 void MainWindow::connectRules() {
     for (OptionButton* option :
-         {c.punctualOption, c.blockOption, c.calculateRadiusOption, c.setRadiusOption, c.dataRangeOption,
-          c.ownLimitsOption, c.boundaryOption, c.gridFileOption, c.localVariogramOption, c.globalVariogramOption,
-          c.computeVariogramOption, c.defineParametersOption}) {
+         {m_controls.punctualOption, m_controls.blockOption, m_controls.calculateRadiusOption,
+          m_controls.setRadiusOption, m_controls.dataRangeOption, m_controls.ownLimitsOption, m_controls.boundaryOption,
+          m_controls.gridFileOption, m_controls.localVariogramOption, m_controls.globalVariogramOption,
+          m_controls.computeVariogramOption, m_controls.defineParametersOption}) {
         connect(option, &QAbstractButton::toggled, this, [this, option](bool on) {
             if (on) optionSelected(option);
         });
     }
-    connect(c.maxDistanceBox, &QCheckBox::toggled, this, &MainWindow::maxDistanceRule);
+    connect(m_controls.maxDistanceBox, &QCheckBox::toggled, this, &MainWindow::maxDistanceRule);
     // A choice from the list runs the rule; typing a name does not, nor does
     // Enter or leaving the list when the typed text names an item.
-    connect(c.modelList, &QComboBox::activated, this, [this] {
-        if (!finishingTypedText(c.modelList)) modelRule();
+    connect(m_controls.modelList, &QComboBox::activated, this, [this] {
+        if (!finishingTypedText(m_controls.modelList)) modelRule();
     });
 }
 
@@ -51,25 +52,26 @@ void MainWindow::select(OptionButton* option) {
 
 void MainWindow::setTicked(QCheckBox* box, bool ticked) {
     if (box->isChecked() == ticked) {
-        if (box == c.maxDistanceBox) maxDistanceRule();
+        if (box == m_controls.maxDistanceBox) maxDistanceRule();
         return;
     }
     box->setChecked(ticked);
 }
 
 void MainWindow::selectModel(int position) {
-    c.modelList->setCurrentIndex(position);
+    m_controls.modelList->setCurrentIndex(position);
     modelRule();
 }
 
-void MainWindow::selectWeighting(int position) { c.weightingList->setCurrentIndex(position); }
+void MainWindow::selectWeighting(int position) { m_controls.weightingList->setCurrentIndex(position); }
 
 void MainWindow::clearOthersInFrame(OptionButton* option) {
-    const std::vector<std::vector<OptionButton*>> frames = {{c.punctualOption, c.blockOption},
-                                                            {c.calculateRadiusOption, c.setRadiusOption},
-                                                            {c.dataRangeOption, c.ownLimitsOption},
-                                                            {c.localVariogramOption, c.globalVariogramOption},
-                                                            {c.computeVariogramOption, c.defineParametersOption}};
+    const std::vector<std::vector<OptionButton*>> frames = {
+        {m_controls.punctualOption, m_controls.blockOption},
+        {m_controls.calculateRadiusOption, m_controls.setRadiusOption},
+        {m_controls.dataRangeOption, m_controls.ownLimitsOption},
+        {m_controls.localVariogramOption, m_controls.globalVariogramOption},
+        {m_controls.computeVariogramOption, m_controls.defineParametersOption}};
     for (const auto& frame : frames) {
         if (std::find(frame.begin(), frame.end(), option) == frame.end()) continue;
         for (OptionButton* other : frame)
@@ -79,67 +81,78 @@ void MainWindow::clearOthersInFrame(OptionButton* option) {
 
 void MainWindow::optionSelected(OptionButton* option) {
     clearOthersInFrame(option);
-    if (option == c.punctualOption || option == c.blockOption) {
-        enable({c.blockSizeXEdit, c.blockSizeYEdit}, option == c.blockOption);
-    } else if (option == c.calculateRadiusOption || option == c.setRadiusOption) {
-        c.radiusEdit->setEnabled(option == c.setRadiusOption);
-    } else if (option == c.globalVariogramOption) {
-        c.defineParametersOption->setEnabled(true);
-    } else if (option == c.localVariogramOption) {
-        c.defineParametersOption->setEnabled(false);
-        select(c.computeVariogramOption);
-    } else if (option == c.computeVariogramOption) {
-        enable({c.c0Edit, c.c1Edit, c.c2Edit, c.a1Edit, c.a2Edit, c.alphaEdit}, false);
-        enable({c.lagCountEdit, c.maxDistanceEdit, c.plotVariogramBox, c.plotMapBox, c.weightingList}, true);
-    } else if (option == c.defineParametersOption) {
+    if (option == m_controls.punctualOption || option == m_controls.blockOption) {
+        enable({m_controls.blockSizeXEdit, m_controls.blockSizeYEdit}, option == m_controls.blockOption);
+    } else if (option == m_controls.calculateRadiusOption || option == m_controls.setRadiusOption) {
+        m_controls.radiusEdit->setEnabled(option == m_controls.setRadiusOption);
+    } else if (option == m_controls.globalVariogramOption) {
+        m_controls.defineParametersOption->setEnabled(true);
+    } else if (option == m_controls.localVariogramOption) {
+        m_controls.defineParametersOption->setEnabled(false);
+        select(m_controls.computeVariogramOption);
+    } else if (option == m_controls.computeVariogramOption) {
+        enable({m_controls.c0Edit, m_controls.c1Edit, m_controls.c2Edit, m_controls.a1Edit, m_controls.a2Edit,
+                m_controls.alphaEdit},
+               false);
+        enable({m_controls.lagCountEdit, m_controls.maxDistanceEdit, m_controls.plotVariogramBox, m_controls.plotMapBox,
+                m_controls.weightingList},
+               true);
+    } else if (option == m_controls.defineParametersOption) {
         defineParametersRule();
-    } else if (option == c.gridFileOption) {
-        c.gridFileEdit->setEnabled(true);
-        enable({c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit, c.spacingEdit}, false);
-        for (OptionButton* other : {c.dataRangeOption, c.ownLimitsOption, c.boundaryOption}) other->setChecked(false);
-    } else if (option == c.ownLimitsOption || option == c.dataRangeOption) {
-        c.gridFileEdit->setEnabled(false);
-        enable({c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit}, option == c.ownLimitsOption);
-        enable({c.spacingEdit, c.calculateRadiusOption}, true);
-        for (OptionButton* other : {c.gridFileOption, c.boundaryOption}) other->setChecked(false);
-    } else if (option == c.boundaryOption) {
+    } else if (option == m_controls.gridFileOption) {
+        m_controls.gridFileEdit->setEnabled(true);
+        enable({m_controls.xMinimumEdit, m_controls.xMaximumEdit, m_controls.yMinimumEdit, m_controls.yMaximumEdit,
+                m_controls.spacingEdit},
+               false);
+        for (OptionButton* other : {m_controls.dataRangeOption, m_controls.ownLimitsOption, m_controls.boundaryOption})
+            other->setChecked(false);
+    } else if (option == m_controls.ownLimitsOption || option == m_controls.dataRangeOption) {
+        m_controls.gridFileEdit->setEnabled(false);
+        enable({m_controls.xMinimumEdit, m_controls.xMaximumEdit, m_controls.yMinimumEdit, m_controls.yMaximumEdit},
+               option == m_controls.ownLimitsOption);
+        enable({m_controls.spacingEdit, m_controls.calculateRadiusOption}, true);
+        for (OptionButton* other : {m_controls.gridFileOption, m_controls.boundaryOption}) other->setChecked(false);
+    } else if (option == m_controls.boundaryOption) {
         boundaryRule();
     }
 }
 
 // The model code and which parameter boxes the model uses.
 void MainWindow::defineParametersRule() {
-    const int model = selectedPosition(c.modelList) + 1;
+    const int model = selectedPosition(m_controls.modelList) + 1;
     m_state.shared.modelNumber = model;
-    enable({c.c0Edit, c.c1Edit, c.a1Edit}, true);
-    enable({c.c2Edit, c.a2Edit}, model >= kFirstDoubleModel);
-    c.alphaEdit->setEnabled(model >= kFirstShapeModel && model < kFirstDoubleModel);
+    enable({m_controls.c0Edit, m_controls.c1Edit, m_controls.a1Edit}, true);
+    enable({m_controls.c2Edit, m_controls.a2Edit}, model >= kFirstDoubleModel);
+    m_controls.alphaEdit->setEnabled(model >= kFirstShapeModel && model < kFirstDoubleModel);
 }
 
 void MainWindow::modelRule() {
-    if (c.computeVariogramOption->isChecked()) return;
+    if (m_controls.computeVariogramOption->isChecked()) return;
     defineParametersRule();
 }
 
-void MainWindow::maxDistanceRule() { c.maxDistanceEdit->setEnabled(c.maxDistanceBox->isChecked()); }
+void MainWindow::maxDistanceRule() { m_controls.maxDistanceEdit->setEnabled(m_controls.maxDistanceBox->isChecked()); }
 
 void MainWindow::boundaryRule() {
-    if (c.dataFileEdit->text().isEmpty()) {
+    if (m_controls.dataFileEdit->text().isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Error, no Data-File is specified"));
-        c.boundaryOption->setChecked(false);
+        m_controls.boundaryOption->setChecked(false);
         return;
     }
-    enable({c.gridFileEdit, c.xMinimumEdit, c.xMaximumEdit, c.yMinimumEdit, c.yMaximumEdit}, false);
-    c.spacingEdit->setEnabled(true);
-    for (OptionButton* other : {c.gridFileOption, c.dataRangeOption, c.ownLimitsOption}) other->setChecked(false);
+    enable({m_controls.gridFileEdit, m_controls.xMinimumEdit, m_controls.xMaximumEdit, m_controls.yMinimumEdit,
+            m_controls.yMaximumEdit},
+           false);
+    m_controls.spacingEdit->setEnabled(true);
+    for (OptionButton* other : {m_controls.gridFileOption, m_controls.dataRangeOption, m_controls.ownLimitsOption})
+        other->setChecked(false);
     const std::optional<QString> boundary =
         m_state.dialogs().openFileName(this, QStringLiteral("Open Boundary File ..."), QString());
     if (!boundary) {
-        c.boundaryOption->setChecked(false);
+        m_controls.boundaryOption->setChecked(false);
         return;
     }
     if (m_state.procedures.openGridDialogWithBoundary)
-        m_state.procedures.openGridDialogWithBoundary(*boundary, c.dataFileEdit->text());
+        m_state.procedures.openGridDialogWithBoundary(*boundary, m_controls.dataFileEdit->text());
 }
 
 }  // namespace kestro::frontend

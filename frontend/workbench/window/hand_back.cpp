@@ -24,8 +24,8 @@ void VariogramWorkbench::transferToMainWindow() {
     frontend::MainWindowControls& c = main->controls();
     const int model = m_state.shared.modelNumber;
     if (model >= 1 && model <= c.modelList->count()) main->selectModel(model - 1);
-    main->selectWeighting(weightingList->currentIndex());
-    c.lagToleranceEdit->setText(lagToleranceEdit->text());
+    main->selectWeighting(m_weightingList->currentIndex());
+    c.lagToleranceEdit->setText(m_lagToleranceEdit->text());
     const HandBackParameters parameters = handBackParameters(m_data, model);
     writeIfSet(c.c0Edit, parameters.C0);
     writeIfSet(c.c1Edit, parameters.C1);
@@ -33,9 +33,9 @@ void VariogramWorkbench::transferToMainWindow() {
     writeIfSet(c.alphaEdit, parameters.alfa);
     writeIfSet(c.c2Edit, parameters.C2);
     writeIfSet(c.a2Edit, parameters.A2);
-    c.lagCountEdit->setText(lagCountEdit->text());
-    c.maxDistanceEdit->setText(maxDistanceEdit->text());
-    main->setTicked(c.maxDistanceBox, maxDistanceBox->isChecked());
+    c.lagCountEdit->setText(m_lagCountEdit->text());
+    c.maxDistanceEdit->setText(m_maxDistanceEdit->text());
+    main->setTicked(c.maxDistanceBox, m_maxDistanceBox->isChecked());
     main->select(c.globalVariogramOption);
     main->select(c.defineParametersOption);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The workbench's picture box `variogramPlot`: it keeps the last plot scene,
+// The workbench's picture box `m_variogramPlot`: it keeps the last plot scene,
 // paints it into an image at its own size and blits that. In cross-hair mode
 // it reports the pointer in the plot's own coordinates.
 #include <optional>
@@ -47,7 +47,7 @@ private:
     bool m_crossHair = false;
 };
 
-// The legend strip `legend`: the pair-count colours of the last scene.
+// The legend strip `m_legend`: the pair-count colours of the last scene.
 class PairLegend : public QWidget {
     Q_OBJECT
 public:

@@ -53,21 +53,21 @@ VariogramWorkbench::VariogramWorkbench(frontend::ProgramState& state, WorkbenchD
 VariogramWorkbench::~VariogramWorkbench() = default;
 
 void VariogramWorkbench::connectHandlers() {
-    connect(crossHairButton, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
-    connect(copyButton, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
-    connect(printButton, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
-    connect(variogramPlot, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::showPointer);
-    connect(variogramPlot, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::clearPointer);
-    connect(maxDistanceBox, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
-    connect(calculateVariogramButton, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
-    connect(saveReportButton, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
-    connect(selectDataButton, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
-    connect(browseDataButton, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
-    connect(fitButton, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
+    connect(m_crossHairButton, &QToolButton::clicked, this, &VariogramWorkbench::toggleCrossHair);
+    connect(m_copyButton, &QToolButton::clicked, this, &VariogramWorkbench::copyPlot);
+    connect(m_printButton, &QToolButton::clicked, this, &VariogramWorkbench::printPlot);
+    connect(m_variogramPlot, &VariogramPlot::pointerMoved, this, &VariogramWorkbench::showPointer);
+    connect(m_variogramPlot, &VariogramPlot::buttonReleased, this, &VariogramWorkbench::clearPointer);
+    connect(m_maxDistanceBox, &QCheckBox::toggled, this, &VariogramWorkbench::maxDistanceTicked);
+    connect(m_calculateVariogramButton, &QPushButton::clicked, this, &VariogramWorkbench::calculateVariogram);
+    connect(m_saveReportButton, &QPushButton::clicked, this, &VariogramWorkbench::saveFitReport);
+    connect(m_selectDataButton, &QPushButton::clicked, this, &VariogramWorkbench::selectDataColumns);
+    connect(m_browseDataButton, &QPushButton::clicked, this, &VariogramWorkbench::browseDataFile);
+    connect(m_fitButton, &QPushButton::clicked, this, &VariogramWorkbench::fitModel);
     // A choice from a list by the user; the load step and the procedures
     // call the handlers themselves.
-    connect(modelList, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
-    connect(weightingList, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
+    connect(m_modelList, &QComboBox::activated, this, &VariogramWorkbench::modelChosen);
+    connect(m_weightingList, &QComboBox::activated, this, &VariogramWorkbench::weightingChosen);
     for (int row = 0; row < kParameterRows; ++row) {
         const ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
         // Edits by the user; the procedures' own writes run no handler.
@@ -82,43 +82,43 @@ void VariogramWorkbench::takeMainWindowSettings() {
     auto* main = m_state.form<frontend::MainWindow>(frontend::form_name::mainWindow);
     m_loading = true;
     {
-        const QSignalBlocker quiet(modelList);
-        for (const char* name : kModelNames) modelList->addItem(QString::fromLatin1(name));
+        const QSignalBlocker quiet(m_modelList);
+        for (const char* name : kModelNames) m_modelList->addItem(QString::fromLatin1(name));
     }
-    modelList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().modelList) : 0);
+    m_modelList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().modelList) : 0);
     modelChosen();
-    variogramPlot->setScene(PlotScene{});
-    legend->clear();
+    m_variogramPlot->setScene(PlotScene{});
+    m_legend->clear();
     {
-        const QSignalBlocker quiet(weightingList);
-        weightingList->addItems(kWeightingNames);
+        const QSignalBlocker quiet(m_weightingList);
+        m_weightingList->addItems(kWeightingNames);
     }
-    weightingList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().weightingList) : 0);
+    m_weightingList->setCurrentIndex(main != nullptr ? positionOrFirst(main->controls().weightingList) : 0);
     weightingChosen();
-    if (main != nullptr) lagToleranceEdit->setText(main->controls().lagToleranceEdit->text());
+    if (main != nullptr) m_lagToleranceEdit->setText(main->controls().lagToleranceEdit->text());
     // The rows stay as the model's choice laid them out, every parameter the
     // fit works on whole on screen, named as any later choice names them.
     for (ParameterRow& r : m_rows) {
         r.valueBox->setAlignment(Qt::AlignRight);
         r.slider->setEnabled(false);  // inert until a variogram has been calculated
     }
-    fitButton->setEnabled(false);
-    saveReportButton->setEnabled(false);
-    warningLabel->clear();
+    m_fitButton->setEnabled(false);
+    m_saveReportButton->setEnabled(false);
+    m_warningLabel->clear();
     if (main != nullptr) {
         const frontend::MainWindowControls& c = main->controls();
-        dataFileEdit->setText(c.dataFileEdit->text());
-        lagCountEdit->setText(c.lagCountEdit->text());
-        maxDistanceEdit->setText(c.maxDistanceEdit->text());
-        maxDistanceBox->setChecked(c.maxDistanceBox->isChecked());
+        m_dataFileEdit->setText(c.dataFileEdit->text());
+        m_lagCountEdit->setText(c.lagCountEdit->text());
+        m_maxDistanceEdit->setText(c.maxDistanceEdit->text());
+        m_maxDistanceBox->setChecked(c.maxDistanceBox->isChecked());
     }
-    pointerDistanceLabel->clear();
-    pointerSemivarianceLabel->clear();
-    crossHairButton->setIcon(crossHairIcons[1]);
+    m_pointerDistanceLabel->clear();
+    m_pointerSemivarianceLabel->clear();
+    m_crossHairButton->setIcon(m_crossHairIcons[1]);
 }
 
 void VariogramWorkbench::modelChosen() {
-    const int model = modelList->currentIndex() + 1;
+    const int model = m_modelList->currentIndex() + 1;
     m_state.shared.modelNumber = model;
     for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].statusLabel->clear();
     setRowCaption(0, QStringLiteral("C0"));
@@ -139,9 +139,9 @@ void VariogramWorkbench::modelChosen() {
     m_fit->loadFitted();
 }
 
-void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(weightingList->currentIndex()); }
+void VariogramWorkbench::weightingChosen() { m_fit->weightingChosen(m_weightingList->currentIndex()); }
 
-void VariogramWorkbench::maxDistanceTicked() { maxDistanceEdit->setEnabled(maxDistanceBox->isChecked()); }
+void VariogramWorkbench::maxDistanceTicked() { m_maxDistanceEdit->setEnabled(m_maxDistanceBox->isChecked()); }
 
 void VariogramWorkbench::minimumEdited(int row) { m_fit->setParameterMinimum(row); }
 
@@ -151,7 +151,7 @@ void VariogramWorkbench::sliderMoved(int row, int position) { m_fit->sliderMoved
 
 void VariogramWorkbench::calculateVariogram() {
     frontend::Dialogs& dialogs = m_state.dialogs();
-    if (dataFileEdit->text().isEmpty()) {
+    if (m_dataFileEdit->text().isEmpty()) {
         dialogs.message(this, QStringLiteral("Error, Data file has not been selected"));
         return;
     }
@@ -168,22 +168,22 @@ void VariogramWorkbench::calculateVariogram() {
 
 void VariogramWorkbench::enableFitting() {
     for (ParameterRow& r : m_rows) r.slider->setEnabled(true);
-    fitButton->setEnabled(true);
-    saveReportButton->setEnabled(true);
-    weightingList->setEnabled(true);
+    m_fitButton->setEnabled(true);
+    m_saveReportButton->setEnabled(true);
+    m_weightingList->setEnabled(true);
 }
 
 void VariogramWorkbench::saveFitReport() { m_fit->saveReport(); }
 
 void VariogramWorkbench::selectDataColumns() {
-    if (dataFileEdit->text().isEmpty()) return;
-    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(dataFileEdit->text());
+    if (m_dataFileEdit->text().isEmpty()) return;
+    if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(m_dataFileEdit->text());
 }
 
 void VariogramWorkbench::browseDataFile() {
     const std::optional<QString> name = m_state.dialogs().openFileName(this, QString(), QString());
-    dataFileEdit->setText(name.value_or(QString()));
-    m_state.pickedFile = dataFileEdit->text();
+    m_dataFileEdit->setText(name.value_or(QString()));
+    m_state.pickedFile = m_dataFileEdit->text();
     if (m_state.pickedFile.isEmpty()) return;
     if (m_state.procedures.scanAndChooseColumns) m_state.procedures.scanAndChooseColumns(m_state.pickedFile);
 }
@@ -191,12 +191,12 @@ void VariogramWorkbench::browseDataFile() {
 void VariogramWorkbench::fitModel() { m_fit->fitVariogram(); }
 
 void VariogramWorkbench::loadVariogramData() {
-    m_state.pickedFile = dataFileEdit->text();
+    m_state.pickedFile = m_dataFileEdit->text();
     if (m_state.pickedFile.isEmpty()) {
         m_state.dialogs().message(this, QStringLiteral("Select a data file first"));
         return;
     }
-    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) calculateVariogramButton->setEnabled(true);
+    if (m_fit->readVariogramData(m_state.pickedFile.toStdString())) m_calculateVariogramButton->setEnabled(true);
 }
 
 void VariogramWorkbench::recomputeStatistics() { m_fit->recomputeStatistics(); }

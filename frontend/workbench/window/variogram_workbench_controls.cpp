@@ -23,13 +23,13 @@ void showAtOnce(QLineEdit* box, const std::string& text) {
 
 }  // namespace
 
-int VariogramWorkbench::modelPosition() const { return modelList->currentIndex(); }
-int VariogramWorkbench::weightingPosition() const { return weightingList->currentIndex(); }
-std::string VariogramWorkbench::dataFileText() const { return dataFileEdit->text().toStdString(); }
-bool VariogramWorkbench::maxDistanceDefined() const { return maxDistanceBox->isChecked(); }
-std::string VariogramWorkbench::maxDistanceText() const { return maxDistanceEdit->text().toStdString(); }
-std::string VariogramWorkbench::lagCountText() const { return lagCountEdit->text().toStdString(); }
-std::string VariogramWorkbench::lagToleranceText() const { return lagToleranceEdit->text().toStdString(); }
+int VariogramWorkbench::modelPosition() const { return m_modelList->currentIndex(); }
+int VariogramWorkbench::weightingPosition() const { return m_weightingList->currentIndex(); }
+std::string VariogramWorkbench::dataFileText() const { return m_dataFileEdit->text().toStdString(); }
+bool VariogramWorkbench::maxDistanceDefined() const { return m_maxDistanceBox->isChecked(); }
+std::string VariogramWorkbench::maxDistanceText() const { return m_maxDistanceEdit->text().toStdString(); }
+std::string VariogramWorkbench::lagCountText() const { return m_lagCountEdit->text().toStdString(); }
+std::string VariogramWorkbench::lagToleranceText() const { return m_lagToleranceEdit->text().toStdString(); }
 
 std::string VariogramWorkbench::valueText(int row) const {
     return m_rows.at(static_cast<std::size_t>(row)).valueBox->text().toStdString();
@@ -66,24 +66,24 @@ void VariogramWorkbench::setStatusText(int row, const std::string& text) {
     status->repaint();
 }
 
-void VariogramWorkbench::setIterationText(const std::string& text) { showAtOnce(iterationEdit, text); }
-void VariogramWorkbench::setRmseText(const std::string& text) { showAtOnce(rmseEdit, text); }
-void VariogramWorkbench::setAicText(const std::string& text) { showAtOnce(aicEdit, text); }
+void VariogramWorkbench::setIterationText(const std::string& text) { showAtOnce(m_iterationEdit, text); }
+void VariogramWorkbench::setRmseText(const std::string& text) { showAtOnce(m_rmseEdit, text); }
+void VariogramWorkbench::setAicText(const std::string& text) { showAtOnce(m_aicEdit, text); }
 
 void VariogramWorkbench::setWarning(const std::string& text) {
-    warningLabel->setText(qtext(text));
-    warningLabel->repaint();
+    m_warningLabel->setText(qtext(text));
+    m_warningLabel->repaint();
 }
 
 void VariogramWorkbench::setProgressMaximum(int maximum) {
-    progressBar->setRange(0, std::max(1, maximum));
-    progressBar->show();
+    m_progressBar->setRange(0, std::max(1, maximum));
+    m_progressBar->show();
 }
 
 // Back at 0 the reading has ended.
 void VariogramWorkbench::setProgress(int value) {
-    progressBar->setValue(value);
-    progressBar->setVisible(value > 0);
+    m_progressBar->setValue(value);
+    m_progressBar->setVisible(value > 0);
 }
 
 void VariogramWorkbench::setBusy(bool busy) {
@@ -92,10 +92,10 @@ void VariogramWorkbench::setBusy(bool busy) {
 }
 
 void VariogramWorkbench::showPlot(const PlotScene& scene) {
-    variogramPlot->setScene(scene);
-    legend->setScene(scene);
-    fewestPairsLabel->setText(qtext(scene.fewestPairsText));
-    mostPairsLabel->setText(qtext(scene.mostPairsText));
+    m_variogramPlot->setScene(scene);
+    m_legend->setScene(scene);
+    m_fewestPairsLabel->setText(qtext(scene.fewestPairsText));
+    m_mostPairsLabel->setText(qtext(scene.mostPairsText));
     show();
 }
 

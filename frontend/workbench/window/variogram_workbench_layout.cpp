@@ -63,80 +63,81 @@ QWidget* VariogramWorkbench::buildDataColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    dataFileLabel =
+    m_dataFileLabel =
         named(new QLabel(QStringLiteral("Data File")), QStringLiteral("Label10"), QStringLiteral("Data File"));
-    dataFileEdit = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
-    dataFileLabel->setBuddy(dataFileEdit);
-    browseDataButton =
+    m_dataFileEdit = named(new QLineEdit, QStringLiteral("datfil_text"), QStringLiteral("Data File"));
+    m_dataFileLabel->setBuddy(m_dataFileEdit);
+    m_browseDataButton =
         named(new QPushButton(QStringLiteral("..")), QStringLiteral("browse"), QStringLiteral("Select file"));
-    browseDataButton->setToolTip(QStringLiteral("Select file"));
-    browseDataButton->setMaximumWidth(browseDataButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
-    selectDataButton =
+    m_browseDataButton->setToolTip(QStringLiteral("Select file"));
+    m_browseDataButton->setMaximumWidth(
+        m_browseDataButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 2);
+    m_selectDataButton =
         named(new QPushButton(QStringLiteral("Select Data")), QStringLiteral("select"), QStringLiteral("Select Data"));
-    selectDataButton->setToolTip(QStringLiteral("Select data column"));
+    m_selectDataButton->setToolTip(QStringLiteral("Select data column"));
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(dataFileEdit, 1);
-    fileRow->addWidget(browseDataButton);
-    layout->addWidget(dataFileLabel);
+    fileRow->addWidget(m_dataFileEdit, 1);
+    fileRow->addWidget(m_browseDataButton);
+    layout->addWidget(m_dataFileLabel);
     layout->addLayout(fileRow);
-    layout->addWidget(selectDataButton);
+    layout->addWidget(m_selectDataButton);
 
-    calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
+    m_calculationGroup = named(new QGroupBox(QStringLiteral("Variogram Calculation")), QStringLiteral("Frame3"),
                              QStringLiteral("Variogram Calculation"));
-    auto* lagGrid = new QGridLayout(calculationGroup);
-    lagCountLabel =
+    auto* lagGrid = new QGridLayout(m_calculationGroup);
+    m_lagCountLabel =
         named(new QLabel(QStringLiteral("No. lags")), QStringLiteral("Label3_5"), QStringLiteral("No. lags"));
-    lagCountEdit =
+    m_lagCountEdit =
         numberBox(QStringLiteral("num_lag"), QStringLiteral("No. lags"), kNumberBoxCharacters, Qt::AlignCenter);
-    lagCountEdit->setText(QStringLiteral("30"));
-    lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
+    m_lagCountEdit->setText(QStringLiteral("30"));
+    m_lagToleranceLabel = named(new QLabel(QStringLiteral("Lag tolerance (% of lags)")), QStringLiteral("Label8"),
                               QStringLiteral("Lag tolerance (% of lags)"));
-    lagToleranceEdit = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"),
+    m_lagToleranceEdit = numberBox(QStringLiteral("lagtol"), QStringLiteral("Lag tolerance (% of lags)"),
                                  kNumberBoxCharacters, Qt::AlignCenter);
-    lagToleranceEdit->setText(QStringLiteral("0"));
-    maxDistanceBox = named(new QCheckBox(QStringLiteral("Define max distance")), QStringLiteral("def_maxdis"),
+    m_lagToleranceEdit->setText(QStringLiteral("0"));
+    m_maxDistanceBox = named(new QCheckBox(QStringLiteral("Define max distance")), QStringLiteral("def_maxdis"),
                            QStringLiteral("Define max distance"));
-    maxDistanceEdit =
+    m_maxDistanceEdit =
         numberBox(QStringLiteral("max_dis"), QStringLiteral("Max distance"), kNumberBoxCharacters, Qt::AlignCenter);
-    maxDistanceEdit->setText(QStringLiteral("100"));
-    maxDistanceEdit->setEnabled(false);
-    calculateVariogramButton = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
+    m_maxDistanceEdit->setText(QStringLiteral("100"));
+    m_maxDistanceEdit->setEnabled(false);
+    m_calculateVariogramButton = named(new QPushButton(QStringLiteral("Calculate Variogram")), QStringLiteral("varca"),
                                      QStringLiteral("Calculate Variogram"));
-    calculateVariogramButton->setToolTip(QStringLiteral("Update variogram"));
-    lagCountLabel->setBuddy(lagCountEdit);
-    lagToleranceLabel->setBuddy(lagToleranceEdit);
-    lagToleranceLabel->setWordWrap(true);
-    lagGrid->addWidget(lagCountLabel, 0, 0);
-    lagGrid->addWidget(lagCountEdit, 0, 1);
-    lagGrid->addWidget(lagToleranceLabel, 1, 0);
-    lagGrid->addWidget(lagToleranceEdit, 1, 1);
-    lagGrid->addWidget(maxDistanceBox, 2, 0);
-    lagGrid->addWidget(maxDistanceEdit, 2, 1);
-    lagGrid->addWidget(calculateVariogramButton, 3, 0, 1, 2);
-    layout->addWidget(calculationGroup);
+    m_calculateVariogramButton->setToolTip(QStringLiteral("Update variogram"));
+    m_lagCountLabel->setBuddy(m_lagCountEdit);
+    m_lagToleranceLabel->setBuddy(m_lagToleranceEdit);
+    m_lagToleranceLabel->setWordWrap(true);
+    lagGrid->addWidget(m_lagCountLabel, 0, 0);
+    lagGrid->addWidget(m_lagCountEdit, 0, 1);
+    lagGrid->addWidget(m_lagToleranceLabel, 1, 0);
+    lagGrid->addWidget(m_lagToleranceEdit, 1, 1);
+    lagGrid->addWidget(m_maxDistanceBox, 2, 0);
+    lagGrid->addWidget(m_maxDistanceEdit, 2, 1);
+    lagGrid->addWidget(m_calculateVariogramButton, 3, 0, 1, 2);
+    layout->addWidget(m_calculationGroup);
 
-    modelGroup = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
-    auto* modelLayout = new QVBoxLayout(modelGroup);
-    modelList = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
-    modelList->setToolTip(QStringLiteral("Variogram model"));
-    weightingLabel =
+    m_modelGroup = named(new QGroupBox(QStringLiteral("Model")), QStringLiteral("Frame1"), QStringLiteral("Model"));
+    auto* modelLayout = new QVBoxLayout(m_modelGroup);
+    m_modelList = named(new QComboBox, QStringLiteral("varmodel"), QStringLiteral("Variogram model"));
+    m_modelList->setToolTip(QStringLiteral("Variogram model"));
+    m_weightingLabel =
         named(new QLabel(QStringLiteral("Weighting")), QStringLiteral("Label6"), QStringLiteral("Weighting"));
-    weightingList = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
-    weightingList->setToolTip(QStringLiteral("weighting"));
-    weightingList->setEnabled(false);  // until a variogram has been calculated
-    weightingLabel->setBuddy(weightingList);
-    modelLayout->addWidget(modelList);
-    modelLayout->addWidget(weightingLabel);
-    modelLayout->addWidget(weightingList);
-    layout->addWidget(modelGroup);
+    m_weightingList = named(new QComboBox, QStringLiteral("Weighting"), QStringLiteral("Weighting"));
+    m_weightingList->setToolTip(QStringLiteral("weighting"));
+    m_weightingList->setEnabled(false);  // until a variogram has been calculated
+    m_weightingLabel->setBuddy(m_weightingList);
+    modelLayout->addWidget(m_modelList);
+    modelLayout->addWidget(m_weightingLabel);
+    modelLayout->addWidget(m_weightingList);
+    layout->addWidget(m_modelGroup);
     layout->addStretch(1);
     return column;
 }
 
 QGroupBox* VariogramWorkbench::buildFittingPanel() {
-    fittingPanel = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
+    m_fittingPanel = named(new QGroupBox(QStringLiteral("Fitting Control Panel")), QStringLiteral("Frame2"),
                          QStringLiteral("Fitting Control Panel"));
-    auto* panel = new QVBoxLayout(fittingPanel);
+    auto* panel = new QVBoxLayout(m_fittingPanel);
     auto* grid = new QGridLayout;
     const QStringList headings = {QString(), QStringLiteral("Value"), QStringLiteral("Fix"), QString(),
                                   QStringLiteral("Min"), QStringLiteral("Max")};
@@ -180,20 +181,20 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
         statistics->addWidget(label);
         statistics->addWidget(box);
     };
-    statisticBox(iterationLabel, iterationEdit, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
-    statisticBox(rmseLabel, rmseEdit, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
-    statisticBox(aicLabel, aicEdit, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
-    iterationLabel->setObjectName(QStringLiteral("Label2"));
-    rmseLabel->setObjectName(QStringLiteral("Label4"));
-    aicLabel->setObjectName(QStringLiteral("Label9"));
+    statisticBox(m_iterationLabel, m_iterationEdit, QStringLiteral("Iteration"), QStringLiteral("iter_text"));
+    statisticBox(m_rmseLabel, m_rmseEdit, QStringLiteral("RMSE"), QStringLiteral("sse_text"));
+    statisticBox(m_aicLabel, m_aicEdit, QStringLiteral("AIC"), QStringLiteral("AIC_text"));
+    m_iterationLabel->setObjectName(QStringLiteral("Label2"));
+    m_rmseLabel->setObjectName(QStringLiteral("Label4"));
+    m_aicLabel->setObjectName(QStringLiteral("Label9"));
     statistics->addStretch(1);
-    fitButton = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
-    saveReportButton = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
-    saveReportButton->setToolTip(QStringLiteral("Save parameters & calculated variogram"));
-    statistics->addWidget(fitButton);
-    statistics->addWidget(saveReportButton);
+    m_fitButton = named(new QPushButton(QStringLiteral("GO")), QStringLiteral("go"), QStringLiteral("GO"));
+    m_saveReportButton = named(new QPushButton(QStringLiteral("SAVE")), QStringLiteral("save"), QStringLiteral("SAVE"));
+    m_saveReportButton->setToolTip(QStringLiteral("Save parameters & calculated variogram"));
+    statistics->addWidget(m_fitButton);
+    statistics->addWidget(m_saveReportButton);
     panel->addLayout(statistics);
-    return fittingPanel;
+    return m_fittingPanel;
 }
 
 QWidget* VariogramWorkbench::buildPlotArea() {
@@ -203,56 +204,56 @@ QWidget* VariogramWorkbench::buildPlotArea() {
 
     auto* tools = new QHBoxLayout;
     const int pictureSize = fontMetrics().height() + 4;
-    crossHairIcons = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
-    crossHairButton = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
-    crossHairButton->setToolTip(QStringLiteral("Cross Hair Tool"));
-    crossHairButton->setIcon(crossHairIcons[1]);
-    crossHairButton->setIconSize(QSize(pictureSize, pictureSize));
-    printButton = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
-    printButton->setText(QStringLiteral("Print"));
-    printButton->setToolTip(QStringLiteral("Print graph"));
-    copyButton = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
-    copyButton->setText(QStringLiteral("Copy"));
-    copyButton->setToolTip(QStringLiteral("Copy graph"));
-    pointerDistanceLabel =
+    m_crossHairIcons = {crossHairPicture(true, pictureSize), crossHairPicture(false, pictureSize)};
+    m_crossHairButton = named(new QToolButton, QStringLiteral("croh"), QStringLiteral("Cross Hair Tool"));
+    m_crossHairButton->setToolTip(QStringLiteral("Cross Hair Tool"));
+    m_crossHairButton->setIcon(m_crossHairIcons[1]);
+    m_crossHairButton->setIconSize(QSize(pictureSize, pictureSize));
+    m_printButton = named(new QToolButton, QStringLiteral("print"), QStringLiteral("Print graph"));
+    m_printButton->setText(QStringLiteral("Print"));
+    m_printButton->setToolTip(QStringLiteral("Print graph"));
+    m_copyButton = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
+    m_copyButton->setText(QStringLiteral("Copy"));
+    m_copyButton->setToolTip(QStringLiteral("Copy graph"));
+    m_pointerDistanceLabel =
         named(new QLabel(QStringLiteral("x")), QStringLiteral("xlabel"), QStringLiteral("Cross hair x"));
-    pointerSemivarianceLabel =
+    m_pointerSemivarianceLabel =
         named(new QLabel(QStringLiteral("y")), QStringLiteral("ylabel"), QStringLiteral("Cross hair y"));
     const int readoutWidth = fontMetrics().horizontalAdvance(QStringLiteral("X = -1.234567E+07"));
-    pointerDistanceLabel->setMinimumWidth(readoutWidth);
-    pointerSemivarianceLabel->setMinimumWidth(readoutWidth);
-    tools->addWidget(crossHairButton);
-    tools->addWidget(printButton);
-    tools->addWidget(copyButton);
+    m_pointerDistanceLabel->setMinimumWidth(readoutWidth);
+    m_pointerSemivarianceLabel->setMinimumWidth(readoutWidth);
+    tools->addWidget(m_crossHairButton);
+    tools->addWidget(m_printButton);
+    tools->addWidget(m_copyButton);
     tools->addSpacing(fontMetrics().height());
-    tools->addWidget(pointerDistanceLabel);
-    tools->addWidget(pointerSemivarianceLabel);
+    tools->addWidget(m_pointerDistanceLabel);
+    tools->addWidget(m_pointerSemivarianceLabel);
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    variogramPlot = new VariogramPlot;
-    layout->addWidget(variogramPlot, 1);
+    m_variogramPlot = new VariogramPlot;
+    layout->addWidget(m_variogramPlot, 1);
 
     auto* legendRow = new QHBoxLayout;
-    fewestPairsLabel = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
-    mostPairsLabel = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
-    legend = new PairLegend;
+    m_fewestPairsLabel = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
+    m_mostPairsLabel = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
+    m_legend = new PairLegend;
     legendRow->addWidget(new QLabel(QStringLiteral("No. of pairs")));
-    legendRow->addWidget(fewestPairsLabel);
-    legendRow->addWidget(legend, 1);
-    legendRow->addWidget(mostPairsLabel);
+    legendRow->addWidget(m_fewestPairsLabel);
+    legendRow->addWidget(m_legend, 1);
+    legendRow->addWidget(m_mostPairsLabel);
     layout->addLayout(legendRow);
 
     auto* statusRow = new QHBoxLayout;
-    warningLabel = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
-    progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
-    progressBar->setRange(0, 1);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setMaximumWidth(fontMetrics().height() * 8);
-    progressBar->hide();  // shown while the data reader reads
-    statusRow->addWidget(warningLabel, 1);
-    statusRow->addWidget(progressBar);
+    m_warningLabel = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
+    m_progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setMaximumWidth(fontMetrics().height() * 8);
+    m_progressBar->hide();  // shown while the data reader reads
+    statusRow->addWidget(m_warningLabel, 1);
+    statusRow->addWidget(m_progressBar);
     layout->addLayout(statusRow);
     return area;
 }

@@ -17,29 +17,29 @@ namespace kestro::workbench {
 
 void VariogramWorkbench::toggleCrossHair() {
     m_crossHair = !m_crossHair;
-    variogramPlot->setCrossHair(m_crossHair);
-    crossHairButton->setIcon(crossHairIcons[m_crossHair ? 0 : 1]);
+    m_variogramPlot->setCrossHair(m_crossHair);
+    m_crossHairButton->setIcon(m_crossHairIcons[m_crossHair ? 0 : 1]);
     if (!m_crossHair) {
-        pointerDistanceLabel->clear();
-        pointerSemivarianceLabel->clear();
+        m_pointerDistanceLabel->clear();
+        m_pointerSemivarianceLabel->clear();
     }
 }
 
 void VariogramWorkbench::showPointer(double distance, double semivariance) {
-    pointerDistanceLabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
-    pointerSemivarianceLabel->setText(QStringLiteral("Y = ") +
+    m_pointerDistanceLabel->setText(QStringLiteral("X = ") + QString::fromStdString(singlePrecisionText(distance)));
+    m_pointerSemivarianceLabel->setText(QStringLiteral("Y = ") +
                                       QString::fromStdString(singlePrecisionText(semivariance)));
 }
 
 void VariogramWorkbench::clearPointer() {
-    pointerDistanceLabel->clear();
-    pointerSemivarianceLabel->clear();
+    m_pointerDistanceLabel->clear();
+    m_pointerSemivarianceLabel->clear();
 }
 
 void VariogramWorkbench::copyPlot() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(variogramPlot->image());
+    clipboard->setImage(m_variogramPlot->image());
 }
 
 void VariogramWorkbench::printPlot() {
