@@ -52,9 +52,6 @@ public:
     VariogramWorkbench(frontend::ProgramState& state, WorkbenchData& workbenchData, QWidget* parent = nullptr);
     ~VariogramWorkbench() override;
 
-    // Chooses the printer; the printer dialog unless a test replaces it.
-    // False when the user cancels.
-
     // Offered for other code; no control invokes them.
     void loadVariogramData();
     void recomputeStatistics();
