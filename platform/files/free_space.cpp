@@ -1,5 +1,6 @@
 #include "platform/files/free_space.hpp"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <array>
@@ -9,14 +10,29 @@
 
 namespace kestro::files {
 
+namespace {
+
+// The folder the file is written in, as a replacement is made there.
+std::filesystem::path folderWrittenIn(const OutputTarget& target) {
+    const std::filesystem::path folder = target.path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+}  // namespace
+
 std::optional<std::uintmax_t> freeSpaceFor(const std::filesystem::path& name) {
     const OutputTarget target = inspectOutputTarget(name);
     if (target.kind == TargetKind::CharacterDevice || target.kind == TargetKind::BlockDevice) return std::nullopt;
-    std::filesystem::path folder = target.path.parent_path();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path folder = folderWrittenIn(target);
     struct statvfs system {};
     if (::statvfs(folder.c_str(), &system) != 0) return std::nullopt;
     return static_cast<std::uintmax_t>(system.f_bavail) * static_cast<std::uintmax_t>(system.f_frsize);
+}
+
+std::optional<dev_t> fileSystemFor(const std::filesystem::path& name) {
+    struct stat status {};
+    if (::stat(folderWrittenIn(inspectOutputTarget(name)).c_str(), &status) != 0) return std::nullopt;
+    return status.st_dev;
 }
 
 std::string sizeText(double bytes) {

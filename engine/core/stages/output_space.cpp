@@ -1,25 +1,11 @@
 #include "engine/core/stages/output_space.hpp"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "engine/core/output/output_records.hpp"
 #include "platform/files/free_space.hpp"
-#include "platform/files/output_target.hpp"
 
 namespace kestro::engine {
 
 namespace {
-
-// The file system a file will be written on: that of its folder.
-std::optional<dev_t> deviceOf(const std::filesystem::path& name) {
-    std::filesystem::path folder = files::inspectOutputTarget(name).path.parent_path();
-    if (folder.empty()) folder = ".";
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
-    return status.st_dev;
-}
 
 std::string tooLargeMessage(const std::string& what, std::int64_t points, double bytes, std::uintmax_t free) {
     return what + " for " + std::to_string(points) + " prediction points would take " + files::sizeText(bytes) +
@@ -51,7 +37,7 @@ std::optional<std::string> outputSpaceProblem(const RunContext& run) {
     const std::string parameterFile = parameterFileName(s);
     const auto outputFree = files::freeSpaceFor(s.OUTFIL);
     // Both files on one file system share its free space.
-    const bool shared = size.parameterFile > 0 && deviceOf(s.OUTFIL) == deviceOf(parameterFile);
+    const bool shared = size.parameterFile > 0 && files::fileSystemFor(s.OUTFIL) == files::fileSystemFor(parameterFile);
     if (outputFree) {
         const double needed = size.krigedOutput + (shared ? size.parameterFile : 0.0);
         if (needed > static_cast<double>(*outputFree))
