@@ -42,9 +42,12 @@ public:
         return -1;
     }
 
+    // (x, y) on the screen, as a reader's pointer review asks; the line
+    // edit's interface gives its rectangle there too.
     QAccessibleInterface* childAt(int x, int y) const override {
-        if (comboBox()->isEditable() && comboBox()->lineEdit()->rect().contains(x, y)) return child(1);
-        return nullptr;
+        if (!comboBox()->isEditable()) return nullptr;
+        QAccessibleInterface* edit = child(1);
+        return edit != nullptr && edit->rect().contains(x, y) ? edit : nullptr;
     }
 
     // The line edit of an editable box never has the focus itself (the box is
