@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
+#include "frontend/common/services/accessible_factory.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -129,11 +131,7 @@ QAccessibleInterface* comboBoxInterface(const QString& className, QObject* objec
 }  // namespace
 
 void installAccessibleComboBoxes() {
-    static const bool installed = [] {
-        QAccessible::installFactory(comboBoxInterface);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<comboBoxInterface>();
 }
 
 }  // namespace kestro::frontend

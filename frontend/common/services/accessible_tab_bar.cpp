@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "frontend/common/services/accessible_factory.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -136,11 +138,7 @@ QAccessibleInterface* tabBarInterface(const QString& className, QObject* object)
 }  // namespace
 
 void installAccessibleTabBars() {
-    static const bool installed = [] {
-        QAccessible::installFactory(tabBarInterface);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<tabBarInterface>();
 }
 
 }  // namespace kestro::frontend

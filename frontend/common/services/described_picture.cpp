@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "frontend/common/services/accessible_factory.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -18,11 +20,7 @@ QAccessibleInterface* pictureInterface(const QString& className, QObject* object
 }  // namespace
 
 DescribedPicture::DescribedPicture(QWidget* parent) : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(pictureInterface);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<pictureInterface>();
 }
 
 // QWidget tells a reader of every description set, changed or not.
