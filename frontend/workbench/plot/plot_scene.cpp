@@ -69,8 +69,10 @@ void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::N
         const double ty = y.minimum + i * y.step;
         scene.labels.push_back({{x.minimum - kSemivarianceLabelLeft * x.step, kSemivarianceLabelLift * ty},
                                 frontend::numberText(ty)});
+        // Above an axis that ends at the largest value itself the last
+        // labels fall outside the picture.
+        if (scene.labels.back().at.y <= scene.top) scene.semivarianceTo = scene.labels.back().text;
     }
-    scene.semivarianceTo = scene.labels.back().text;
 }
 
 void addDiscs(PlotScene& scene, const PlotInput& input, double radius) {

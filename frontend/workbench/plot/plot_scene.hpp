@@ -55,8 +55,8 @@ struct PlotScene {
     std::array<RgbColour, kPairColourCount> legend{};
     std::string fewestPairsText, mostPairsText;  // `fewestPairsLabel`, `mostPairsLabel`
 
-    // The first and last label of each axis: the ranges a reader of the
-    // picture takes from it.
+    // The first and last label of each axis inside the picture: the ranges
+    // a reader of the picture takes from it.
     std::string distanceFrom, distanceTo, semivarianceFrom, semivarianceTo;
     // What a screen reader says of the picture (plot_description.hpp).
     std::string description = kNoPlotDescription;

@@ -25,11 +25,12 @@ TEST(PlotDescription, NamesTheModelItsLagClassesAndTheAxesRanges) {
         {2, {0.0, 0.9, 30.0, 0, 0}, 3, {20, 97, 0.3, 0.93},
          "Exponential model with C0 0, C1 0.9000, A1 30.00, over 3 lag classes; "
          "distance from 0 to 100, semivariance from 0.0 to 1."},
-        // The fourth parameter of the Matern is its smoothness; the
-        // semivariance axis's last label is 25000, step 2500.
+        // The fourth parameter of the Matern is its smoothness. Semivariance
+        // step 2500: the label of 25000 lies above the picture's top (24250),
+        // the last one shown is 20000.
         {7, {0.5, 12.5, 5.5, 1.5, 0}, 1, {0.5, 9.7, 1.0, 23000.0},
          "Matern model with C0 0.5000, C1 12.50, A1 5.500, Smooth 1.500, over 1 lag class; "
-         "distance from 0 to 10, semivariance from 0.0 to 25000."},
+         "distance from 0 to 10, semivariance from 0.0 to 20000."},
         // Semivariance up to 3.2: a tenth is 0.32, rounded up to a step of 0.4.
         {8, {0, 1, 10, 2, 40}, 12, {5, 97, 0.3, 3.2},
          "Double spherical model with C0 0, C1 1.000, A1 10.00, C2 2.000, A2 40.00, over 12 lag classes; "
