@@ -14,8 +14,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -137,22 +137,20 @@ struct WindowCase {
     QAccessible::Role role;
 };
 
-const std::vector<const char*> kEveryWindow = {"kriging_form",   "FitVar",  "View",    "Draw",   "output_convert",
-                                               "gridder",        "scan_file", "minimax", "Reading"};
+const std::vector<WindowCase> kWindows = {
+    {"kriging_form", QStringLiteral("Kestro"), QAccessible::Window},
+    {"FitVar", QStringLiteral("Variogram Model"), QAccessible::Window},
+    {"View", QStringLiteral("Kestro Map"), QAccessible::Window},
+    {"Draw", QStringLiteral("Boundary Definition"), QAccessible::Window},
+    {"output_convert", QStringLiteral("Kestro Output File Conversion"), QAccessible::Window},
+    {"gridder", QStringLiteral("Grid Generator"), QAccessible::Dialog},
+    {"scan_file", QStringLiteral("Data file"), QAccessible::Dialog},
+    {"minimax", QStringLiteral("Min Max"), QAccessible::Dialog},
+    {"Reading", QStringLiteral("Reading File"), QAccessible::Dialog},
+};
 
 TEST_F(Accessibility, EveryWindowIsAFrameOrADialogWithOnlyNamedControls) {
-    const std::vector<WindowCase> windows = {
-        {"kriging_form", QStringLiteral("Kestro"), QAccessible::Window},
-        {"FitVar", QStringLiteral("Variogram Model"), QAccessible::Window},
-        {"View", QStringLiteral("Kestro Map"), QAccessible::Window},
-        {"Draw", QStringLiteral("Boundary Definition"), QAccessible::Window},
-        {"output_convert", QStringLiteral("Kestro Output File Conversion"), QAccessible::Window},
-        {"gridder", QStringLiteral("Grid Generator"), QAccessible::Dialog},
-        {"scan_file", QStringLiteral("Data file"), QAccessible::Dialog},
-        {"minimax", QStringLiteral("Min Max"), QAccessible::Dialog},
-        {"Reading", QStringLiteral("Reading File"), QAccessible::Dialog},
-    };
-    for (const WindowCase& w : windows) {
+    for (const WindowCase& w : kWindows) {
         const std::vector<Node> nodes = open(w.form);
         ASSERT_FALSE(nodes.empty()) << w.form;
         EXPECT_EQ(nodes.front().interface->role(), w.role) << w.form;
@@ -175,7 +173,8 @@ TEST_F(Accessibility, EveryWindowIsAFrameOrADialogWithOnlyNamedControls) {
 // Among siblings, and from a parent to its child, every name is heard once;
 // a panel that shows a caption is named by it.
 TEST_F(Accessibility, NoNameIsHeardTwiceAndCaptionedPanelsAreNamedByTheirCaption) {
-    for (const char* form : kEveryWindow) {
+    for (const WindowCase& w : kWindows) {
+        const char* form = w.form;
         QWidget* window = nullptr;
         const std::vector<Node> nodes = open(form, &window);
         ASSERT_NE(window, nullptr) << form;
@@ -193,17 +192,16 @@ TEST_F(Accessibility, NoNameIsHeardTwiceAndCaptionedPanelsAreNamedByTheirCaption
 // The check itself, on the faults it is there to find.
 TEST_F(Accessibility, TheCheckFindsNamesHeardTwice) {
     QWidget window;
-    auto* picture = new DescribedPicture(&window);  // an image with a label of its name beside it
-    picture->setAccessibleName(QStringLiteral("Predicted"));
-    auto* caption = new QLabel(QStringLiteral("Predicted"), &window);
-    auto* outer = new QGroupBox(QStringLiteral("Text File"), &window);
-    new QGroupBox(QStringLiteral("End of field"), outer);  // named by Qt like the panel it lies in
-    auto* value = new QLabel(QStringLiteral("0"), &window);
-    auto* sameValue = new QLabel(QStringLiteral("0"), &window);
-    auto* boxCaption = new QLabel(QStringLiteral("Data min"), &window);
-    auto* box = new QLineEdit(&window);
-    box->setAccessibleName(QStringLiteral("Data min"));
-    (void)caption, (void)value, (void)sameValue, (void)boxCaption;
+    // An image with a label of its name beside it.
+    (new DescribedPicture(&window))->setAccessibleName(QStringLiteral("Predicted"));
+    new QLabel(QStringLiteral("Predicted"), &window);
+    // Named by Qt like the panel it lies in.
+    new QGroupBox(QStringLiteral("End of field"), new QGroupBox(QStringLiteral("Text File"), &window));
+    // Not heard twice: two labels alike in text, and a label captioning its box.
+    new QLabel(QStringLiteral("0"), &window);
+    new QLabel(QStringLiteral("0"), &window);
+    new QLabel(QStringLiteral("Data min"), &window);
+    (new QLineEdit(&window))->setAccessibleName(QStringLiteral("Data min"));
     std::vector<Node> nodes;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
     collect(root, QStringLiteral("window"), nodes);
