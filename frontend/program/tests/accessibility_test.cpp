@@ -98,7 +98,7 @@ std::vector<QString> namesHeardTwice(QAccessibleInterface* node, const QString& 
             return n->role() == QAccessible::StaticText;
         });
         if (heard.size() > 1 && !onlyLabels)
-            found.push_back(path + QStringLiteral(": %1 siblings named \"").arg(heard.size()) + name + QLatin1Char('"'));
+            found.push_back(path + QStringLiteral(": %1 siblings named \"%2\"").arg(heard.size()).arg(name));
     }
     return found;
 }

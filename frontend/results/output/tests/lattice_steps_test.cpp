@@ -70,7 +70,8 @@ TEST(LatticeFinder, FindsTheStepsOfRegularGridsOnly) {
          }, LatticeSteps{5, 5, 4, 3}},
         {"a single row takes its step in y as well",
          [] { return std::vector<Point>{{0, 7}, {3, 7}, {6, 7}, {9, 7}}; }, LatticeSteps{3, 3, 4, 1}},
-        {"a single column likewise", [] { return std::vector<Point>{{1, 0}, {1, 2}, {1, 4}}; }, LatticeSteps{2, 2, 1, 3}},
+        {"a single column likewise", [] { return std::vector<Point>{{1, 0}, {1, 2}, {1, 4}}; },
+         LatticeSteps{2, 2, 1, 3}},
         {"a column missing between the first and the last", [] {
              std::vector<Point> points;
              for (const Point& p : rectangle(0, 0, 10, 5, 5))

@@ -171,26 +171,25 @@ TEST_F(MapDrawing, AScreenReaderHearsWhatEachMapShows) {
     dialogs.files = {write(QStringLiteral("kriged.txt"), kGrid)};
     QTest::mouseClick(c().openFileButton, Qt::LeftButton);
     EXPECT_EQ(legendTexts(), (std::vector<std::string>{"16", "96", "0.16", "1.0"}));
-    EXPECT_EQ(descriptions(), (std::vector<std::string>{
-                                  "Predicted value, legend from 16 to 96; grid of 3 columns by 3 rows.",
-                                  "Standard deviation of prediction, legend from 0.16 to 1.0; grid of 3 columns by 3 rows.",
-                              }));
+    const std::string grid = "grid of 3 columns by 3 rows.";
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 16 to 96; " + grid,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            grid}));
 
     QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
     dialog().controls().predictionMinimumEdit->setText(QStringLiteral("0"));
     dialog().controls().predictionMaximumEdit->setText(QStringLiteral("0.5"));
     QTest::mouseClick(dialog().controls().okButton, Qt::LeftButton);
-    EXPECT_EQ(descriptions(), (std::vector<std::string>{
-                                  "Predicted value, legend from 0 to 0.50; grid of 3 columns by 3 rows.",
-                                  "Standard deviation of prediction, legend from 0.16 to 1.0; grid of 3 columns by 3 rows.",
-                              }));
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 0 to 0.50; " + grid,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            grid}));
 
     dialogs.files = {write(QStringLiteral("scattered.txt"), kScattered)};
     QTest::mouseClick(c().openFileButton, Qt::LeftButton);
-    EXPECT_EQ(descriptions(), (std::vector<std::string>{
-                                  "Predicted value, legend from 16 to 96; 5 points, not on a regular grid.",
-                                  "Standard deviation of prediction, legend from 0.16 to 1.0; 5 points, not on a regular grid.",
-                              }));
+    const std::string points = "5 points, not on a regular grid.";
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 16 to 96; " + points,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            points}));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(prediction->text(QAccessible::Name), QStringLiteral("Prediction map"));
 }
