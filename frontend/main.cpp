@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "frontend/common/services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_tab_bar.hpp"
 #include "frontend/common/services/dialogs.hpp"
 #include "frontend/common/services/program_directory.hpp"
 #include "frontend/program/register_windows.hpp"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // The splash closes before the main window opens; only the main window ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibleComboBoxes();
+    installAccessibleTabBars();
 
     QtDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory::forThisProgram());

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Dumps Kestro's windows as a screen reader such as Orca meets them: the
-AT-SPI tree of every window, each node's role and name, and at the end the
-controls a screen reader could not name.
+AT-SPI tree of every window, each node's role and name (and a picture's
+description), and at the end what a reader would stumble over: controls it
+could not name, names it would hear twice (among siblings, or from a parent
+and its child), and pictures whose new description it was not told of.
 
 It starts the built programs itself, on the display it is given and with its
 own D-Bus session (the accessibility bus is started on demand there):
@@ -14,10 +16,12 @@ actions (buttons pressed, texts typed, file dialogs answered) and dumps each;
 the second runs KestroEngine on the example field and dumps its window with
 the end-of-program question. Needs Debian's python3-pyatspi and at-spi2-core;
 run it with the system's python3. It writes only into a temporary folder. Not
-a test: it is for looking, once, at what the windows say.
+a test: it is for looking, once, at what the windows say; it ends with 1 when
+it found any of the faults above.
 """
 
 import argparse
+import collections
 import os
 import shutil
 import subprocess
@@ -27,6 +31,7 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BIN = os.path.join(ROOT, "build", "bin")
@@ -41,6 +46,20 @@ CONTROLS = {
     pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE,
 }
 WAIT = 30  # seconds for a window or an application to appear
+# Roles whose children are heard with their own name in mind: a window's
+# title is heard as the window's, a combo box's line edit carries its name.
+OWN_NAME_ALLOWED = {pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW, pyatspi.ROLE_ALERT,
+                    pyatspi.ROLE_COMBO_BOX}
+
+
+def pause(seconds):
+    """Waits, handing on the events a listening reader would hear meanwhile."""
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
 
 
 def wait_for(what, find, seconds=WAIT):
@@ -52,8 +71,32 @@ def wait_for(what, find, seconds=WAIT):
             found = None
         if found is not None:
             return found
-        time.sleep(0.2)
+        pause(0.2)
     sys.exit("dump-accessibility: %s did not appear within %d s" % (what, seconds))
+
+
+class Findings:
+    """What a reader would stumble over, and the description changes it heard."""
+
+    def __init__(self):
+        self.unnamed = []
+        self.twice = []
+        self.unheard = []
+        self.heard = collections.Counter()
+        pyatspi.Registry.registerEventListener(self.description_changed,
+                                               "object:property-change:accessible-description")
+
+    def description_changed(self, event):
+        try:
+            self.heard[event.source.name] += 1
+        except Exception:  # gone before it was asked
+            pass
+
+    def expect_heard(self, name, before, what):
+        """`name`'s description changes heard since `before` (a count): at least one."""
+        pause(1)
+        if self.heard[name] <= before:
+            self.unheard.append('"%s" after %s' % (name, what))
 
 
 def application(name):
@@ -105,7 +148,7 @@ def press(root, name, role=pyatspi.ROLE_PUSH_BUTTON):
     thread of its own, and the dialog answered meanwhile."""
     actions = named(root, role, name).queryAction()
     threading.Thread(target=lambda: quietly(actions.doAction, 0), daemon=True).start()
-    time.sleep(1)
+    pause(1)
 
 
 def quietly(call, *arguments):
@@ -138,7 +181,7 @@ def answer_file_dialog(app, path):
         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name in ("Open", "&Open", "Save", "&Save"):
             node.queryAction().doAction(0)
             break
-    time.sleep(1)
+    pause(1)
 
 
 def text_of(node):
@@ -149,7 +192,29 @@ def text_of(node):
         return None
 
 
-def dump(node, unnamed, depth=0, path=""):
+def names_heard_twice(node, children, path):
+    """Names a reader hears twice: among `children` (a label named like a
+    sibling control is that control's caption, and labels alike in text are
+    text, not names), and a child named like `node` itself."""
+    found = []
+    own = (node.name or "").strip()
+    by_name = collections.defaultdict(list)
+    for child in children:
+        name = (child.name or "").strip()
+        if not name:
+            continue
+        by_name[name].append(child)
+        if name == own and node.getRole() not in OWN_NAME_ALLOWED:
+            found.append('%s: a child named like its parent, "%s"' % (path, name))
+    for name, alike in by_name.items():
+        captions = any(other.getRole() in CONTROLS for other in alike)
+        heard = [other for other in alike if not (captions and other.getRole() == pyatspi.ROLE_LABEL)]
+        if len(heard) > 1 and not all(other.getRole() == pyatspi.ROLE_LABEL for other in heard):
+            found.append('%s: %d siblings named "%s"' % (path, len(heard), name))
+    return found
+
+
+def dump(node, findings, depth=0, path=""):
     role = node.getRole()
     state = node.getState()
     flags = []
@@ -173,28 +238,35 @@ def dump(node, unnamed, depth=0, path=""):
                 line += "  text: " + repr(text[:60])
             else:
                 line += "  text: %d lines, the last: %s" % (len(lines), " | ".join(l.strip() for l in lines[-3:]))
+    if role == pyatspi.ROLE_IMAGE and node.description:
+        line += "  description: " + repr(node.description)
     print(line)
     here = path + " / " + (node.name or node.getRoleName())
-    is_control = role in CONTROLS or (role == pyatspi.ROLE_IMAGE and text_of(node))
+    is_control = role in CONTROLS or (role == pyatspi.ROLE_IMAGE and (text_of(node) or node.description))
     if is_control and not (node.name or "").strip():
-        unnamed.append("%s (%s)" % (here, node.getRoleName()))
+        findings.unnamed.append("%s (%s)" % (here, node.getRoleName()))
     # A combo box's popup list holds its items, named by their texts.
     if role == pyatspi.ROLE_COMBO_BOX:
         children = [node[i] for i in range(node.childCount) if node[i] is not None
                     and node[i].getRole() != pyatspi.ROLE_LIST]
     else:
         children = [node[i] for i in range(node.childCount) if node[i] is not None]
+    findings.twice.extend(names_heard_twice(node, children, here))
     for child in children:
-        dump(child, unnamed, depth + 1, here)
+        dump(child, findings, depth + 1, here)
 
 
-def dump_window(app, title, unnamed, showing=True, role=None):
+def dump_window(app, title, findings, showing=True, role=None):
     found = window(app, title, showing, role)
     print("\n==== %s \"%s\" ====" % (found.getRoleName(), found.name))
-    missing = []
-    dump(found, missing)
-    print("---- unnamed controls: %s" % (", ".join(missing) if missing else "none"))
-    unnamed.extend(missing)
+    unnamed, twice = len(findings.unnamed), len(findings.twice)
+    dump(found, findings)
+    print("---- unnamed controls: %s" % (", ".join(findings.unnamed[unnamed:]) or "none"))
+    print("---- names heard twice: %s" % (", ".join(findings.twice[twice:]) or "none"))
+
+
+def description(root, role, name):
+    return named(root, role, name).description
 
 
 def write(folder, name, text):
@@ -204,7 +276,7 @@ def write(folder, name, text):
     return path
 
 
-def interface(folder, unnamed):
+def interface(folder, findings):
     data = write(folder, "field.txt", "x y carbon\n" + "".join(
         "%d %d %.2f\n" % (x, y, 1 + 0.01 * x + 0.02 * y) for x in range(0, 100, 10) for y in range(0, 100, 10)))
     boundary = write(folder, "boundary.txt", " 5  5\n 95  5\n 95  95\n 5  95\n")
@@ -212,44 +284,75 @@ def interface(folder, unnamed):
                    "             SE_Pred\n" + "".join(
                        "%10d %18.3f %18.3f %18.5f %18.5f\n" % (i + 1, 10 * (i % 5), 10 * (i // 5), i, 0.1 * i)
                        for i in range(25)))
-    program = subprocess.Popen([os.path.join(BIN, "KestroInterface")], cwd=folder, env=accessible_env())
+    environment = accessible_env()
+    # pairstat, started by the workbench, without a window of its own and so
+    # without the question at its end (the front end itself ignores this).
+    environment["KESTRO_HEADLESS"] = "1"
+    # What pairstat prints goes to the front end's output: not into the dump.
+    program = subprocess.Popen([os.path.join(BIN, "KestroInterface")], cwd=folder, env=environment,
+                               stdout=subprocess.DEVNULL)
     try:
         app = application("Kestro")
         # After the splash, which closes by itself.
         main = window(app, "Kestro", role=pyatspi.ROLE_FRAME)
-        dump_window(app, "Kestro", unnamed, role=pyatspi.ROLE_FRAME)
+        dump_window(app, "Kestro", findings, role=pyatspi.ROLE_FRAME)
 
         press(main, "Fit Variogram")
-        dump_window(app, "Variogram Model", unnamed)
+        dump_window(app, "Variogram Model", findings)
         press(main, "View Output")
-        dump_window(app, "Kestro Map", unnamed)
+        dump_window(app, "Kestro Map", findings)
         press(main, "Output File Conversion")
-        dump_window(app, "Kestro Output File Conversion", unnamed)
+        dump_window(app, "Kestro Output File Conversion", findings)
 
         type_into(main, "Data File", data)
         for box, value in (("No. columns", "3"), ("X column", "1"), ("Y column", "2"), ("Data column", "3")):
             type_into(main, box, value)
         press(main, "Select Data")
-        dump_window(app, "Data file", unnamed)
+        dump_window(app, "Data file", findings)
         press(main, "Generate Boundary")
-        dump_window(app, "Boundary Definition", unnamed)
-        dump_window(app, "Reading File", unnamed, showing=False)
+        dump_window(app, "Boundary Definition", findings)
+        dump_window(app, "Reading File", findings, showing=False)
 
         press(main, "Define field boundary", pyatspi.ROLE_RADIO_BUTTON)
         answer_file_dialog(app, boundary)
-        dump_window(app, "Grid Generator", unnamed)
+        dump_window(app, "Grid Generator", findings)
 
+        # The maps drawn, then rescaled: each time a reader is told.
         view = window(app, "Kestro Map")
+        heard = dict(findings.heard)
         press(view, "Open File")
         answer_file_dialog(app, kriged)
+        for name in ("Prediction map", "Standard deviation map"):
+            findings.expect_heard(name, heard.get(name, 0), "a file opened")
         press(window(app, "Kestro Map"), "Rescale Max & Min")
-        dump_window(app, "Min Max", unnamed)
+        dump_window(app, "Min Max", findings)
+        limits = window(app, "Min Max")
+        heard = dict(findings.heard)
+        type_into(limits, "Data max", "30")
+        press(limits, "OK")
+        findings.expect_heard("Prediction map", heard.get("Prediction map", 0), "a rescale")
+        dump_window(app, "Kestro Map", findings)
+
+        # The variogram calculated, then a slider moved.
+        bench = window(app, "Variogram Model")
+        plot = (pyatspi.ROLE_IMAGE, "Variogram plot")
+        empty = description(bench, *plot)
+        heard = findings.heard["Variogram plot"]
+        type_into(bench, "Data File", data)
+        press(bench, "Calculate Variogram")
+        wait_for("the calculated variogram", lambda: True if description(bench, *plot) != empty else None, 120)
+        findings.expect_heard("Variogram plot", heard, "a calculation")
+        heard = findings.heard["Variogram plot"]
+        slider = named(bench, pyatspi.ROLE_SLIDER, "C1 slider").queryValue()
+        slider.currentValue = (slider.currentValue + slider.maximumValue) / 2
+        findings.expect_heard("Variogram plot", heard, "a slider moved")
+        dump_window(app, "Variogram Model", findings)
     finally:
         program.terminate()
         program.wait(10)
 
 
-def engine(folder, unnamed):
+def engine(folder, findings):
     for name in ("soil_carbon.txt", "control.txt"):
         shutil.copy(os.path.join(ROOT, "examples", name), folder)
     write(folder, "kestro.ini", "control.txt\r\n")
@@ -260,11 +363,9 @@ def engine(folder, unnamed):
         question = wait_for("the end-of-program question", lambda: next(
             w for w in windows(app) if w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
             and w.getState().contains(pyatspi.STATE_SHOWING)), 120)
-        dump_window(app, "KestroEngine", unnamed, role=pyatspi.ROLE_FRAME)
+        dump_window(app, "KestroEngine", findings, role=pyatspi.ROLE_FRAME)
         print("\n==== the question ====")
-        missing = []
-        dump(question, missing)
-        unnamed.extend(missing)
+        dump(question, findings)
         press(question, "Yes")
         program.wait(10)
     finally:
@@ -288,14 +389,18 @@ def main():
     arguments = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("dump-accessibility: no display; run it under xvfb-run (see the top of this file)")
-    unnamed = []
+    findings = Findings()
     folder = tempfile.mkdtemp(prefix="kestro-accessibility-")
     try:
-        (engine if arguments.engine else interface)(folder, unnamed)
+        (engine if arguments.engine else interface)(folder, findings)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("\n==== %d unnamed controls in all%s" % (len(unnamed), "" if not unnamed else ":\n  " + "\n  ".join(unnamed)))
-    return 1 if unnamed else 0
+    for what, found in (("unnamed controls", findings.unnamed), ("names heard twice", findings.twice),
+                        ("description changes not told", findings.unheard)):
+        print("\n==== %d %s in all%s" % (len(found), what, "" if not found else ":\n  " + "\n  ".join(found)))
+    heard = ", ".join('"%s" %d' % (name, count) for name, count in sorted(findings.heard.items()))
+    print("==== description changes a reader was told of: %s" % (heard or "none"))
+    return 1 if findings.unnamed or findings.twice or findings.unheard else 0
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
+#include "frontend/common/services/accessible_factory.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -42,9 +44,12 @@ public:
         return -1;
     }
 
+    // (x, y) on the screen, as a reader's pointer review asks; the line
+    // edit's interface gives its rectangle there too.
     QAccessibleInterface* childAt(int x, int y) const override {
-        if (comboBox()->isEditable() && comboBox()->lineEdit()->rect().contains(x, y)) return child(1);
-        return nullptr;
+        if (!comboBox()->isEditable()) return nullptr;
+        QAccessibleInterface* edit = child(1);
+        return edit != nullptr && edit->rect().contains(x, y) ? edit : nullptr;
     }
 
     // The line edit of an editable box never has the focus itself (the box is
@@ -126,11 +131,7 @@ QAccessibleInterface* comboBoxInterface(const QString& className, QObject* objec
 }  // namespace
 
 void installAccessibleComboBoxes() {
-    static const bool installed = [] {
-        QAccessible::installFactory(comboBoxInterface);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<comboBoxInterface>();
 }
 
 }  // namespace kestro::frontend

@@ -1,9 +1,12 @@
 // Every window as a screen reader meets it through Qt's accessibility
 // interfaces: a frame or a dialog named by its title, every control named,
-// every combo box by its label rather than by the item it shows, and no two
-// buttons of a window under one name.
+// every combo box by its label rather than by the item it shows (and its
+// line edit found at its place on the screen), no two buttons of a window
+// under one name, no name heard twice among siblings or from a parent and
+// its child, and the tab list named for itself with its tabs as page tabs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -11,11 +14,17 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
+#include "frontend/common/services/described_picture.hpp"
 #include "frontend/common/services/testing/scripted_dialogs.hpp"
 #include "frontend/common/services/testing/test_application.hpp"
 #include "frontend/program/register_windows.hpp"
@@ -54,6 +63,46 @@ void collect(QAccessibleInterface* root, const QString& path, std::vector<Node>&
     }
 }
 
+// Names heard twice where a reader tells nodes apart by name: among the
+// children of `node` (a label named like a sibling control is that
+// control's caption, and labels alike in text are text, not names), and a
+// child named like `node` itself (but a combo box's own line edit, and what
+// a window shows under its title: the title is heard as the window's).
+std::vector<QString> namesHeardTwice(QAccessibleInterface* node, const QString& path) {
+    std::vector<QAccessibleInterface*> children;
+    for (int index = 0; index < node->childCount(); ++index) {
+        QAccessibleInterface* child = node->child(index);
+        if (child == nullptr || (node->role() == QAccessible::ComboBox && child->role() == QAccessible::List)) continue;
+        children.push_back(child);
+    }
+    std::vector<QString> found;
+    std::map<QString, std::vector<QAccessibleInterface*>> byName;
+    for (QAccessibleInterface* child : children) {
+        const QString name = nameOf(child).trimmed();
+        if (name.isEmpty()) continue;
+        byName[name].push_back(child);
+        const bool ownName = node->role() != QAccessible::ComboBox && node->role() != QAccessible::Window &&
+                             node->role() != QAccessible::Dialog;
+        if (ownName && name == nameOf(node).trimmed())
+            found.push_back(path + QStringLiteral(": a child named like its parent, \"") + name + QLatin1Char('"'));
+    }
+    for (const auto& [name, named] : byName) {
+        // A picture is not captioned that way: a label beside it names the legend.
+        const bool captionsAControl = std::any_of(named.begin(), named.end(), [](QAccessibleInterface* n) {
+            return kControls.count(n->role()) != 0 && n->role() != QAccessible::Graphic;
+        });
+        std::vector<QAccessibleInterface*> heard;
+        for (QAccessibleInterface* n : named)
+            if (!(captionsAControl && n->role() == QAccessible::StaticText)) heard.push_back(n);
+        const bool onlyLabels = std::all_of(heard.begin(), heard.end(), [](QAccessibleInterface* n) {
+            return n->role() == QAccessible::StaticText;
+        });
+        if (heard.size() > 1 && !onlyLabels)
+            found.push_back(path + QStringLiteral(": %1 siblings named \"%2\"").arg(heard.size()).arg(name));
+    }
+    return found;
+}
+
 class Accessibility : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,19 +137,20 @@ struct WindowCase {
     QAccessible::Role role;
 };
 
+const std::vector<WindowCase> kWindows = {
+    {"kriging_form", QStringLiteral("Kestro"), QAccessible::Window},
+    {"FitVar", QStringLiteral("Variogram Model"), QAccessible::Window},
+    {"View", QStringLiteral("Kestro Map"), QAccessible::Window},
+    {"Draw", QStringLiteral("Boundary Definition"), QAccessible::Window},
+    {"output_convert", QStringLiteral("Kestro Output File Conversion"), QAccessible::Window},
+    {"gridder", QStringLiteral("Grid Generator"), QAccessible::Dialog},
+    {"scan_file", QStringLiteral("Data file"), QAccessible::Dialog},
+    {"minimax", QStringLiteral("Min Max"), QAccessible::Dialog},
+    {"Reading", QStringLiteral("Reading File"), QAccessible::Dialog},
+};
+
 TEST_F(Accessibility, EveryWindowIsAFrameOrADialogWithOnlyNamedControls) {
-    const std::vector<WindowCase> windows = {
-        {"kriging_form", QStringLiteral("Kestro"), QAccessible::Window},
-        {"FitVar", QStringLiteral("Variogram Model"), QAccessible::Window},
-        {"View", QStringLiteral("Kestro Map"), QAccessible::Window},
-        {"Draw", QStringLiteral("Boundary Definition"), QAccessible::Window},
-        {"output_convert", QStringLiteral("Kestro Output File Conversion"), QAccessible::Window},
-        {"gridder", QStringLiteral("Grid Generator"), QAccessible::Dialog},
-        {"scan_file", QStringLiteral("Data file"), QAccessible::Dialog},
-        {"minimax", QStringLiteral("Min Max"), QAccessible::Dialog},
-        {"Reading", QStringLiteral("Reading File"), QAccessible::Dialog},
-    };
-    for (const WindowCase& w : windows) {
+    for (const WindowCase& w : kWindows) {
         const std::vector<Node> nodes = open(w.form);
         ASSERT_FALSE(nodes.empty()) << w.form;
         EXPECT_EQ(nodes.front().interface->role(), w.role) << w.form;
@@ -118,6 +168,50 @@ TEST_F(Accessibility, EveryWindowIsAFrameOrADialogWithOnlyNamedControls) {
         for (const auto& [name, paths] : buttonNames)
             EXPECT_EQ(paths.size(), 1u) << w.form << ": " << paths.size() << " buttons named " << name.toStdString();
     }
+}
+
+// Among siblings, and from a parent to its child, every name is heard once;
+// a panel that shows a caption is named by it.
+TEST_F(Accessibility, NoNameIsHeardTwiceAndCaptionedPanelsAreNamedByTheirCaption) {
+    for (const WindowCase& w : kWindows) {
+        const char* form = w.form;
+        QWidget* window = nullptr;
+        const std::vector<Node> nodes = open(form, &window);
+        ASSERT_NE(window, nullptr) << form;
+        for (const Node& node : nodes)
+            for (const QString& twice : namesHeardTwice(node.interface, node.path))
+                ADD_FAILURE() << form << ": " << twice.toStdString();
+        for (QGroupBox* panel : window->findChildren<QGroupBox*>()) {
+            if (panel->title().isEmpty()) continue;
+            EXPECT_EQ(nameOf(QAccessible::queryAccessibleInterface(panel)).toStdString(), panel->title().toStdString())
+                << form << " " << panel->objectName().toStdString();
+        }
+    }
+}
+
+// The check itself, on the faults it is there to find.
+TEST_F(Accessibility, TheCheckFindsNamesHeardTwice) {
+    QWidget window;
+    // An image with a label of its name beside it.
+    (new DescribedPicture(&window))->setAccessibleName(QStringLiteral("Predicted"));
+    new QLabel(QStringLiteral("Predicted"), &window);
+    // Named by Qt like the panel it lies in.
+    new QGroupBox(QStringLiteral("End of field"), new QGroupBox(QStringLiteral("Text File"), &window));
+    // Not heard twice: two labels alike in text, and a label captioning its box.
+    new QLabel(QStringLiteral("0"), &window);
+    new QLabel(QStringLiteral("0"), &window);
+    new QLabel(QStringLiteral("Data min"), &window);
+    (new QLineEdit(&window))->setAccessibleName(QStringLiteral("Data min"));
+    std::vector<Node> nodes;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    collect(root, QStringLiteral("window"), nodes);
+    nodes.push_back({root, QStringLiteral("window")});
+    std::vector<std::string> found;
+    for (const Node& node : nodes)
+        for (const QString& twice : namesHeardTwice(node.interface, node.path)) found.push_back(twice.toStdString());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"window / Text File (): a child named like its parent, \"Text File\"",
+                                               "window: 2 siblings named \"Predicted\""}));
 }
 
 // Named by the label, whatever item is shown or typed; the line edit of an
@@ -163,6 +257,87 @@ TEST_F(Accessibility, ComboBoxesAreNamedByTheirLabels) {
         EXPECT_EQ(edit->object(), static_cast<QObject*>(box->lineEdit()));
         EXPECT_EQ(nameOf(edit), b.label) << b.form << " " << b.objectName;
     }
+}
+
+// A reader's pointer review asks for the child at a point on the screen:
+// the line edit where it lies there, nothing elsewhere, also with the window
+// away from the screen's corner, where its own coordinates point elsewhere.
+TEST_F(Accessibility, AComboBoxFindsItsLineEditAtItsPlaceOnTheScreen) {
+    QWidget* window = nullptr;
+    open("kriging_form", &window);
+    ASSERT_NE(window, nullptr);
+    window->move(240, 160);
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("KrigTab"));
+    auto* box = window->findChild<QComboBox*>(QStringLiteral("varmodel"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(box, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->widget(tab)->isAncestorOf(box)) tabs->setCurrentIndex(tab);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(box->isEditable());
+    QLineEdit* edit = box->lineEdit();
+    const QPoint inEdit = edit->rect().center();
+    const QPoint onScreen = edit->mapToGlobal(inEdit);
+    ASSERT_GT((onScreen - inEdit).manhattanLength(), 200);
+    const QRect editOnScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    const QPoint arrow = box->mapToGlobal(QPoint(box->width() - 2, box->height() / 2));
+    ASSERT_FALSE(editOnScreen.contains(arrow));
+
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(box);
+    QAccessibleInterface* editInterface = interface->child(1);
+    ASSERT_NE(editInterface, nullptr);
+    EXPECT_EQ(interface->childAt(onScreen.x(), onScreen.y()), editInterface);
+    EXPECT_EQ(interface->childAt(editOnScreen.left(), editOnScreen.bottom()), editInterface);
+    EXPECT_EQ(interface->childAt(inEdit.x(), inEdit.y()), nullptr);
+    EXPECT_EQ(interface->childAt(arrow.x(), arrow.y()), nullptr);
+    EXPECT_EQ(interface->childAt(editOnScreen.right() + 1 + box->width(), onScreen.y()), nullptr);
+
+    // A box without a line edit has no child to find.
+    auto* drive = window->findChild<QComboBox*>(QStringLiteral("Drive1"));
+    ASSERT_NE(drive, nullptr);
+    ASSERT_FALSE(drive->isEditable());
+    const QPoint middle = drive->mapToGlobal(drive->rect().center());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drive)->childAt(middle.x(), middle.y()), nullptr);
+}
+
+// The main window's tab list is named for itself, not like the tab shown;
+// its tabs are page tabs named by their captions, pressed to show their
+// pages, and found at their places on the screen.
+TEST_F(Accessibility, TheTabListIsNamedForItselfWithItsTabsAsPageTabs) {
+    QWidget* window = nullptr;
+    open("kriging_form", &window);
+    ASSERT_NE(window, nullptr);
+    window->move(240, 160);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("KrigTab"));
+    ASSERT_NE(tabs, nullptr);
+    QTabBar* bar = tabs->tabBar();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    EXPECT_EQ(nameOf(list), QStringLiteral("Settings tabs"));
+    ASSERT_GE(list->childCount(), 3);
+    const QStringList captions = {QStringLiteral("Files"), QStringLiteral("Kriging"), QStringLiteral("Variogram")};
+    for (int index = 0; index < 3; ++index) {
+        QAccessibleInterface* tab = list->child(index);
+        ASSERT_NE(tab, nullptr) << index;
+        EXPECT_EQ(tab->role(), QAccessible::PageTab) << index;
+        EXPECT_EQ(nameOf(tab), captions[index]);
+        EXPECT_EQ(tab->state().selected, index == 0) << index;
+        EXPECT_EQ(tab->parent(), list);
+        EXPECT_EQ(list->indexOfChild(tab), index);
+        EXPECT_EQ(list->child(index), tab);  // one interface per tab
+        const QRect onScreen(bar->mapToGlobal(bar->tabRect(index).topLeft()), bar->tabRect(index).size());
+        EXPECT_EQ(tab->rect(), onScreen) << index;
+        EXPECT_EQ(list->childAt(onScreen.center().x(), onScreen.center().y()), tab) << index;
+    }
+    QAccessibleInterface* variogram = list->child(2);
+    ASSERT_NE(variogram->actionInterface(), nullptr);
+    variogram->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_TRUE(variogram->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_EQ(nameOf(list), QStringLiteral("Settings tabs"));
 }
 
 // The main window's options are managed by its rules, not by Qt's exclusive

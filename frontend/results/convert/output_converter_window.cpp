@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/results/convert/output_converter.hpp"
+#include "frontend/run_settings/main_window/control_factory.hpp"
 #include "frontend/state/forms/program_state.hpp"
 
 namespace kestro::frontend {
@@ -59,10 +60,10 @@ void OutputConverter::buildWindow() {
     source->addWidget(m_controls.krigedFileEdit, 1, 1);
     source->setColumnStretch(1, 1);
 
-    auto* text = new QGroupBox(QStringLiteral("Text File"), this);
+    auto* text = group(QStringLiteral("Text File"));
     m_controls.convertedFileEdit =
         textBox(text, "outfile", QStringLiteral("Converted file"), QStringLiteral("kriged_output.txt"));
-    auto* fieldEnd = new QGroupBox(QStringLiteral("End of field"), text);
+    auto* fieldEnd = group(QStringLiteral("End of field"));
     m_controls.commaSeparatorOption =
         named(new QRadioButton(QStringLiteral("Comma"), fieldEnd), "koma", QStringLiteral("Comma"));
     m_controls.tabSeparatorOption =
@@ -101,7 +102,7 @@ void OutputConverter::buildWindow() {
     textLayout->addLayout(outfileRow);
     textLayout->addLayout(choices);
 
-    auto* grid = new QGroupBox(QStringLiteral("ASCII Grid"), this);
+    auto* grid = group(QStringLiteral("ASCII Grid"));
     // Broken by hand: a wrapped label gets too little height in a tall window.
     auto* note = new QLabel(QStringLiteral("A kriged output file of a regular grid (as made with the grid generator)\n"
                                            "can be converted into grid files for Surfer or for ArcView and other GIS."),

@@ -16,12 +16,14 @@ struct AxisSteps {
     bool single = false;  // one value only: no step of its own
     bool regular = false;
     double step = 0;
+    std::size_t count = 0;  // distinct values
 };
 
 AxisSteps axisSteps(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     AxisSteps axis;
+    axis.count = values.size();
     if (values.size() == 1) {
         axis.single = true;
         return axis;
@@ -53,9 +55,9 @@ void LatticeFinder::add(double x, double y) {
 std::optional<LatticeSteps> LatticeFinder::steps() const {
     const AxisSteps x = axisSteps(m_x);
     const AxisSteps y = axisSteps(m_y);
-    if (x.regular && y.regular) return LatticeSteps{x.step, y.step};
-    if (x.regular && y.single) return LatticeSteps{x.step, x.step};
-    if (x.single && y.regular) return LatticeSteps{y.step, y.step};
+    if (x.regular && y.regular) return LatticeSteps{x.step, y.step, x.count, y.count};
+    if (x.regular && y.single) return LatticeSteps{x.step, x.step, x.count, 1};
+    if (x.single && y.regular) return LatticeSteps{y.step, y.step, 1, y.count};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // Whether the points of a kriged output file lie on a regular lattice (a
 // rectangle or a grid made with the grid generator), and its steps; found
 // from the points themselves, as the file says nothing of how they were made.
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,12 @@ namespace kestro::frontend {
 // The lattice's steps in x and y, in data units: the largest distance
 // between neighbouring columns and between neighbouring rows, so that a cell
 // of these sides reaches its neighbours also where the printed coordinates
-// lie a little apart.
+// lie a little apart; and how many columns and rows it has.
 struct LatticeSteps {
     double x = 0;
     double y = 0;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
 };
 
 class LatticeFinder {

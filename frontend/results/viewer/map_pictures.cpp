@@ -16,7 +16,7 @@ QSize devicePixels(const QWidget& widget) { return widget.size() * widget.device
 
 }  // namespace
 
-MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
+MapPicture::MapPicture(QWidget* parent) : DescribedPicture(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The widgets that show a map and a legend strip: each only blits its
-// backing store, painted again when its size changes.
+// backing store, painted again when its size changes. A screen reader meets
+// a map as an image, described by the viewer.
 #include <QWidget>
 
+#include "frontend/common/services/described_picture.hpp"
 #include "frontend/results/viewer/map_canvas.hpp"
 
 namespace kestro::frontend {
 
-class MapPicture : public QWidget {
+class MapPicture : public DescribedPicture {
     Q_OBJECT
 public:
     explicit MapPicture(QWidget* parent = nullptr);

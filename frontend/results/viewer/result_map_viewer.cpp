@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/common/services/print_window.hpp"
+#include "frontend/results/output/map_description.hpp"
 #include "frontend/results/viewer/map_pictures.hpp"
 #include "frontend/results/viewer/map_range_dialog.hpp"
 #include "frontend/results/viewer/toolbar_icons.hpp"
@@ -80,10 +81,12 @@ void ResultMapViewer::buildWindow() {
     auto* maps = new QGridLayout;
     auto addMap = [this, maps](int column, MapPicture*& picture, LegendStrip*& strip, QLabel*& minimum,
                                QLabel*& maximum, const char* pictureName, const char* stripName, const char* minName,
-                               const char* maxName, const QString& caption) {
+                               const char* maxName, const QString& caption, MappedQuantity quantity) {
         picture = new MapPicture(this);
         picture->setObjectName(QLatin1String(pictureName));
-        picture->setAccessibleName(caption);
+        // Not the caption: that is the label beside the legend strip.
+        picture->setAccessibleName(QString::fromStdString(mapName(quantity)));
+        picture->describe(QString::fromStdString(emptyMapDescription()));
         strip = new LegendStrip(this);
         strip->setObjectName(QLatin1String(stripName));
         strip->setAccessibleName(caption + QStringLiteral(" legend"));
@@ -105,9 +108,10 @@ void ResultMapViewer::buildWindow() {
     };
     addMap(0, m_controls.predictionMap, m_controls.predictionLegend, m_controls.predictionMinimumLabel,
            m_controls.predictionMaximumLabel, "Picture1", "pic_legend1", "Labelmin1", "Labelmax1",
-           QStringLiteral("Predicted"));
+           QStringLiteral("Predicted"), MappedQuantity::Prediction);
     addMap(2, m_controls.errorMap, m_controls.errorLegend, m_controls.errorMinimumLabel, m_controls.errorMaximumLabel,
-           "Picture2", "pic_legend2", "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"));
+           "Picture2", "pic_legend2", "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"),
+           MappedQuantity::StandardError);
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 

@@ -12,6 +12,7 @@
 #include "frontend/results/output/kriged_output.hpp"
 #include "frontend/results/output/lattice_steps.hpp"
 #include "frontend/results/output/legend_number.hpp"
+#include "frontend/results/output/map_description.hpp"
 #include "frontend/results/output/map_ranges.hpp"
 #include "frontend/results/output/map_window.hpp"
 #include "frontend/results/viewer/map_pictures.hpp"
@@ -42,6 +43,16 @@ void showProgress(ResultMapViewer& view, ReadingProgress& reading, std::int64_t 
     c.predictionMap->update();
     c.errorMap->update();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// What a screen reader says of the maps as now painted.
+void describeMaps(ResultMapViewer& view, const DrawingLimits& limits, const std::optional<LatticeSteps>& lattice,
+                  std::size_t painted) {
+    ResultMapViewer::Controls& c = view.controls();
+    c.predictionMap->describe(QString::fromStdString(
+        mapDescription(MappedQuantity::Prediction, limits.dmin, limits.dmax, lattice, painted)));
+    c.errorMap->describe(QString::fromStdString(
+        mapDescription(MappedQuantity::StandardError, limits.vmin, limits.vmax, lattice, painted)));
 }
 
 }  // namespace
@@ -124,9 +135,11 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
     // Every record's point, painted or not, tells whether they form a lattice.
     LatticeFinder lattice;
     std::int64_t records = 0;
+    std::size_t painted = 0;
     while (const std::optional<KrigedRecord> record = reader.next()) {
         lattice.add(record->x, record->y);
         if (record->hasPrediction()) {
+            ++painted;
             prediction.add(record->x, record->y, colourIndex(record->prediction, limits.dmin, limits.dmax));
             error.add(record->x, record->y, colourIndex(record->standardError, limits.vmin, limits.vmax));
         }
@@ -136,10 +149,12 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
         }
     }
     // The squares of a regular grid grow to its cells, so that they tile.
-    if (const std::optional<LatticeSteps> steps = lattice.steps()) {
+    const std::optional<LatticeSteps> steps = lattice.steps();
+    if (steps) {
         prediction.setLattice(steps);
         error.setLattice(steps);
     }
+    describeMaps(view, limits, steps, painted);
     showProgress(view, reading, records);
     if (alive.isNull() || readingAlive.isNull()) return false;
     if (reader.failure()) {

@@ -57,7 +57,13 @@ QPushButton* button(const char* name, const QString& caption, const QString& too
     return pushButton;
 }
 
-QGroupBox* group(const QString& title) { return new QGroupBox(title); }
+// Named by its caption, as Qt would name a group box inside another by the
+// outer one's caption.
+QGroupBox* group(const QString& title) {
+    auto* box = new QGroupBox(title);
+    box->setAccessibleName(title);
+    return box;
+}
 
 QLabel* captionFor(const char* name, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);

@@ -19,7 +19,8 @@ QLineEdit* textBox(const char* name, const QString& text, const QString& accessi
 OptionButton* option(const char* name, const QString& caption);
 QCheckBox* checkBox(const char* name, const QString& caption);
 QPushButton* button(const char* name, const QString& caption, const QString& toolTip = {});
-// A framed group; an empty title gives an untitled frame.
+// A framed group named by its title; an empty title gives an untitled,
+// unnamed frame.
 QGroupBox* group(const QString& title);
 // A label with its own objectName, naming `buddy` for the screen reader.
 QLabel* captionFor(const char* name, const QString& text, QWidget* buddy);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,8 @@ void MainWindow::buildWindow() {
     m_controls.tabs->addTab(buildKrigingTab(m_controls), QStringLiteral("Kriging"));
     m_controls.tabs->addTab(buildVariogramTab(m_controls), QStringLiteral("Variogram"));
     m_controls.tabs->setCurrentIndex(0);
+    // Named for what its tabs hold, not (as Qt would) like the tab shown.
+    m_controls.tabs->tabBar()->setAccessibleName(QStringLiteral("Settings tabs"));
 
     m_controls.runButton = button("Run", QStringLiteral("Run Kriging Program"), QStringLiteral("Click me to Krige"));
     m_controls.saveButton =

@@ -34,4 +34,9 @@ using FixedFlags = std::array<bool, kMaxParameters>;
 // 5-7, 5 for 8 and 9.
 int modelParameterCount(int modelNumber);
 
+// The caption the window shows beside parameter `index` of a model: "C0",
+// "C1", "A1", then "Alfa" (models 5 and 6), "Smooth" (the Matern) or "C2" and
+// "A2"; empty beyond the model's parameters.
+const char* parameterCaption(std::size_t index, int modelNumber);
+
 }  // namespace kestro::workbench

@@ -1,5 +1,6 @@
 #include "frontend/workbench/numerics/vario_model.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "frontend/workbench/numerics/matern.hpp"
@@ -26,6 +27,15 @@ int modelParameterCount(int modelNumber) {
     if (modelNumber >= kStable && modelNumber <= kMatern) return 4;
     if (modelNumber == kDoubleSpherical || modelNumber == kDoubleExponential) return 5;
     return 3;
+}
+
+const char* parameterCaption(std::size_t index, int modelNumber) {
+    static constexpr std::array<const char*, 3> kFirst{"C0", "C1", "A1"};
+    if (index >= static_cast<std::size_t>(modelParameterCount(modelNumber))) return "";
+    if (index < kFirst.size()) return kFirst[index];
+    if (modelNumber == kMatern) return "Smooth";
+    if (modelNumber == kStable || modelNumber == kGeneralisedCauchy) return "Alfa";
+    return index == kC2 ? "C2" : "A2";
 }
 
 double variogramModel(const ParameterVector& p, double h, int modelNumber) {

@@ -8,6 +8,7 @@
 #include "frontend/common/text/number_text.hpp"
 #include "frontend/workbench/numerics/vario_model.hpp"
 #include "frontend/workbench/plot/mask_format.hpp"
+#include "frontend/workbench/plot/plot_description.hpp"
 
 namespace kestro::workbench {
 namespace {
@@ -60,11 +61,17 @@ void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::N
         scene.labels.push_back({{kDistanceLabelShift * tx, labelRow},
                                 tx < kDecimalLabelsBelow ? maskFormat(tx, 1, 1) : maskFormat(tx, 0, 0, " ")});
     }
+    scene.distanceFrom = scene.labels.front().text;
+    scene.distanceTo = scene.labels.back().text;
     scene.labels.push_back({{x.minimum - x.step, y.minimum}, maskFormat(y.minimum, 1, 1)});
+    scene.semivarianceFrom = scene.labels.back().text;
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double ty = y.minimum + i * y.step;
         scene.labels.push_back({{x.minimum - kSemivarianceLabelLeft * x.step, kSemivarianceLabelLift * ty},
                                 frontend::numberText(ty)});
+        // Above an axis that ends at the largest value itself the last
+        // labels fall outside the picture.
+        if (scene.labels.back().at.y <= scene.top) scene.semivarianceTo = scene.labels.back().text;
     }
 }
 
@@ -109,6 +116,7 @@ PlotScene buildPlotScene(const PlotInput& input) {
     addLabels(scene, *x, *y);
     addDiscs(scene, input, kDiscRadius * x->step);
     addCurve(scene, input, *x);
+    scene.description = plotDescription(scene, input);
     return scene;
 }
 

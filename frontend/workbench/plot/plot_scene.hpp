@@ -36,6 +36,9 @@ struct PlotDisc {
     RgbColour colour;
 };
 
+// The description of a picture without axes.
+inline constexpr const char* kNoPlotDescription = "No variogram calculated yet.";
+
 struct PlotScene {
     // False when the table's largest distance or semivariance gives no scale
     // (no table yet): the picture is then left blank.
@@ -51,6 +54,12 @@ struct PlotScene {
 
     std::array<RgbColour, kPairColourCount> legend{};
     std::string fewestPairsText, mostPairsText;  // `fewestPairsLabel`, `mostPairsLabel`
+
+    // The first and last label of each axis inside the picture: the ranges
+    // a reader of the picture takes from it.
+    std::string distanceFrom, distanceTo, semivarianceFrom, semivarianceTo;
+    // What a screen reader says of the picture (plot_description.hpp).
+    std::string description = kNoPlotDescription;
 };
 
 struct PlotInput {

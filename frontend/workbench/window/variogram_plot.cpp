@@ -17,7 +17,7 @@ constexpr int kLegendHeightInLines = 1;
 
 }  // namespace
 
-VariogramPlot::VariogramPlot(QWidget* parent) : QWidget(parent) {
+VariogramPlot::VariogramPlot(QWidget* parent) : frontend::DescribedPicture(parent) {
     setObjectName(QStringLiteral("Picture1"));
     setAccessibleName(QStringLiteral("Variogram plot"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -25,12 +25,14 @@ VariogramPlot::VariogramPlot(QWidget* parent) : QWidget(parent) {
     // The read-out follows the pointer with and without a button down.
     setMouseTracking(true);
     repaintImage();
+    describe(QString::fromStdString(m_scene.description));
 }
 
 void VariogramPlot::setScene(const PlotScene& scene) {
     m_scene = scene;
     repaintImage();
     update();
+    describe(QString::fromStdString(m_scene.description));
 }
 
 void VariogramPlot::repaintImage() { m_image = paintPlot(m_scene, size(), font()); }

@@ -1,17 +1,19 @@
 #pragma once
 // The workbench's picture box `m_variogramPlot`: it keeps the last plot scene,
 // paints it into an image at its own size and blits that. In cross-hair mode
-// it reports the pointer in the plot's own coordinates.
+// it reports the pointer in the plot's own coordinates. A screen reader meets
+// it as an image described by the scene.
 #include <optional>
 
 #include <QImage>
 #include <QWidget>
 
+#include "frontend/common/services/described_picture.hpp"
 #include "frontend/workbench/plot/plot_scene.hpp"
 
 namespace kestro::workbench {
 
-class VariogramPlot : public QWidget {
+class VariogramPlot : public frontend::DescribedPicture {
     Q_OBJECT
 public:
     explicit VariogramPlot(QWidget* parent = nullptr);

@@ -121,16 +121,9 @@ void VariogramWorkbench::modelChosen() {
     const int model = m_modelList->currentIndex() + 1;
     m_state.shared.modelNumber = model;
     for (int row = 0; row < kParameterRows; ++row) m_rows[static_cast<std::size_t>(row)].statusLabel->clear();
-    setRowCaption(0, QStringLiteral("C0"));
-    setRowCaption(1, QStringLiteral("C1"));
-    setRowCaption(2, QStringLiteral("A1"));
-    if (model >= kStable && model <= kMatern) {
-        setRowCaption(3, model == kMatern ? QStringLiteral("Smooth") : QStringLiteral("Alfa"));
-    } else if (model == kDoubleSpherical || model == kDoubleExponential) {
-        setRowCaption(3, QStringLiteral("C2"));
-        setRowCaption(4, QStringLiteral("A2"));
-    }
     const int shownRows = modelParameterCount(model);
+    for (int row = 0; row < shownRows; ++row)
+        setRowCaption(row, QString::fromLatin1(parameterCaption(static_cast<std::size_t>(row), model)));
     for (int row = 0; row < kParameterRows; ++row) showRow(row, row < shownRows);
     if (m_loading) {
         m_loading = false;

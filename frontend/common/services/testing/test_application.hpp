@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/common/services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_tab_bar.hpp"
 
 namespace kestro::frontend::testing {
 
@@ -19,6 +20,7 @@ public:
         static char* argv[] = {name, nullptr};
         m_application = std::make_unique<QApplication>(argc, argv);
         installAccessibleComboBoxes();
+        installAccessibleTabBars();
     }
     void TearDown() override { m_application.reset(); }
 

@@ -1,5 +1,5 @@
-// Whether a kriged output file's points form a regular lattice, and its
-// steps, for hand-made point sets.
+// Whether a kriged output file's points form a regular lattice, its steps
+// and its columns and rows, for hand-made point sets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,33 +44,34 @@ TEST(LatticeFinder, FindsTheStepsOfRegularGridsOnly) {
              for (int row = 50; row >= 0; --row)
                  for (int column = 0; column <= 50; ++column) points.push_back({20.0 * column, 20.0 * row});
              return points;
-         }, LatticeSteps{20, 20}},
+         }, LatticeSteps{20, 20, 51, 51}},
         {"a lattice inside a triangle, a point per column and row at least", [] {
              std::vector<Point> points;
              for (int row = 0; row < 8; ++row)
                  for (int column = 0; column <= row; ++column) points.push_back({500 + 2.5 * column, 100 + 2.5 * row});
              return points;
-         }, LatticeSteps{2.5, 2.5}},
+         }, LatticeSteps{2.5, 2.5, 8, 8}},
         {"x and y apart by different steps", [] {
              std::vector<Point> points;
              for (int row = 0; row < 4; ++row)
                  for (int column = 0; column < 6; ++column) points.push_back({10.0 * column, 4.0 * row});
              return points;
-         }, LatticeSteps{10, 4}},
+         }, LatticeSteps{10, 4, 6, 4}},
         {"a step of a third, printed to three decimals: the widest gap", [] {
              std::vector<Point> points;
              for (const Point& p : rectangle(0, 0, 1.0 / 3, 10, 10)) points.push_back({printed(p.x), printed(p.y)});
              return points;
-         }, LatticeSteps{0.334, 0.334}},
+         }, LatticeSteps{0.334, 0.334, 10, 10}},
         {"retried points again at the end, and a point off the grid repeated", [] {
              std::vector<Point> points = rectangle(0, 0, 5, 4, 3);
              points.push_back({5, 5});
              points.push_back({0, 10});
              return points;
-         }, LatticeSteps{5, 5}},
+         }, LatticeSteps{5, 5, 4, 3}},
         {"a single row takes its step in y as well",
-         [] { return std::vector<Point>{{0, 7}, {3, 7}, {6, 7}, {9, 7}}; }, LatticeSteps{3, 3}},
-        {"a single column likewise", [] { return std::vector<Point>{{1, 0}, {1, 2}, {1, 4}}; }, LatticeSteps{2, 2}},
+         [] { return std::vector<Point>{{0, 7}, {3, 7}, {6, 7}, {9, 7}}; }, LatticeSteps{3, 3, 4, 1}},
+        {"a single column likewise", [] { return std::vector<Point>{{1, 0}, {1, 2}, {1, 4}}; },
+         LatticeSteps{2, 2, 1, 3}},
         {"a column missing between the first and the last", [] {
              std::vector<Point> points;
              for (const Point& p : rectangle(0, 0, 10, 5, 5))
@@ -92,7 +93,7 @@ TEST(LatticeFinder, FindsTheStepsOfRegularGridsOnly) {
              std::vector<Point> points = rectangle(0, 0, 1, 3, 3);
              points.push_back({nan, 1});
              return points;
-         }, LatticeSteps{1, 1}},
+         }, LatticeSteps{1, 1, 3, 3}},
     };
     for (const Case& c : cases) {
         LatticeFinder finder;
@@ -102,6 +103,8 @@ TEST(LatticeFinder, FindsTheStepsOfRegularGridsOnly) {
         if (!steps) continue;
         EXPECT_NEAR(steps->x, c.expected->x, 1e-9) << c.what;
         EXPECT_NEAR(steps->y, c.expected->y, 1e-9) << c.what;
+        EXPECT_EQ(steps->columns, c.expected->columns) << c.what;
+        EXPECT_EQ(steps->rows, c.expected->rows) << c.what;
     }
 }
 

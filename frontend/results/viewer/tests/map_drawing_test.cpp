@@ -1,6 +1,7 @@
 // Drawing a kriged output file into the viewer: the ranges and scales shown,
-// the colours painted, the typed limits of the colour-range dialog, and the
-// failures.
+// the colours painted, what a screen reader hears of the maps, the typed
+// limits of the colour-range dialog, and the failures.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QProgressBar>
@@ -148,6 +149,49 @@ TEST_F(MapDrawing, RangesComeFromOutKovWhenItNamesTheFile) {
     write(QStringLiteral("other.txt"), kGrid);
     draw(QStringLiteral("other.txt"));
     EXPECT_EQ(foundTexts()[1], "100");
+}
+
+// A screen reader meets each map as an image named for what it maps and
+// described by its legend's ends (the legend labels' digits) and its grid,
+// anew for every file opened and every rescale.
+TEST_F(MapDrawing, AScreenReaderHearsWhatEachMapShows) {
+    QAccessibleInterface* prediction = QAccessible::queryAccessibleInterface(c().predictionMap);
+    QAccessibleInterface* error = QAccessible::queryAccessibleInterface(c().errorMap);
+    const auto descriptions = [&] {
+        return std::vector<std::string>{prediction->text(QAccessible::Description).toStdString(),
+                                        error->text(QAccessible::Description).toStdString()};
+    };
+    EXPECT_EQ(prediction->role(), QAccessible::Graphic);
+    EXPECT_EQ(error->role(), QAccessible::Graphic);
+    EXPECT_EQ(prediction->text(QAccessible::Name), QStringLiteral("Prediction map"));
+    EXPECT_EQ(error->text(QAccessible::Name), QStringLiteral("Standard deviation map"));
+    EXPECT_EQ(descriptions(), std::vector<std::string>(2, "Nothing drawn yet: open a kriged output file."));
+
+    // Eight of the nine points of a 3 x 3 grid have an estimate.
+    dialogs.files = {write(QStringLiteral("kriged.txt"), kGrid)};
+    QTest::mouseClick(c().openFileButton, Qt::LeftButton);
+    EXPECT_EQ(legendTexts(), (std::vector<std::string>{"16", "96", "0.16", "1.0"}));
+    const std::string grid = "grid of 3 columns by 3 rows.";
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 16 to 96; " + grid,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            grid}));
+
+    QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
+    dialog().controls().predictionMinimumEdit->setText(QStringLiteral("0"));
+    dialog().controls().predictionMaximumEdit->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(dialog().controls().okButton, Qt::LeftButton);
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 0 to 0.50; " + grid,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            grid}));
+
+    dialogs.files = {write(QStringLiteral("scattered.txt"), kScattered)};
+    QTest::mouseClick(c().openFileButton, Qt::LeftButton);
+    const std::string points = "5 points, not on a regular grid.";
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Predicted value, legend from 16 to 96; " + points,
+                                                        "Standard deviation of prediction, legend from 0.16 to 1.0; " +
+                                                            points}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(prediction->text(QAccessible::Name), QStringLiteral("Prediction map"));
 }
 
 // OK in the colour-range dialog: unchanged limits repaint nothing, even with
