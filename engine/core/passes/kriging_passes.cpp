@@ -12,9 +12,9 @@
 #include "engine/core/passes/thread_count.hpp"
 #include "engine/core/passes/worker_pool.hpp"
 #include "engine/core/plots/plot_colours.hpp"
+#include "engine/core/run_outputs/parameter_file.hpp"
 #include "engine/core/search/neighbour_search.hpp"
 #include "engine/core/stages/global_variogram.hpp"
-#include "engine/core/stages/parameter_file.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 
