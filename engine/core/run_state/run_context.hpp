@@ -46,7 +46,7 @@ struct RunContext {
     EnginePlots plots;                         // what the plots keep between calls
 
     std::vector<std::string> arguments;  // the command line, without the program's name
-    RunOptions options;
+    RunOptions options;                  // the defaults but in tests
     // The settings as the control file gave them and the settings stage
     // completed them; every later stage reads them only.
     const Settings& settings() const { return m_settings; }

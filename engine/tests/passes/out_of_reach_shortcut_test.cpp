@@ -30,10 +30,11 @@ using kestro::engine::testing::writeFile;
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-// 116 data scattered inside (0, 100) x (0, 100) and one on each side of that
-// rectangle, on the nodes of the 10-step grids below: the grid row or column
-// just inside a radius's reach then holds a point with a neighbour, which a
-// bound one step too tight would pass over.
+// 120 data, enough for a local variogram: 116 scattered inside (0, 100) x
+// (0, 100) and one on each side of that rectangle, on the nodes of the
+// 10-step grids below, so that the grid row or column just inside a radius's
+// reach holds a point with a neighbour, which a bound one step too tight
+// would pass over.
 std::string dataText(double origin) {
     const kestro::engine::testing::Scatter inside =
         kestro::engine::testing::uniformScatter(116, 36, 1.0, 99.0, 1.0, 99.0);
