@@ -65,13 +65,21 @@ function(kestro_tests_in folder)
   if(NOT test_sources)
     message(FATAL_ERROR "kestro_tests_in: no *_test.cpp in ${folder}")
   endif()
+  # The programs this configuration builds, as "/name/name/": a test that
+  # starts one skips when it is not among them and fails when it is missing
+  # though it is (platform/files/testing/built_program.hpp).
+  set(built "/")
+  foreach(program IN ITEMS KestroEngine pairstat gridfence KestroInterface)
+    string(APPEND built "$<$<TARGET_EXISTS:${program}>:${program}/>")
+  endforeach()
   foreach(source IN LISTS test_sources)
     get_filename_component(test_name ${source} NAME_WE)
     kestro_add_gtest(${test_name} ${source})
     target_link_libraries(${test_name} PRIVATE ${ARGN})
     target_compile_definitions(${test_name} PRIVATE
       KESTRO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-      KESTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      KESTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      KESTRO_BUILT_PROGRAMS="${built}")
   endforeach()
 endfunction()
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "auxiliary/gridfence/testing/grid_files.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/temp_folder.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ std::string controlFile() {
 
 TEST(GridFileForTheEngine, EveryLatticeNodeIsKrigedInTheFilesOrder) {
     const std::string engine = KESTRO_BIN_DIR "/KestroEngine";
-    if (!std::filesystem::exists(engine)) GTEST_SKIP() << "KestroEngine is not built";
+    if (!kestro::files::testing::builtProgramPresent(engine)) return;
     TempFolder folder;
     folder.write("gengrid", "5\r\ngrid.txt\r\nfield.txt\r\n");
     folder.write("field.txt", "x y\n0 0\n10 0\n10 10\n0 10\n");

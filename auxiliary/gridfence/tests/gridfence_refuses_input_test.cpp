@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 #include "platform/files/testing/temp_folder.hpp"
 
@@ -89,7 +90,7 @@ std::vector<Case> cases() {
 class GridfenceRefusesInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kGridfence)) GTEST_SKIP() << "gridfence is not built";
+        if (!kestro::files::testing::builtProgramPresent(kGridfence)) return;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/folder_snapshot.hpp"
 #include "platform/files/testing/program_run.hpp"
 #include "platform/files/testing/temp_folder.hpp"
@@ -20,7 +21,7 @@ const std::filesystem::path kPairstat = KESTRO_BIN_DIR "/pairstat";
 class PairstatKeepsResults : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kPairstat)) GTEST_SKIP() << "pairstat is not built";
+        if (!kestro::files::testing::builtProgramPresent(kPairstat)) return;
         // 10,000 points: the pair loop runs long enough to be stopped.
         std::string data;
         for (int i = 0; i < 10000; ++i)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "auxiliary/pairstat/testing/output_text.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/non_regular_files.hpp"
 #include "platform/files/testing/temp_folder.hpp"
 
@@ -37,7 +38,7 @@ ProgramRun runPairstat(const kestro::files::testing::TempFolder& folder) {
 class PairstatProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(KESTRO_BIN_DIR "/pairstat")) GTEST_SKIP() << "pairstat is not built";
+        if (!kestro::files::testing::builtProgramPresent(KESTRO_BIN_DIR "/pairstat")) return;
     }
 };
 

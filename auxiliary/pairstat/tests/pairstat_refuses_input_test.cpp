@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 #include "platform/files/testing/temp_folder.hpp"
 
@@ -127,7 +128,7 @@ std::vector<Case> cases() {
 class PairstatRefusesInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kPairstat)) GTEST_SKIP() << "pairstat is not built";
+        if (!kestro::files::testing::builtProgramPresent(kPairstat)) return;
     }
 };
 

@@ -12,9 +12,9 @@
 #include "engine/core/passes/thread_count.hpp"
 #include "engine/core/passes/worker_pool.hpp"
 #include "engine/core/plots/plot_colours.hpp"
+#include "engine/core/run_outputs/parameter_file.hpp"
 #include "engine/core/search/neighbour_search.hpp"
 #include "engine/core/stages/global_variogram.hpp"
-#include "engine/core/stages/parameter_file.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 
@@ -181,10 +181,10 @@ private:
 
     // Runs are formed only where their points are sure to be deferred: a pass
     // that kriges a point without neighbours (MINPTS below 0, or 0 in pass 2)
-    // searches each one.
+    // searches each one, as every pass does when the run's options say so.
     void findOutOfReach(bool deferredWithoutNeighbours) {
         m_outOfReach = OutOfReach();
-        if (m_prediction.fromGridFile || !deferredWithoutNeighbours) return;
+        if (m_prediction.fromGridFile || !deferredWithoutNeighbours || !m_run.options.stepOverOutOfReach) return;
         m_outOfReach = OutOfReach(m_prediction.interpolation, m_settings.DSTINC, m_prediction.grid.rows,
                                   m_prediction.grid.columns, m_data.rectangle, m_radius, m_prediction.shape);
     }

@@ -6,7 +6,7 @@
 
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
-#include "engine/core/stages/parameter_file.hpp"
+#include "engine/core/run_outputs/parameter_file.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 
 namespace kestro::engine {

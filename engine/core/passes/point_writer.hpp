@@ -10,9 +10,9 @@
 
 #include "engine/core/passes/batch_kriging.hpp"
 #include "engine/core/passes/point_batch.hpp"
+#include "engine/core/run_outputs/run_plots.hpp"
+#include "engine/core/run_outputs/variogram_plotter.hpp"
 #include "engine/core/run_state/run_context.hpp"
-#include "engine/core/stages/run_plots.hpp"
-#include "engine/core/stages/variogram_plotter.hpp"
 
 namespace kestro::engine {
 

@@ -63,9 +63,10 @@ void endStoppedRun(RunContext& run, std::vector<std::string>* stopMessage) {
 }  // namespace
 
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,
-              std::vector<std::string>* stopMessage) {
+              std::vector<std::string>* stopMessage, const RunOptions& options) {
     RunContext run(session);
     run.arguments = arguments;
+    run.options = options;
     run.startClock = clock;
     for (const Stage& stage : kStages) {
         if (stage.run(run) == Flow::Stop) {

@@ -15,8 +15,9 @@ namespace kestro::engine {
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
               std::vector<std::string>* stopMessage = nullptr);
 
-// The same with a given start clock (the date line and the generator's seed).
+// The same with a given start clock (the date line and the generator's seed)
+// and options.
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments, const StartClock& clock,
-              std::vector<std::string>* stopMessage = nullptr);
+              std::vector<std::string>* stopMessage = nullptr, const RunOptions& options = {});
 
 }  // namespace kestro::engine

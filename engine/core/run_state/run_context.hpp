@@ -29,6 +29,14 @@ enum class Flow { Continue, Stop };
 // Exit code of a run that stopped (a stop is never reported as success).
 inline constexpr int kStopExitCode = 1;
 
+// Choices of how a run works that leave what it writes as it is; tests turn
+// them to check one way against the other.
+struct RunOptions {
+    // The kriging passes step over the stretches of a regular grid that no
+    // datum can reach instead of searching each of their points.
+    bool stepOverOutOfReach = true;
+};
+
 struct RunContext {
     explicit RunContext(ui::Session& runSession) : session(runSession) {}
 
@@ -38,6 +46,7 @@ struct RunContext {
     EnginePlots plots;                         // what the plots keep between calls
 
     std::vector<std::string> arguments;  // the command line, without the program's name
+    RunOptions options;                  // the defaults but in tests
     // The settings as the control file gave them and the settings stage
     // completed them; every later stage reads them only.
     const Settings& settings() const { return m_settings; }

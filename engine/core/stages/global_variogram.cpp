@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/stages/variogram_plotter.hpp"
+#include "engine/core/run_outputs/variogram_plotter.hpp"
 #include "engine/core/variogram/estimate_variogram.hpp"
 #include "engine/core/variogram/subsample_variogram.hpp"
 #include "engine/core/variogram/variogram_report.hpp"

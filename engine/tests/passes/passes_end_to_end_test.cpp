@@ -17,6 +17,7 @@
 #include "engine/testing/dense_kriging.hpp"
 #include "engine/testing/kriged_output_records.hpp"
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 
 namespace {
 
@@ -577,7 +578,7 @@ TEST_F(EndToEnd, SummaryThatCannotBeWrittenStopsTheRunAndLeavesNothingBehind) {
 class BuiltProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(m_engine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(m_engine)) return;
     }
 
     int runEngine() {

@@ -17,6 +17,7 @@
 
 #include "engine/core/plots/plot_gamma.hpp"
 #include "engine/testing/test_files.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/window/graphics_canvas.hpp"
 
 using namespace kestro::engine;
@@ -135,7 +136,7 @@ QImage headlessPicture(const kestro::files::testing::TempFolder& folder, const s
 // pixels a unit: the frame's top (y = 10/1.1 + 5) at pixel 275, the datum
 // (10, 5) of value 10 at (623, 393), the datum (5, 5) of value 0 at (558, 393).
 TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
-    if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+    if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     kestro::files::testing::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl());
     ASSERT_FALSE(image.isNull());
@@ -164,7 +165,7 @@ TEST(PlotPictures, HeadlessRunSavesTheMapAndNeighbourhood) {
 // the data, the frame's corners fall on the same pixels (10 intervals with a
 // step's margin each side), x = 0 at 98, the axes' ends at 427 and 54, y = 0 at 437.
 TEST(PlotPictures, HeadlessRunWithAFitDrawsTheVariogram) {
-    if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+    if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     kestro::files::testing::TempFolder folder;
     const QImage image = headlessPicture(folder, plotControl("jcomvar= 1 \r\nnlag= 4 \r\nhmax= 15 \r\n"));
     ASSERT_FALSE(image.isNull());

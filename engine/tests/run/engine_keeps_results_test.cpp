@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/folder_snapshot.hpp"
 #include "platform/files/testing/program_run.hpp"
 
@@ -24,7 +25,7 @@ const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
 class EngineKeepsResults : public kestro::engine::testing::RunFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     }
 
     ProgramEnd runEngine(ProgramOptions options) {

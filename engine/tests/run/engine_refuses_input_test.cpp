@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/testing/test_files.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/non_regular_files.hpp"
 #include "platform/files/testing/program_run.hpp"
 
@@ -177,7 +178,7 @@ std::vector<Case> cases() {
 class EngineRefusesInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/testing/cosine_field.hpp"
 #include "engine/testing/test_files.hpp"
+#include "platform/files/testing/built_program.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ double median(std::vector<double> values) {
 class LocalVariogramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     }
 
     std::map<std::string, std::string> keys = {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/testing/test_files.hpp"
+#include "platform/files/testing/built_program.hpp"
 
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::writeFile;
@@ -50,7 +51,7 @@ std::string records(int count) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     }
     TempFolder folder;
 };

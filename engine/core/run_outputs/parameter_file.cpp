@@ -1,4 +1,4 @@
-#include "engine/core/stages/parameter_file.hpp"
+#include "engine/core/run_outputs/parameter_file.hpp"
 
 
 namespace kestro::engine {

@@ -1,4 +1,4 @@
-#include "engine/core/stages/run_plots.hpp"
+#include "engine/core/run_outputs/run_plots.hpp"
 
 namespace kestro::engine {
 

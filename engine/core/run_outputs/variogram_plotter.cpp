@@ -1,4 +1,4 @@
-#include "engine/core/stages/variogram_plotter.hpp"
+#include "engine/core/run_outputs/variogram_plotter.hpp"
 
 
 namespace kestro::engine {
