@@ -7,8 +7,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "platform/numeric/free_format_reader.hpp"
 #include "platform/numeric/input_file.hpp"
@@ -54,8 +54,10 @@ GridRequest readGridRequest(std::istream& in) {
     }
     request.gridFileName = fileNameFromLine(names[0]);
     request.boundaryFileName = fileNameFromLine(names[1]);
-    const std::pair<const std::string*, const char*> named[] = {{&request.gridFileName, "grid file name on line 2 of gengrid"},
-                                                                {&request.boundaryFileName, "boundary file name on line 3 of gengrid"}};
+    const std::pair<const std::string*, const char*> named[] = {
+        {&request.gridFileName, "grid file name on line 2 of gengrid"},
+        {&request.boundaryFileName, "boundary file name on line 3 of gengrid"},
+    };
     for (const auto& [name, which] : named) {
         if (name->size() > kMaximumFileNameLength) {
             request.status = RequestStatus::NameTooLong;

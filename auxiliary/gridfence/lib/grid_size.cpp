@@ -89,7 +89,8 @@ private:
             m_changes.push_back(high);
         }
         std::sort(m_changes.begin(), m_changes.end());
-        for (std::size_t i = 0; i + 1 < m_changes.size(); i += 2) m_intervals.push_back({m_changes[i], m_changes[i + 1]});
+        for (std::size_t i = 0; i + 1 < m_changes.size(); i += 2)
+            m_intervals.push_back({m_changes[i], m_changes[i + 1]});
         for (const double change : m_changes) m_intervals.push_back({change - m_slackX, change + m_slackX});
     }
 

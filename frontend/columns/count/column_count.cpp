@@ -39,8 +39,8 @@ ColumnScan scanDataLines(std::istream& in) {
         ++lineNumber;
         if (read.result == numeric::LineRead::End) return failed(ScanStatus::TooFewLines, kReadPastEndError);
         if (read.result != numeric::LineRead::Line) {
-            return failed(ScanStatus::Unreadable, read.result == numeric::LineRead::TooLong ? kFileAccessError : kDeviceError,
-                          numeric::lineFaultText(lineNumber, read));
+            const int errorNumber = read.result == numeric::LineRead::TooLong ? kFileAccessError : kDeviceError;
+            return failed(ScanStatus::Unreadable, errorNumber, numeric::lineFaultText(lineNumber, read));
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
     }

@@ -11,7 +11,8 @@ std::optional<std::string_view> notAFile(const std::filesystem::path& path) {
 }
 
 std::string dataFileNotAFileText(std::string_view name, std::string_view what) {
-    return "The data file " + std::string(name) + " is " + std::string(what) + ", not a file; choose the data file itself.";
+    return "The data file " + std::string(name) + " is " + std::string(what) +
+           ", not a file; choose the data file itself.";
 }
 
 std::string dataFileFaultText(std::string_view name, std::string_view fault) {

@@ -25,7 +25,8 @@ bool ExchangeReader::check(numeric::ReadStatus status, const char* expected) {
         fail(m_reader->faultText());
         return false;
     }
-    const std::string where = "line " + std::to_string(m_reader->lineNumber() + (status == numeric::ReadStatus::EndOfFile ? 1 : 0));
+    const long line = m_reader->lineNumber() + (status == numeric::ReadStatus::EndOfFile ? 1 : 0);
+    const std::string where = "line " + std::to_string(line);
     fail(where + (status == numeric::ReadStatus::EndOfFile ? ": the file ends before " : ": expected ") + expected);
     return false;
 }

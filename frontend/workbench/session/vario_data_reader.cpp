@@ -36,14 +36,14 @@ std::size_t columnIndex(double column) { return static_cast<std::size_t>(std::ne
 
 // The error number of a fault and, where the number alone would not say
 // it, the fault in words.
-struct ReadFault {
+struct DataFault {
     int error = kNoError;
     std::string detail;
 };
 
 // A line the reader could not take (too long, or a failed read) ends the
 // file for it; that is a fault of its own, not the end of the data.
-ReadFault lineFault(const frontend::ItemReader& reader, const std::filesystem::path& file) {
+DataFault lineFault(const frontend::ItemReader& reader, const std::filesystem::path& file) {
     if (reader.fault().empty()) return {};
     return {kFileAccessError, frontend::dataFileFaultText(file.string(), reader.fault())};
 }
@@ -51,7 +51,7 @@ ReadFault lineFault(const frontend::ItemReader& reader, const std::filesystem::p
 // The records of the file, or the first fault.
 struct RecordCount {
     std::int32_t count = 0;
-    ReadFault fault;
+    DataFault fault;
 };
 
 RecordCount countRecords(const std::filesystem::path& file, std::size_t columns) {
@@ -64,7 +64,7 @@ RecordCount countRecords(const std::filesystem::path& file, std::size_t columns)
     std::vector<double> record;
     for (;;) {
         const RecordRead read = nextRecord(reader, columns, record);
-        if (const ReadFault fault = lineFault(reader, file); fault.error != kNoError) return {result.count, fault};
+        if (const DataFault fault = lineFault(reader, file); fault.error != kNoError) return {result.count, fault};
         if (read == RecordRead::FileEnded) return result;
         if (read == RecordRead::EndedInside) return {result.count, {kReadPastEnd, {}}};
         ++result.count;
@@ -79,8 +79,8 @@ struct ReadPlan {
 };
 
 // The reading pass; no fault, or the first one.
-ReadFault readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointStore& store,
-               const VarioDataCallbacks& callbacks) {
+DataFault readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointStore& store,
+                     const VarioDataCallbacks& callbacks) {
     const bool thin = !plan.index.empty();
     const auto size = static_cast<std::size_t>(thin ? kThinnedStoreSize : plan.count);
     store.loaded = false;
@@ -96,7 +96,7 @@ ReadFault readPoints(const std::filesystem::path& file, const ReadPlan& plan, Po
     for (std::int32_t i = 0; i < plan.count; ++i) {
         callbacks.progress(i + 1);
         if (nextRecord(reader, plan.recordLength, record) != RecordRead::Complete) {
-            if (ReadFault fault = lineFault(reader, file); fault.error != kNoError) return fault;
+            if (DataFault fault = lineFault(reader, file); fault.error != kNoError) return fault;
             return {kReadPastEnd, {}};
         }
         if (thin && !(plan.index[static_cast<std::size_t>(i)] <= kThinnedPointCount && kept < kThinnedPointCount))
@@ -149,7 +149,7 @@ int readVariogramData(const std::filesystem::path& file, const VarioDataColumns&
 
     // The status line takes the error number; the message box also the
     // fault in words, when there are any.
-    const auto fail = [&](const ReadFault& fault) {
+    const auto fail = [&](const DataFault& fault) {
         const std::string text = "Bad File, Error # " + std::to_string(fault.error);
         callbacks.warning(text);
         callbacks.message(fault.detail.empty() ? text : text + '\n' + fault.detail);
@@ -169,7 +169,7 @@ int readVariogramData(const std::filesystem::path& file, const VarioDataColumns&
         for (std::int32_t i = 0; i < plan.count; ++i) plan.index[static_cast<std::size_t>(i)] = i + 1;
         shuffleIndex(plan.index, plan.count, callbacks.uniform);
     }
-    if (const ReadFault fault = readPoints(file, plan, store, callbacks); fault.error != kNoError) return fail(fault);
+    if (const DataFault fault = readPoints(file, plan, store, callbacks); fault.error != kNoError) return fail(fault);
     callbacks.progress(0);
     callbacks.warning("Data Read");
     if (plan.logTransform) callbacks.warning("Log transform data");

@@ -81,7 +81,8 @@ TEST(XyData, ProgressCountsThePointsStored) {
 }
 
 TEST(XyData, TheExampleFile) {
-    const XyFileRead read = readXyFile(std::filesystem::path(KESTRO_SOURCE_DIR) / "examples" / "soil_carbon.txt", {3, 1, 2});
+    const XyFileRead read =
+        readXyFile(std::filesystem::path(KESTRO_SOURCE_DIR) / "examples" / "soil_carbon.txt", {3, 1, 2});
     ASSERT_EQ(read.failure, "");
     EXPECT_TRUE(read.points.header);
     EXPECT_EQ(read.points.size(), 400u);

@@ -111,11 +111,12 @@ TEST(ExchangeFiles, WhatIsNotAFileIsRefusedByNameUnopened) {
         const std::filesystem::path pipe = folder.file(reader.name);
         const kestro::files::testing::FifoReleasedAfter guard(pipe);
         ASSERT_TRUE(guard.made());
-        EXPECT_EQ(reader.read(pipe), "Error reading file " + pipe.string() +
-                                         ": it is a named pipe (FIFO), not a file; press \"Calculate Variogram\" again");
+        const std::string again = "; press \"Calculate Variogram\" again";
+        EXPECT_EQ(reader.read(pipe),
+                  "Error reading file " + pipe.string() + ": it is a named pipe (FIFO), not a file" + again);
         EXPECT_FALSE(guard.released()) << "the reader waited on the named pipe";
-        EXPECT_EQ(reader.read(folder.path()), "Error reading file " + folder.path().string() +
-                                                  ": it is a folder, not a file; press \"Calculate Variogram\" again");
+        EXPECT_EQ(reader.read(folder.path()),
+                  "Error reading file " + folder.path().string() + ": it is a folder, not a file" + again);
     }
 }
 
