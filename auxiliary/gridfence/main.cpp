@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "auxiliary/gridfence/lib/gridfence_run.hpp"
+#include "platform/numeric/bounded_line.hpp"
 
 namespace {
 
@@ -31,11 +32,12 @@ private:
 };
 
 // Waits for Enter; the end of the input counts as Enter, so a closed
-// standard input never blocks.
+// standard input never blocks, and so does a line past the readers' limit,
+// so that input without line ends (/dev/zero) is not held in memory.
 void pause() {
     std::cout << "Press Enter to continue." << std::endl;
     std::string ignored;
-    std::getline(std::cin, ignored);
+    kestro::numeric::readBoundedLine(std::cin, ignored);
 }
 
 }  // namespace

@@ -45,4 +45,15 @@ BoundedLine readBoundedLine(std::istream& in, std::string& line, std::size_t lim
     }
 }
 
+std::string lineFaultText(long lineNumber, const BoundedLine& read) {
+    const std::string line = "line " + std::to_string(lineNumber);
+    switch (read.result) {
+    case LineRead::TooLong: return line + " is longer than " + std::to_string(kLongestLine) + " characters";
+    case LineRead::Failed: return (lineNumber > 1 ? line : std::string("the file")) + " cannot be read: " + read.reason;
+    case LineRead::Line:
+    case LineRead::End: break;
+    }
+    return {};
+}
+
 }  // namespace kestro::numeric

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace kestro::numeric {
 
@@ -30,5 +31,17 @@ struct BoundedLine {
 // Reads up to the next line feed (dropped; a carriage return before it is
 // kept) into `line`. At most `limit` characters are stored.
 BoundedLine readBoundedLine(std::istream& in, std::string& line, std::size_t limit = kLongestLine);
+
+// The UTF-8 byte-order mark that some editors write at the start of a text
+// file. It is no part of the text: the readers drop it from a first line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline void dropByteOrderMark(std::string& firstLine) {
+    if (firstLine.starts_with(kByteOrderMark)) firstLine.erase(0, kByteOrderMark.size());
+}
+
+// A line that did not read (TooLong or Failed) in words, naming it: "line 3
+// is longer than 1048576 characters", "line 3 cannot be read: <reason>"
+// ("the file cannot be read: ..." when it failed at its first line).
+std::string lineFaultText(long lineNumber, const BoundedLine& read);
 
 }  // namespace kestro::numeric

@@ -147,14 +147,10 @@ void FreeFormatReader::rewind() {
 long FreeFormatReader::lineNumber() const { return m_state->lineNumber; }
 
 std::string FreeFormatReader::faultText() const {
-    const std::string line = "line " + std::to_string(m_state->lineNumber);
     switch (m_state->fault) {
-    case ReadStatus::LineTooLong:
-        return line + " is longer than " + std::to_string(kLongestLine) + " characters";
-    case ReadStatus::ReadFailed:
-        return (m_state->lineNumber > 1 ? line : std::string("the file")) + " cannot be read: " + m_state->failure;
-    default:
-        return {};
+    case ReadStatus::LineTooLong: return lineFaultText(m_state->lineNumber, {LineRead::TooLong, {}});
+    case ReadStatus::ReadFailed: return lineFaultText(m_state->lineNumber, {LineRead::Failed, m_state->failure});
+    default: return {};
     }
 }
 

@@ -5,7 +5,11 @@
 
 namespace kestro::numeric {
 
-InputFile inspectInputFile(const std::filesystem::path& name) {
+namespace {
+
+enum class Devices { Read, Refused };
+
+InputFile inspect(const std::filesystem::path& name, Devices devices) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(name, error);
@@ -14,8 +18,10 @@ InputFile inspectInputFile(const std::filesystem::path& name) {
         return {};
     }
     switch (status.type()) {
-    case fs::file_type::regular:
-    case fs::file_type::character: return {InputKind::Readable, {}};
+    case fs::file_type::regular: return {InputKind::Readable, {}};
+    case fs::file_type::character:
+        if (devices == Devices::Read) return {InputKind::Readable, {}};
+        return {InputKind::Refused, "a character device"};
     case fs::file_type::directory: return {InputKind::Refused, "a folder"};
     case fs::file_type::fifo: return {InputKind::Refused, "a named pipe (FIFO)"};
     case fs::file_type::socket: return {InputKind::Refused, "a socket"};
@@ -25,5 +31,11 @@ InputFile inspectInputFile(const std::filesystem::path& name) {
     default: return {InputKind::Refused, "an unknown kind of file"};
     }
 }
+
+}  // namespace
+
+InputFile inspectInputFile(const std::filesystem::path& name) { return inspect(name, Devices::Read); }
+
+InputFile inspectRegularFile(const std::filesystem::path& name) { return inspect(name, Devices::Refused); }
 
 }  // namespace kestro::numeric

@@ -22,4 +22,9 @@ struct InputFile {
 
 InputFile inspectInputFile(const std::filesystem::path& name);
 
+// As inspectInputFile, but a character device is refused too ("a character
+// device"): a window that reads a terminal waits for typing, and one that
+// reads /dev/zero never meets the end. The front end reads only files.
+InputFile inspectRegularFile(const std::filesystem::path& name);
+
 }  // namespace kestro::numeric

@@ -84,7 +84,7 @@ private:
             return false;
         }
         if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
-        if (m_lineNumber == 1 && m_line.starts_with("\xEF\xBB\xBF")) m_line.erase(0, 3);
+        if (m_lineNumber == 1) dropByteOrderMark(m_line);
         return true;
     }
 

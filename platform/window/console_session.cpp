@@ -1,5 +1,6 @@
 #include "platform/window/console_session.hpp"
 
+#include "platform/numeric/bounded_line.hpp"
 #include "platform/window/exit_question.hpp"
 
 namespace kestro::window {
@@ -64,8 +65,20 @@ ui::TextWindow& ConsoleSession::textWindow(std::string_view, int, int) { return 
 ui::TextWindow& ConsoleSession::standardOutput() { return m_textWindow; }
 
 std::optional<std::string> ConsoleSession::readLine() {
+    if (m_inputEnded) return std::nullopt;
     std::string line;
-    if (!std::getline(m_input, line)) return std::nullopt;
+    const numeric::BoundedLine read = numeric::readBoundedLine(m_input, line);
+    if (read.result == numeric::LineRead::End) {
+        m_inputEnded = true;
+        return std::nullopt;
+    }
+    ++m_inputLines;
+    if (read.result != numeric::LineRead::Line) {
+        m_inputEnded = true;
+        m_output << "Standard input: " << numeric::lineFaultText(m_inputLines, read) << "; taken as the end of input\n"
+                 << std::flush;
+        return std::nullopt;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }

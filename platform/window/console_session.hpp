@@ -55,11 +55,17 @@ private:
         std::chrono::steady_clock::time_point m_lastPlaced{};
     };
 
+    // One line of input, at most numeric::kLongestLine long; nothing at the
+    // end of input. A longer line, or a failed read, ends the input for good
+    // (said once on the output): /dev/zero as input must not fill the memory
+    // or ask for ever.
     std::optional<std::string> readLine();
     // Reads until a Yes/No answer or the end of input (nothing).
     std::optional<bool> readYesNo();
 
     std::istream& m_input;
+    bool m_inputEnded = false;
+    long m_inputLines = 0;
     std::ostream& m_output;
     ConsoleTextWindow m_textWindow;
     std::unique_ptr<QGuiApplication> m_application;

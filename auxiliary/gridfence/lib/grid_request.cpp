@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/numeric/free_format_reader.hpp"
 #include "platform/numeric/input_file.hpp"
@@ -16,7 +17,6 @@ namespace kestro::gridfence {
 
 std::string fileNameFromLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kMaximumFileNameLength) line = line.substr(0, kMaximumFileNameLength);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     return std::string(line);
 }
@@ -54,6 +54,17 @@ GridRequest readGridRequest(std::istream& in) {
     }
     request.gridFileName = fileNameFromLine(names[0]);
     request.boundaryFileName = fileNameFromLine(names[1]);
+    const std::pair<const std::string*, const char*> named[] = {
+        {&request.gridFileName, "grid file name on line 2 of gengrid"},
+        {&request.boundaryFileName, "boundary file name on line 3 of gengrid"},
+    };
+    for (const auto& [name, which] : named) {
+        if (name->size() > kMaximumFileNameLength) {
+            request.status = RequestStatus::NameTooLong;
+            request.problem = std::string("the ") + which + " has " + std::to_string(name->size()) + " characters";
+            return request;
+        }
+    }
     request.status = RequestStatus::Ok;
     return request;
 }

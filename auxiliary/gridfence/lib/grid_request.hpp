@@ -8,7 +8,8 @@
 namespace kestro::gridfence {
 
 inline constexpr std::string_view kRequestFileName = "gengrid";
-// File names on lines 2 and 3 are cut at this many characters.
+// The longest file name lines 2 and 3 may give; a longer one is refused
+// rather than cut, which would name another file.
 inline constexpr std::size_t kMaximumFileNameLength = 200;
 
 enum class RequestStatus {
@@ -19,6 +20,7 @@ enum class RequestStatus {
     SpacingUnreadable, // line 1 is not a number
     SpacingInvalid,    // a number, but not a positive finite one
     NamesMissing,      // no line for the grid file or the boundary file name
+    NameTooLong,       // a name longer than kMaximumFileNameLength (problem says which, and its length)
 };
 
 struct GridRequest {
@@ -26,7 +28,7 @@ struct GridRequest {
     double spacing = 0.0;
     std::string gridFileName;
     std::string boundaryFileName;
-    std::string problem;  // NotAFile: what stands there; Unreadable: why, naming the line
+    std::string problem;  // NotAFile: what stands there; Unreadable: why, naming the line; NameTooLong: which
 };
 
 // Reads "gengrid" from `folder`.
@@ -39,8 +41,8 @@ GridRequest readGridRequest(std::istream& in);
 // Parses the request text itself.
 GridRequest parseGridRequest(std::string_view text);
 
-// A file-name line as it is used: a line-end carriage return dropped, cut at
-// kMaximumFileNameLength characters, trailing blanks removed.
+// A file-name line as it is used: a line-end carriage return and trailing
+// blanks removed.
 std::string fileNameFromLine(std::string_view line);
 
 }  // namespace kestro::gridfence

@@ -47,6 +47,11 @@ RunStatus requestFailure(const GridRequest& request, ConsoleSink& console) {
     case RequestStatus::SpacingInvalid:
         console.writeLine(record("Error, the grid spacing in gengrid should be a positive number"));
         return RunStatus::RequestSpacingInvalid;
+    case RequestStatus::NameTooLong:
+        console.writeLine(record("Error, " + problem + ", more than the " +
+                                 std::to_string(kMaximumFileNameLength) +
+                                 " a name may have; choose a shorter name or a folder nearer the top"));
+        return RunStatus::RequestNameTooLong;
     case RequestStatus::NamesMissing:
     case RequestStatus::Ok:
         break;

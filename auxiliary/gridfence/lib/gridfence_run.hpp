@@ -24,6 +24,7 @@ enum class RunStatus {
     RequestSpacingUnreadable,
     RequestSpacingInvalid,
     RequestNamesMissing,
+    RequestNameTooLong,
     BoundaryNotFound,
     BoundaryNotAFile,
     BoundaryUnreadable,

@@ -45,16 +45,6 @@ double polygonArea(const Boundary& boundary) {
     return std::abs(twice) / 2.0;
 }
 
-double polygonPerimeter(const Boundary& boundary) {
-    const std::size_t n = boundary.size();
-    double length = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t next = (i + 1) % n;
-        length += std::hypot(boundary.x[next] - boundary.x[i], boundary.y[next] - boundary.y[i]);
-    }
-    return length;
-}
-
 double crossingTolerance(const BoundingBox& box) {
     if (box.xmax < box.xmin || box.ymax < box.ymin) return 0.0;
     return kRelativeCrossingTolerance * (box.xmax - box.xmin) * (box.ymax - box.ymin);

@@ -30,9 +30,6 @@ BoundingBox boundingBox(const Boundary& boundary);
 // opposite signs.
 double polygonArea(const Boundary& boundary);
 
-// The length of its edges, the closing edge included.
-double polygonPerimeter(const Boundary& boundary);
-
 // The slack of the crossing test for this box, in the units of x times y.
 double crossingTolerance(const BoundingBox& box);
 

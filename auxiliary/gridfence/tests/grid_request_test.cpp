@@ -29,7 +29,7 @@ TEST(GridRequest, ReadsSpacingAndNames) {
         {"comma and blanks after the spacing", " 1.5E1 , \ngrid.txt\nb.txt\n", 15.0, "grid.txt", "b.txt"},
         {"blanks inside a name kept, trailing ones dropped", "5\nmy grid.txt   \n my boundary.txt \r\n", 5.0,
          "my grid.txt", " my boundary.txt"},
-        {"names cut at 200 characters, then trimmed", "5\n" + longName + "  tail\n" + longName + "xyzw\n", 5.0,
+        {"names of 200 characters, with trailing blanks", "5\n" + longName + "  \n" + longName + "xy   \r\n", 5.0,
          longName, longName + "xy"},
         {"an empty line before the spacing", "\n7\ng.txt\nb.txt\n", 7.0, "g.txt", "b.txt"},
     };
@@ -55,6 +55,9 @@ TEST(GridRequest, RefusesWhatCannotBeUsed) {
         {"0.0E0\r\ngrid.txt\r\nb.txt\r\n", RequestStatus::SpacingInvalid},
         {"5\n", RequestStatus::NamesMissing},
         {"5\ngrid.txt\n", RequestStatus::NamesMissing},
+        // Never cut short: that would name another file.
+        {"5\n" + std::string(201, 'g') + "\nb.txt\n", RequestStatus::NameTooLong},
+        {"5\ngrid.txt\n" + std::string(198, 'b') + "  tail\n", RequestStatus::NameTooLong},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseGridRequest(c.text).status, c.status) << '"' << c.text << '"';

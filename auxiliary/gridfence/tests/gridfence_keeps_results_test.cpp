@@ -91,29 +91,45 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
     }
 }
 
+// A bow-tie's two loops cancel in its signed area, but not in the nodes it
+// encloses: half its square's.
 TEST(GridfenceKeepsResults, AGridLargerThanTheFreeSpaceStopsBeforeWriting) {
-    kestro::files::testing::TempFolder folder;
-    folder.write("bound.txt", square(1e6));
-    folder.write("grid.txt", "earlier grid\n");
-    const double spacing = spacingBeyondFreeSpace(folder.path());
-    ASSERT_GT(spacing, 0.0);
-    folder.write("gengrid", std::to_string(spacing) + "\r\ngrid.txt\r\nbound.txt\r\n");
-    ProgramOptions options;
-    options.timeout = std::chrono::seconds(20);  // the check needs no node tested
-    const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), options);
-    ASSERT_FALSE(end.timedOut);
-    EXPECT_EQ(end.exitCode, 1);
-    // About (1E6 / spacing)^2 nodes, worked out here from the area alone.
-    const double nodes = std::pow(1e6 / spacing, 2.0);
-    const std::string prefix = " Error, the grid file grid.txt would hold about ";
-    const std::size_t at = end.output.find(prefix);
-    ASSERT_NE(at, std::string::npos) << end.output;
-    const double reported = std::stod(end.output.substr(at + prefix.size()));
-    EXPECT_NEAR(reported / nodes, 1.0, 0.01) << end.output;
-    EXPECT_NE(end.output.find(" are free on its file system; choose a larger grid spacing or make room"),
-              std::string::npos);
-    EXPECT_EQ(folder.read("grid.txt"), "earlier grid\n");
-    EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    struct Case {
+        const char* name;
+        std::string boundary;
+        double spacingFactor;   // of the spacing that fills twice the free space with the square
+        double nodesOfSquare;   // the share of the square's nodes inside
+    };
+    const Case cases[] = {
+        {"square", square(1e6), 1.0, 1.0},
+        {"bow-tie", "0 0\n1000000 1000000\n1000000 0\n0 1000000\n", 1.0 / std::sqrt(2.0), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kestro::files::testing::TempFolder folder;
+        folder.write("bound.txt", c.boundary);
+        folder.write("grid.txt", "earlier grid\n");
+        const double spacing = spacingBeyondFreeSpace(folder.path()) * c.spacingFactor;
+        ASSERT_GT(spacing, 0.0);
+        folder.write("gengrid", std::to_string(spacing) + "\r\ngrid.txt\r\nbound.txt\r\n");
+        ProgramOptions options;
+        options.timeout = std::chrono::seconds(20);  // the check needs no node tested
+        options.fileSizeLimit = 64L * 1024 * 1024;   // should the check let it through, no full disk
+        const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), options);
+        ASSERT_FALSE(end.timedOut);
+        EXPECT_EQ(end.exitCode, 1);
+        // Worked out here from the area alone.
+        const double nodes = c.nodesOfSquare * std::pow(1e6 / spacing, 2.0);
+        const std::string prefix = " Error, the grid file grid.txt would hold about ";
+        const std::size_t at = end.output.find(prefix);
+        ASSERT_NE(at, std::string::npos) << end.output;
+        const double reported = std::stod(end.output.substr(at + prefix.size()));
+        EXPECT_NEAR(reported / nodes, 1.0, 0.01) << end.output;
+        EXPECT_NE(end.output.find(" are free on its file system; choose a larger grid spacing or make room"),
+                  std::string::npos);
+        EXPECT_EQ(folder.read("grid.txt"), "earlier grid\n");
+        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    }
 }
 
 // The engine and pairstat refuse to replace a file the user may not write;

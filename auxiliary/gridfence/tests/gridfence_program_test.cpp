@@ -87,6 +87,13 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
          " Error, boundary should be < 3000 points\n"},
         {"spacing zero", "0\ngrid.txt\nbound.txt\n", square(10),
          " Error, the grid spacing in gengrid should be a positive number\n"},
+        // Names past the limit are refused, never cut to another file's name.
+        {"grid file name of 201 characters", "5\n" + std::string(197, 'g') + ".txt\nbound.txt\n", square(10),
+         " Error, the grid file name on line 2 of gengrid has 201 characters, more than the 200 a name may have; "
+         "choose a shorter name or a folder nearer the top\n"},
+        {"boundary file name of 222 characters", "5\ngrid.txt\nbound.txt" + std::string(213, 'b') + "\n", square(10),
+         " Error, the boundary file name on line 3 of gengrid has 222 characters, more than the 200 a name may "
+         "have; choose a shorter name or a folder nearer the top\n"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -99,6 +106,19 @@ TEST(GridfenceProgram, FailuresPauseThenEndWithNonZeroCode) {
         EXPECT_NE(run.output.find("Press Enter"), std::string::npos) << c.name << '\n' << run.output;
         EXPECT_EQ(folder.read("grid.txt"), "1 2\n") << c.name;
     }
+}
+
+TEST(GridfenceProgram, NamesOfTwoHundredCharactersAreUsedWhole) {
+    TempFolder folder;
+    const std::string grid = std::string(196, 'g') + ".txt";
+    const std::string boundary = std::string(196, 'b') + ".txt";
+    folder.write("gengrid", "5\n" + grid + "\n" + boundary + "\n");
+    folder.write(boundary, square(10));
+    const ProgramRun run = runProgram(folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool wellFormed = false;
+    EXPECT_EQ(kestro::gridfence::testing::parseGrid(folder.read(grid), wellFormed).size(), 9u);
+    EXPECT_TRUE(wellFormed);
 }
 
 TEST(GridfenceProgram, AGridFileThatIsAnInputOrNoFileStopsWithEveryFileKept) {

@@ -13,10 +13,10 @@
 namespace kestro::pairstat {
 namespace {
 
-// The first line as the data file's name: cut at kFileNameLength characters,
-// trailing blanks removed.
+// The first line as the data file's name: a byte-order mark and trailing
+// blanks removed.
 std::string fileNameFrom(std::string line) {
-    if (line.size() > kFileNameLength) line.resize(kFileNameLength);
+    numeric::dropByteOrderMark(line);
     const auto last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
     return line;
@@ -55,6 +55,12 @@ RequestResult readRequest(std::istream& in) {
         return result;
     }
     request.dataFile = fileNameFrom(firstLine);
+    if (request.dataFile.size() > kFileNameLength) {
+        result.error = "Error in variogen, line 1: the data file name has " + std::to_string(request.dataFile.size()) +
+                       " characters, more than the " + std::to_string(kFileNameLength) +
+                       " a name may have; move the data file to a shorter path or rename it";
+        return result;
+    }
 
     std::array<double, 4> columns{};
     status = reader.readReals(columns);

@@ -9,7 +9,7 @@
 namespace kestro::pairstat {
 
 struct PairstatRequest {
-    std::string dataFile;              // at most 200 characters, trailing blanks removed
+    std::string dataFile;              // at most kFileNameLength characters, trailing blanks removed
     std::int32_t columnCount = 0;      // values per data record
     std::int32_t xColumn = 0;          // 1-based
     std::int32_t yColumn = 0;
@@ -24,7 +24,8 @@ struct PairstatRequest {
 inline constexpr std::int32_t kMaximumColumnCount = 75;
 // More lags than this are reduced to it.
 inline constexpr std::int32_t kMaximumLagCount = 2000;
-// Only the first this-many characters of the data file's name are read.
+// The longest data file name a request may give; a longer one is refused
+// rather than cut, which would name another file.
 inline constexpr std::size_t kFileNameLength = 200;
 
 struct RequestResult {
@@ -33,7 +34,8 @@ struct RequestResult {
 };
 
 // Reads the five lines of a request. The data file name is the first line,
-// less a carriage return and trailing blanks; the numbers are free format.
+// less a byte-order mark, a carriage return and trailing blanks; the numbers
+// are free format.
 RequestResult readRequest(std::istream& in);
 
 // A request whose numbers the program cannot work with; empty when usable.

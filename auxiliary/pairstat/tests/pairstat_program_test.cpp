@@ -55,8 +55,12 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
     struct Case {
         const char* name;
         const char* variogen;  // nullptr: no request file
-        const char* message;
+        std::string message;
     };
+    // A name one past the limit, and a data file named by its first 200
+    // characters that a cut name would have read instead.
+    const std::string longName = std::string(196, 'p') + ".txt" + "x";
+    const std::string request = longName + "\n3 1 2 3\n-99\n0 10\n50\n";
     const Case cases[] = {
         {"no request", nullptr, " Error cannot find file ..variogen\n"},
         {"no data file", "nothere.txt\n3 1 2 3\n-99\n0 10\n50\n",
@@ -70,16 +74,20 @@ TEST_F(PairstatProgram, FailuresShowTheirMessagePauseAndExitNonZero) {
          "columns, 3\n"},
         {"unreadable line", "points.txt\n3 1 2 3\nminus ninety-nine\n0 10\n50\n",
          " Error reading file variogen, line 3: expected the missing-value code\n"},
+        {"a data file name of 201 characters", request.c_str(),
+         " Error in variogen, line 1: the data file name has 201 characters, more than the 200 a name may have; move "
+         "the data file to a shorter path or rename it\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kestro::files::testing::TempFolder folder;
         folder.write("points.txt", kFivePoints);
+        folder.write(longName.substr(0, 200), kFivePoints);
         if (c.variogen) folder.write("variogen", c.variogen);
         const ProgramRun run = runPairstat(folder);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.output.find(std::string(c.message) + kPrompt), std::string::npos)
+        EXPECT_NE(run.output.find(c.message + kPrompt), std::string::npos)
             << run.output;
         EXPECT_FALSE(folder.exists("variogram"));
         EXPECT_FALSE(folder.exists("variofitted"));
@@ -124,19 +132,24 @@ TEST_F(PairstatProgram, AFullDiskIsReportedForEitherFile) {
 }
 
 TEST_F(PairstatProgram, AGoodRequestWritesBothFilesAndEndsWithoutPausing) {
-    kestro::files::testing::TempFolder folder;
-    folder.write("points.txt", kFivePoints);
-    folder.write("variogen", "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
-    const ProgramRun run = runPairstat(folder);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find(kPrompt), std::string::npos);
-    EXPECT_NE(run.output.find(" Reading data ...\n Calculating  ...\n"), std::string::npos)
-        << run.output;
-    EXPECT_EQ(testing::numbersOf(testing::linesOf(folder.read("variogram")).at(0)),
-              std::vector<double>{2});
-    const auto fitted = testing::linesOf(folder.read("variofitted"));
-    ASSERT_FALSE(fitted.empty());
-    EXPECT_EQ(fitted.front(), "            1");
+    // As the workbench writes it, and as an editor that starts a file with a
+    // byte-order mark saves it.
+    for (const std::string start : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(start.empty() ? "plain" : "byte-order mark");
+        kestro::files::testing::TempFolder folder;
+        folder.write("points.txt", kFivePoints);
+        folder.write("variogen", start + "points.txt\n3 1 2 3\n-99\n4 3\n0\n");
+        const ProgramRun run = runPairstat(folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find(kPrompt), std::string::npos);
+        EXPECT_NE(run.output.find(" Reading data ...\n Calculating  ...\n"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(testing::numbersOf(testing::linesOf(folder.read("variogram")).at(0)),
+                  std::vector<double>{2});
+        const auto fitted = testing::linesOf(folder.read("variofitted"));
+        ASSERT_FALSE(fitted.empty());
+        EXPECT_EQ(fitted.front(), "            1");
+    }
 }
 
 // Every regular file in the folder with its bytes, but the captured console.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "auxiliary/pairstat/lib/pairstat_request.hpp"
 
@@ -34,10 +35,10 @@ TEST(PairstatRequest, ReadsTheFiveLinesAsTheWorkbenchWritesThem) {
     EXPECT_EQ(request.lagTolerance, 50.0f);
 }
 
-TEST(PairstatRequest, CutsTheNameAtTwoHundredCharactersAndContinuesShortLines) {
+TEST(PairstatRequest, TakesANameOfTwoHundredCharactersAndContinuesShortLines) {
     const std::string name(198, 'a');
     const RequestResult result =
-        readText(name + "bcdef\n4,1\n2 3\n0.1\n2.5e3\n3000\n25\n");
+        readText(name + "bc   \n4,1\n2 3\n0.1\n2.5e3\n3000\n25\n");
     ASSERT_TRUE(result.request) << result.error;
     EXPECT_EQ(result.request->dataFile, name + "bc");
     EXPECT_EQ(result.request->valueColumn, 3);
@@ -47,12 +48,22 @@ TEST(PairstatRequest, CutsTheNameAtTwoHundredCharactersAndContinuesShortLines) {
     EXPECT_EQ(result.request->lagTolerance, 25.0f);
 }
 
+// Editors that write a byte-order mark at the start of a file.
+TEST(PairstatRequest, AByteOrderMarkBeforeTheNameIsNoPartOfIt) {
+    const RequestResult result = readText("\xEF\xBB\xBFpoints.txt\r\n3 1 2 3\r\n-99\r\n0 10\r\n50\r\n");
+    ASSERT_TRUE(result.request) << result.error;
+    EXPECT_EQ(result.request->dataFile, "points.txt");
+}
+
 TEST(PairstatRequest, LinesThatDoNotReadNameTheLineAndWhatWasExpected) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;
     };
     for (const Case& c : {
+             // A name longer than the limit is refused, never cut to another file's.
+             Case{std::string(198, 'd') + "bc tail\n3 1 2 3\n0\n0 10\n50\n",
+                  "line 1: the data file name has 205 characters, more than the 200"},
              Case{"d\n3 1 2 x\n0\n0 10\n50\n", "line 2: expected"},
              Case{"d\n3 1 2.5 3\n0\n0 10\n50\n", "line 2: expected whole numbers"},
              Case{"d\n3 1 2 3\nnone\n0 10\n50\n", "line 3: expected the missing-value code"},

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "frontend/common/text/input_files.hpp"
 #include "frontend/common/text/item_reader.hpp"
 
 namespace kestro::frontend {
@@ -42,24 +42,28 @@ void Extents::widen(double x, double y) {
     if (y > ymax) ymax = y;
 }
 
-DataPoints readXyText(std::string_view text, const XyColumns& columns, const ReadProgress& progress) {
-    DataPoints points;
-    const std::string whole(text);
+XyRead readXyStream(std::istream& in, const XyColumns& columns, const ReadProgress& progress) {
+    XyRead read;
+    DataPoints& points = read.points;
     {
-        std::istringstream in(whole);
         ItemReader reader(in);
         // A header of words reads as zeros in both columns.
         if (const auto first = reader.record(columns.count)) {
             points.header = (*first)[columns.x - 1] == 0.0 && (*first)[columns.y - 1] == 0.0;
             points.records = 1 + countRecords(reader, columns.count);
         }
+        if (!reader.fault().empty()) {
+            read.fault = reader.fault();
+            return read;
+        }
     }
-    std::istringstream in(whole);
-    if (points.header) {
-        std::string skipped;
-        std::getline(in, skipped);
-    }
+    in.clear();
+    in.seekg(0);
     ItemReader reader(in);
+    if (points.header) reader.skipLine();
+    // Room for every record at once: the arrays never grow past the points.
+    points.x.reserve(points.records);
+    points.y.reserve(points.records);
     // Room for a bar that ends a little after the last record.
     const std::size_t maximum = points.records + 2;
     while (const auto record = reader.record(columns.count)) {
@@ -72,18 +76,34 @@ DataPoints readXyText(std::string_view text, const XyColumns& columns, const Rea
         points.extents.widen(x, y);
         if (progress) progress(points.size(), maximum);
     }
-    return points;
+    read.fault = reader.fault();
+    return read;
 }
 
-std::optional<DataPoints> readXyFile(const std::filesystem::path& path, const XyColumns& columns,
-                                     const ReadProgress& progress) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+DataPoints readXyText(std::string_view text, const XyColumns& columns, const ReadProgress& progress) {
+    std::istringstream in{std::string(text)};
+    return readXyStream(in, columns, progress).points;
+}
+
+XyFileRead readXyFile(const std::filesystem::path& path, const XyColumns& columns, const ReadProgress& progress) {
+    const std::string name = path.string();
+    XyFileRead result;
+    if (const std::optional<std::string_view> what = notAFile(path)) {
+        result.failure = dataFileNotAFileText(name, *what);
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return readXyText(text, columns, progress);
+    if (!in) {
+        result.failure = "File : " + name + " not found";
+        return result;
+    }
+    XyRead read = readXyStream(in, columns, progress);
+    if (!read.fault.empty()) {
+        result.failure = dataFileFaultText(name, read.fault);
+        return result;
+    }
+    result.points = std::move(read.points);
+    return result;
 }
 
 }  // namespace kestro::frontend

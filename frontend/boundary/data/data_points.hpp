@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,13 +61,29 @@ struct DataPoints {
 // Called with the points stored so far and the most there can be.
 using ReadProgress = std::function<void(std::size_t stored, std::size_t maximum)>;
 
-// Reads the points from the text of a data file. An item that is not a
+// Reads the points from a data file open in `in`, in two passes (the first
+// counts the records and finds the header, the second stores the points), so
+// only the points are held, never the file's text. An item that is not a
 // number reads as 0; a last record cut short by the end of the file, and a
 // point beyond the range of numbers, are not plotted.
+struct XyRead {
+    DataPoints points;
+    // Empty when the file was read; otherwise the fault, naming the line
+    // (a line longer than numeric::kLongestLine, a failed read).
+    std::string fault;
+};
+XyRead readXyStream(std::istream& in, const XyColumns& columns, const ReadProgress& progress = {});
+
+// The same from a text in memory.
 DataPoints readXyText(std::string_view text, const XyColumns& columns, const ReadProgress& progress = {});
 
-// The same from a file; nothing when it cannot be read.
-std::optional<DataPoints> readXyFile(const std::filesystem::path& path, const XyColumns& columns,
-                                     const ReadProgress& progress = {});
+// The same from a file, opened only when it is a file. `failure` is empty
+// when it was read, otherwise the message that names the file: "File : <name>
+// not found", or why it is no data file.
+struct XyFileRead {
+    DataPoints points;
+    std::string failure;
+};
+XyFileRead readXyFile(const std::filesystem::path& path, const XyColumns& columns, const ReadProgress& progress = {});
 
 }  // namespace kestro::frontend

@@ -129,12 +129,11 @@ bool BoundaryDigitiser::readXyData(const QString& name) {
     } else {
         choice.error = xy_text::noColumn;
     }
-    std::optional<DataPoints> points;
+    XyFileRead read;
     if (!choice.error) {
-        points = readXyFile(name.toStdString(), choice.columns,
-                            [this](std::size_t stored, std::size_t maximum) {
-                                reading()->setProgress(std::int64_t(stored), std::int64_t(maximum));
-                            });
+        read = readXyFile(name.toStdString(), choice.columns, [this](std::size_t stored, std::size_t maximum) {
+            reading()->setProgress(std::int64_t(stored), std::int64_t(maximum));
+        });
     }
     reading()->hide();
     Dialogs& dialogs = m_state.dialogs();
@@ -142,11 +141,11 @@ bool BoundaryDigitiser::readXyData(const QString& name) {
         dialogs.message(this, qText(*choice.error));
         return false;
     }
-    if (!points) {
-        dialogs.message(this, QStringLiteral("File : %1 not found").arg(name));
+    if (!read.failure.empty()) {
+        dialogs.message(this, QString::fromStdString(read.failure));
         return false;
     }
-    if (points->size() == 0) {
+    if (read.points.size() == 0) {
         dialogs.message(this, QStringLiteral("No data point could be read from %1 with x in column %2 and y in "
                                              "column %3; check the file and its columns.")
                                   .arg(name)
@@ -154,7 +153,7 @@ bool BoundaryDigitiser::readXyData(const QString& name) {
                                   .arg(choice.columns.y));
         return false;
     }
-    m_points = std::move(*points);
+    m_points = std::move(read.points);
     return true;
 }
 

@@ -5,23 +5,19 @@
 #include <sstream>
 #include <system_error>
 
+#include "frontend/common/text/input_files.hpp"
 #include "frontend/common/text/item_reader.hpp"
+#include "platform/numeric/bounded_line.hpp"
 
 namespace kestro::frontend {
 
 namespace {
 
-// One line whole, without its line end (LF or CR LF); false at the end.
-bool readWholeLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
-ColumnScan failed(ScanStatus status, int errorNumber) {
+ColumnScan failed(ScanStatus status, int errorNumber, std::string problem = {}) {
     ColumnScan scan;
     scan.status = status;
     scan.errorNumber = errorNumber;
+    scan.problem = std::move(problem);
     return scan;
 }
 
@@ -37,11 +33,16 @@ std::size_t countItems(std::string_view text) {
 
 ColumnScan scanDataLines(std::istream& in) {
     ColumnScan scan;
+    long lineNumber = 0;
     for (std::string& line : scan.lines) {
-        if (!readWholeLine(in, line)) {
-            return failed(in.bad() ? ScanStatus::Unreadable : ScanStatus::TooFewLines,
-                          in.bad() ? kDeviceError : kReadPastEndError);
+        const numeric::BoundedLine read = numeric::readBoundedLine(in, line);
+        ++lineNumber;
+        if (read.result == numeric::LineRead::End) return failed(ScanStatus::TooFewLines, kReadPastEndError);
+        if (read.result != numeric::LineRead::Line) {
+            const int errorNumber = read.result == numeric::LineRead::TooLong ? kFileAccessError : kDeviceError;
+            return failed(ScanStatus::Unreadable, errorNumber, numeric::lineFaultText(lineNumber, read));
         }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
     }
     // Line 1 is shown only, so a header does not disturb the count.
     scan.itemCount = countItems(scan.lines[1] + '\n' + scan.lines[2] + '\n' + scan.lines[3]);
@@ -51,10 +52,10 @@ ColumnScan scanDataLines(std::istream& in) {
 }
 
 ColumnScan scanDataFile(const std::filesystem::path& path) {
+    if (const std::optional<std::string_view> what = notAFile(path))
+        return failed(ScanStatus::NotAFile, kFileAccessError, std::string(*what));
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return failed(ScanStatus::NotFound, 0);
-    if (std::filesystem::is_directory(status)) return failed(ScanStatus::Unreadable, kFileAccessError);
+    if (!std::filesystem::exists(path, error)) return failed(ScanStatus::NotFound, 0);
     std::ifstream in(path, std::ios::binary);
     if (!in) return failed(ScanStatus::Unreadable, kFileAccessError);
     return scanDataLines(in);
@@ -62,7 +63,10 @@ ColumnScan scanDataFile(const std::filesystem::path& path) {
 
 std::string scanFailureMessage(const ColumnScan& scan, std::string_view name) {
     if (scan.status == ScanStatus::NotFound) return "File : " + std::string(name) + " not found";
-    return "Bad File, Error occured # " + std::to_string(scan.errorNumber);
+    const std::string message = "Bad File, Error occured # " + std::to_string(scan.errorNumber);
+    if (scan.status == ScanStatus::NotAFile) return message + '\n' + dataFileNotAFileText(name, scan.problem);
+    if (!scan.problem.empty()) return message + '\n' + dataFileFaultText(name, scan.problem);
+    return message;
 }
 
 ProposedColumns proposeColumns(int columns, double x, double y, double z) {

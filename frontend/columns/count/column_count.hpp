@@ -25,7 +25,8 @@ inline constexpr std::string_view tooManyForEngine = "Error, No. columns > 300";
 enum class ScanStatus {
     Ok,
     NotFound,     // no file of that name
-    Unreadable,   // there, but it cannot be opened or read
+    NotAFile,     // a named pipe, folder, device, ... (problem says which); never opened
+    Unreadable,   // a file, but it cannot be opened or read, or a line is too long (problem says why)
     TooFewLines,  // it ends before its fourth line
 };
 
@@ -43,10 +44,13 @@ struct ColumnScan {
     std::size_t itemCount = 0;
     int columns = 0;
     int errorNumber = 0;
+    // NotAFile: what stands at the name; Unreadable: the fault, naming the line.
+    std::string problem;
 };
 
 // Reads the first four lines of the file and counts the items of lines 2 to
-// 4 in memory; nothing is written anywhere.
+// 4 in memory; nothing is written anywhere. Only a file is opened, and no
+// line is read past numeric::kLongestLine characters.
 ColumnScan scanDataFile(const std::filesystem::path& path);
 // The same on an open stream (a file that exists).
 ColumnScan scanDataLines(std::istream& in);
@@ -55,7 +59,9 @@ ColumnScan scanDataLines(std::istream& in);
 // number ends at a blank, a comma or a line end; a word is one item.
 std::size_t countItems(std::string_view text);
 
-// The message for a scan that failed, naming the file as it was given.
+// The message for a scan that failed, naming the file as it was given; a
+// file that is not one, or a line too long, is told on a line of its own
+// after the error number.
 std::string scanFailureMessage(const ColumnScan& scan, std::string_view name);
 
 struct ProposedColumns {

@@ -1,6 +1,7 @@
 #include "frontend/common/text/item_reader.hpp"
 
 #include "frontend/common/text/number_text.hpp"
+#include "platform/numeric/bounded_line.hpp"
 
 namespace kestro::frontend {
 
@@ -20,6 +21,22 @@ void ItemReader::skipSeparator() {
     if (!atLineEnd() && current() == ',') ++m_position;
 }
 
+// The next line into `line`, without its line end; false at the end of the
+// input and after a fault, which stops the reading for good.
+bool ItemReader::nextLine(std::string& line) {
+    if (!m_fault.empty()) return false;
+    const numeric::BoundedLine read = numeric::readBoundedLine(m_in, line);
+    if (read.result == numeric::LineRead::End) return false;
+    ++m_lineNumber;
+    if (read.result != numeric::LineRead::Line) {
+        m_fault = numeric::lineFaultText(static_cast<long>(m_lineNumber), read);
+        line.clear();
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
 bool ItemReader::findItem() {
     for (;;) {
         if (m_haveLine) {
@@ -27,9 +44,7 @@ bool ItemReader::findItem() {
             if (!atLineEnd()) return true;
             m_haveLine = false;
         }
-        if (!std::getline(m_in, m_line)) return false;
-        ++m_lineNumber;
-        if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+        if (!nextLine(m_line)) return false;
         m_position = 0;
         m_haveLine = true;
     }
@@ -61,7 +76,7 @@ void ItemReader::skipLine() {
         return;
     }
     std::string ignored;
-    if (std::getline(m_in, ignored)) ++m_lineNumber;
+    nextLine(ignored);
 }
 
 std::optional<std::string> ItemReader::text() {

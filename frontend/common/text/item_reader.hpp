@@ -2,7 +2,9 @@
 // Reading a text file item by item, as the forms program's input statement
 // does: items are separated by commas and line ends, a number also ends at a
 // blank, and a record of n values takes the next n items, across line ends
-// when a line holds fewer. Lines without an item are passed over.
+// when a line holds fewer. Lines without an item are passed over. A line is
+// read only up to the programs' own limit (numeric::kLongestLine): a file
+// that is no text of lines stops the reading instead of filling the memory.
 #include <cstddef>
 #include <istream>
 #include <optional>
@@ -37,7 +39,13 @@ public:
     // The line the last item came from, counting from 1.
     std::size_t lineNumber() const { return m_lineNumber; }
 
+    // Why the items ended before the end of the input, naming the line:
+    // "line 3 is longer than 1048576 characters" (numeric::lineFaultText).
+    // Empty while the input reads.
+    const std::string& fault() const { return m_fault; }
+
 private:
+    bool nextLine(std::string& line);
     bool findItem();
     void skipBlanks();
     void skipSeparator();
@@ -49,6 +57,7 @@ private:
     std::size_t m_position = 0;
     std::size_t m_lineNumber = 0;
     bool m_haveLine = false;
+    std::string m_fault;
 };
 
 }  // namespace kestro::frontend

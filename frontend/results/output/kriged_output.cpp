@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "frontend/common/text/input_files.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -12,9 +14,8 @@ constexpr std::size_t kRecordItems = 5;
 
 KrigedOutputReader::KrigedOutputReader(const std::filesystem::path& file)
     : m_path(file), m_items(m_file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        m_failure = ReadFailure{ReadFault::Unreadable, file, 0};
+    if (const std::optional<std::string_view> what = notAFile(file)) {
+        m_failure = notAFileFailure(file, *what);
         return;
     }
     m_file.open(file, std::ios::binary);
@@ -31,14 +32,14 @@ std::optional<KrigedRecord> KrigedOutputReader::next() {
     for (std::size_t i = 0; i < kRecordItems; ++i) {
         const std::optional<ItemReader::CheckedNumber> item = m_items.checkedNumber();
         if (!item) {
-            if (m_file.bad())
-                m_failure = ReadFailure{ReadFault::Unreadable, m_path, m_items.lineNumber() + 1};
+            if (!m_items.fault().empty())
+                m_failure = ReadFailure{ReadFault::Unreadable, m_path, m_items.lineNumber(), m_items.fault()};
             else if (i > 0)
-                m_failure = ReadFailure{ReadFault::EndOfFile, m_path, m_items.lineNumber()};
+                m_failure = ReadFailure{ReadFault::EndOfFile, m_path, m_items.lineNumber(), {}};
             return std::nullopt;
         }
         if (!item->wellFormed) {
-            m_failure = ReadFailure{ReadFault::NotANumber, m_path, m_items.lineNumber()};
+            m_failure = ReadFailure{ReadFault::NotANumber, m_path, m_items.lineNumber(), {}};
             return std::nullopt;
         }
         values[i] = item->value;

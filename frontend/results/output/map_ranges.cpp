@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "frontend/common/text/input_files.hpp"
 #include "frontend/common/text/item_reader.hpp"
 #include "frontend/results/output/kriged_output.hpp"
 
@@ -44,7 +45,10 @@ public:
 
 private:
     bool fail(ReadFault fault) {
-        m_failure = ReadFailure{fault, m_file, m_items.lineNumber()};
+        if (!m_items.fault().empty())
+            m_failure = ReadFailure{ReadFault::Unreadable, m_file, m_items.lineNumber(), m_items.fault()};
+        else
+            m_failure = ReadFailure{fault, m_file, m_items.lineNumber(), {}};
         return false;
     }
     ItemReader m_items;
@@ -64,6 +68,7 @@ bool olderThan(const std::filesystem::path& first, const std::filesystem::path& 
 }  // namespace
 
 ReadOutcome<SummaryRecord> readSummaryFile(const std::filesystem::path& file) {
+    if (const std::optional<std::string_view> what = notAFile(file)) return notAFileFailure(file, *what);
     std::ifstream in(file, std::ios::binary);
     if (!in) return cannotOpen(file);
     SummaryItems items(in, file);
@@ -98,7 +103,8 @@ ReadOutcome<FoundRanges> findRanges(const std::filesystem::path& directory, cons
     const std::filesystem::path krigedFile = directory / fileName;
     const std::filesystem::path summaryFile = directory / kSummaryFileName;
     std::error_code error;
-    if (std::filesystem::is_regular_file(summaryFile, error)) {
+    // Anything at the name is looked at: what is not a file is refused by name.
+    if (std::filesystem::exists(summaryFile, error)) {
         ReadOutcome<SummaryRecord> summary = readSummaryFile(summaryFile);
         if (const ReadFailure* failure = std::get_if<ReadFailure>(&summary)) return *failure;
         const SummaryRecord& record = std::get<SummaryRecord>(summary);

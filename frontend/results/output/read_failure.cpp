@@ -17,13 +17,18 @@ std::string ReadFailure::describe() const {
     case ReadFault::Unreadable:
         break;
     }
+    if (!reason.empty()) return "The file " + name + " cannot be read: " + reason + ".";
     return "The file " + name + " cannot be read" + at + ".";
 }
 
 ReadFailure cannotOpen(const std::filesystem::path& file) {
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
-    return {exists ? ReadFault::Unreadable : ReadFault::NoSuchFile, file, 0};
+    return {exists ? ReadFault::Unreadable : ReadFault::NoSuchFile, file, 0, {}};
+}
+
+ReadFailure notAFileFailure(const std::filesystem::path& file, std::string_view what) {
+    return {ReadFault::Unreadable, file, 0, std::string(what) + ", not a file"};
 }
 
 }  // namespace kestro::frontend

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace kestro::frontend {
@@ -21,6 +22,9 @@ struct ReadFailure {
     ReadFault fault = ReadFault::Unreadable;
     std::filesystem::path file;
     std::size_t line = 0;  // 0: the file as a whole
+    // Unreadable: why, when it is known ("a named pipe (FIFO), not a file",
+    // "line 3 is longer than 1048576 characters").
+    std::string reason;
 
     int number() const { return static_cast<int>(fault); }
     // One sentence naming the file and, where it helps, the line.
@@ -31,8 +35,12 @@ struct ReadFailure {
 template <class Value>
 using ReadOutcome = std::variant<Value, ReadFailure>;
 
-// The failure of a file that cannot be opened for reading: missing, a
-// folder, or not readable.
+// The failure of a file that cannot be opened for reading: missing, or not
+// readable.
 ReadFailure cannotOpen(const std::filesystem::path& file);
+
+// A file that is not to be opened at all: a named pipe, a folder, a device
+// (`what` says which).
+ReadFailure notAFileFailure(const std::filesystem::path& file, std::string_view what);
 
 }  // namespace kestro::frontend

@@ -14,9 +14,11 @@ namespace kestro::workbench {
 
 class ExchangeReader {
 public:
+    // Opens `path` only when it is a file: a named pipe there would hold the
+    // window until someone writes to it.
     explicit ExchangeReader(const std::filesystem::path& path);
 
-    bool isOpen() const { return m_reader.isOpen(); }
+    bool isOpen() const { return m_reader && m_reader->isOpen(); }
     // The first fault met; empty while every read succeeded.
     const std::string& error() const { return m_error; }
 
@@ -27,13 +29,13 @@ public:
     // Records a fault of the values read rather than of their form.
     void fail(const std::string& problem);
     // 1-based number of the last line read.
-    long line() const { return m_reader.lineNumber(); }
+    long line() const { return m_reader ? m_reader->lineNumber() : 0; }
 
 private:
     bool check(numeric::ReadStatus status, const char* expected);
 
     std::filesystem::path m_path;
-    numeric::FreeFormatReader m_reader;
+    std::optional<numeric::FreeFormatReader> m_reader;
     std::string m_error;
 };
 

@@ -39,7 +39,8 @@ bool FitModule::loadFitted() {
     if (m_shared.modelNumber < 1) return false;
     const std::filesystem::path file = m_host.programFolder() / kFittedFileName;
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
+    // Whatever else stands there is refused by name when it is read.
+    if (!std::filesystem::exists(file, ignored)) {
         m_host.message("There are no fitted models yet (no file " + file.string() +
                        "); press \"Calculate Variogram\" first");
         return false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "frontend/common/text/input_files.hpp"
 #include "frontend/common/text/item_reader.hpp"
 
 namespace kestro::workbench {
@@ -15,6 +16,7 @@ constexpr int kNoError = 0;
 constexpr int kIllegalFunctionCall = 5;
 constexpr int kFileNotFound = 53;
 constexpr int kReadPastEnd = 62;
+constexpr int kFileAccessError = 75;
 
 enum class RecordRead { Complete, FileEnded, EndedInside };
 
@@ -32,22 +34,39 @@ RecordRead nextRecord(frontend::ItemReader& reader, std::size_t count, std::vect
 
 std::size_t columnIndex(double column) { return static_cast<std::size_t>(std::nearbyint(column)) - 1; }
 
-// The records of the file, or the error number of the first fault.
+// The error number of a fault and, where the number alone would not say
+// it, the fault in words.
+struct DataFault {
+    int error = kNoError;
+    std::string detail;
+};
+
+// A line the reader could not take (too long, or a failed read) ends the
+// file for it; that is a fault of its own, not the end of the data.
+DataFault lineFault(const frontend::ItemReader& reader, const std::filesystem::path& file) {
+    if (reader.fault().empty()) return {};
+    return {kFileAccessError, frontend::dataFileFaultText(file.string(), reader.fault())};
+}
+
+// The records of the file, or the first fault.
 struct RecordCount {
     std::int32_t count = 0;
-    int error = kNoError;
+    DataFault fault;
 };
 
 RecordCount countRecords(const std::filesystem::path& file, std::size_t columns) {
+    if (const std::optional<std::string_view> what = frontend::notAFile(file))
+        return {0, {kFileAccessError, frontend::dataFileNotAFileText(file.string(), *what)}};
     RecordCount result;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {0, kFileNotFound};
+    if (!in) return {0, {kFileNotFound, {}}};
     frontend::ItemReader reader(in);
     std::vector<double> record;
     for (;;) {
         const RecordRead read = nextRecord(reader, columns, record);
+        if (const DataFault fault = lineFault(reader, file); fault.error != kNoError) return {result.count, fault};
         if (read == RecordRead::FileEnded) return result;
-        if (read == RecordRead::EndedInside) return {result.count, kReadPastEnd};
+        if (read == RecordRead::EndedInside) return {result.count, {kReadPastEnd, {}}};
         ++result.count;
     }
 }
@@ -59,9 +78,9 @@ struct ReadPlan {
     std::vector<std::int32_t> index;  // filled when thinning
 };
 
-// The reading pass; 0 or the error number of the first fault.
-int readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointStore& store,
-               const VarioDataCallbacks& callbacks) {
+// The reading pass; no fault, or the first one.
+DataFault readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointStore& store,
+                     const VarioDataCallbacks& callbacks) {
     const bool thin = !plan.index.empty();
     const auto size = static_cast<std::size_t>(thin ? kThinnedStoreSize : plan.count);
     store.loaded = false;
@@ -70,18 +89,21 @@ int readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointSto
     store.y.assign(size, 0.0);
     store.z.assign(size, 0.0f);
     std::ifstream in(file, std::ios::binary);
-    if (!in) return kFileNotFound;
+    if (!in) return {kFileNotFound, {}};
     frontend::ItemReader reader(in);
     std::vector<double> record;
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < plan.count; ++i) {
         callbacks.progress(i + 1);
-        if (nextRecord(reader, plan.recordLength, record) != RecordRead::Complete) return kReadPastEnd;
+        if (nextRecord(reader, plan.recordLength, record) != RecordRead::Complete) {
+            if (DataFault fault = lineFault(reader, file); fault.error != kNoError) return fault;
+            return {kReadPastEnd, {}};
+        }
         if (thin && !(plan.index[static_cast<std::size_t>(i)] <= kThinnedPointCount && kept < kThinnedPointCount))
             continue;
         double value = record[plan.z];
         if (plan.logTransform) {
-            if (!(value > 0.0)) return kIllegalFunctionCall;
+            if (!(value > 0.0)) return {kIllegalFunctionCall, {}};
             value = std::log(value);
         }
         const auto k = static_cast<std::size_t>(kept);
@@ -90,7 +112,7 @@ int readPoints(const std::filesystem::path& file, const ReadPlan& plan, PointSto
         store.z[k] = static_cast<float>(value);
         store.count = ++kept;
     }
-    return kNoError;
+    return {};
 }
 
 }  // namespace
@@ -125,15 +147,17 @@ int readVariogramData(const std::filesystem::path& file, const VarioDataColumns&
     plan.z = columnIndex(columns.valueColumn);
     plan.logTransform = columns.logTransform;
 
-    const auto fail = [&](int errorNumber) {
-        const std::string text = "Bad File, Error # " + std::to_string(errorNumber);
+    // The status line takes the error number; the message box also the
+    // fault in words, when there are any.
+    const auto fail = [&](const DataFault& fault) {
+        const std::string text = "Bad File, Error # " + std::to_string(fault.error);
         callbacks.warning(text);
-        callbacks.message(text);
+        callbacks.message(fault.detail.empty() ? text : text + '\n' + fault.detail);
         callbacks.progress(0);
         return 1;
     };
     const RecordCount counted = countRecords(file, plan.recordLength);
-    if (counted.error != kNoError) return fail(counted.error);
+    if (counted.fault.error != kNoError) return fail(counted.fault);
     plan.count = counted.count;
     callbacks.progressMaximum(plan.count);
     callbacks.warning("Reading Data");
@@ -145,7 +169,7 @@ int readVariogramData(const std::filesystem::path& file, const VarioDataColumns&
         for (std::int32_t i = 0; i < plan.count; ++i) plan.index[static_cast<std::size_t>(i)] = i + 1;
         shuffleIndex(plan.index, plan.count, callbacks.uniform);
     }
-    if (const int error = readPoints(file, plan, store, callbacks); error != kNoError) return fail(error);
+    if (const DataFault fault = readPoints(file, plan, store, callbacks); fault.error != kNoError) return fail(fault);
     callbacks.progress(0);
     callbacks.warning("Data Read");
     if (plan.logTransform) callbacks.warning("Log transform data");

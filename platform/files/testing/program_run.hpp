@@ -1,8 +1,9 @@
 #pragma once
 // One of the built programs run in a folder for a test, as a user would
-// start it (no shell, standard input empty): its exit code or the signal
-// that ended it, what it printed, whether it ended within a time limit, and
-// the most memory it held. A test may limit the size of the files it writes,
+// start it (no shell, standard input empty unless the test names a file for
+// it): its exit code or the signal that ended it, what it printed, whether it
+// ended within a time limit, and the most memory it held. A test may limit
+// its address space and the size of the files it writes,
 // ignore SIGXFSZ (so a write past the limit fails as on a full disk), run it
 // as the unprivileged user nobody, and send it a signal once the run is
 // where the test wants it.
@@ -44,7 +45,9 @@ struct ProgramOptions {
     std::vector<std::string> environment{};  // NAME=value added to ours
     // Standard error into `output` too, interleaved as a terminal shows them.
     bool errorsInOutput = false;
+    std::string standardInput = "/dev/null";
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
+    long addressSpaceLimit = -1;           // bytes, RLIMIT_AS; -1: none (sanitizers need far more)
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
     bool asNobody = false;                 // as the user nobody when we are root
     // Sent once `signalWhen` says the run is where the test wants it.
@@ -95,7 +98,7 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     ProgramEnd end;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int input = ::open("/dev/null", O_RDONLY);
+        const int input = ::open(options.standardInput.c_str(), O_RDONLY);
         if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
         ::dup2(outputPipe[1], STDOUT_FILENO);
@@ -108,6 +111,11 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         if (options.fileSizeLimit >= 0) {
             const rlimit size{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (options.addressSpaceLimit >= 0) {
+            const rlimit space{static_cast<rlim_t>(options.addressSpaceLimit),
+                               static_cast<rlim_t>(options.addressSpaceLimit)};
+            ::setrlimit(RLIMIT_AS, &space);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
         if (options.asNobody && ::geteuid() == 0) {

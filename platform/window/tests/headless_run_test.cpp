@@ -116,6 +116,22 @@ TEST(HeadlessRun, OkBoxPrintsWithoutReadingAndTypedValuesComeFromInput) {
     EXPECT_EQ(run.output, "KESTRO: Error in Data file \n");
 }
 
+// Input without line ends (/dev/zero, a binary file) is read no further than
+// the readers' line limit: it ends the input once, said on the output, and
+// every later question takes its default without reading.
+TEST(HeadlessRun, ALineLongerThanTheLimitEndsTheInput) {
+    const std::string tooLong(1024 * 1024 + 1, 'y');
+    const ChildRun run = runInChild("control.txt\n" + tooLong + "\ny\n", [](Session& session) {
+        const auto value = session.readValue();
+        const auto cut = session.readValue();
+        const Answer answer = session.messageBox("Go on?", "KESTRO", Icon::Question, Buttons::YesNo);
+        return value == std::string("control.txt") && !cut && answer == Answer::No ? 0 : 1;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "Standard input: line 2 is longer than 1048576 characters; taken as the end of input\n"
+                          "KESTRO: Go on? (y/n)\n");
+}
+
 TEST(HeadlessRun, EndOfProgramQuestionAndExitCode) {
     const struct {
         bool ask;

@@ -2,6 +2,8 @@
 // scale, the vertices with their closing-vertex rule and limit, and the
 // boundary file's bytes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "frontend/boundary/data/boundary_vertices.hpp"
 #include "frontend/boundary/data/data_points.hpp"
 #include "frontend/boundary/data/plot_scale.hpp"
+#include "platform/files/testing/program_run.hpp"
 
 using namespace kestro::frontend;
 
@@ -78,11 +81,40 @@ TEST(XyData, ProgressCountsThePointsStored) {
 }
 
 TEST(XyData, TheExampleFile) {
-    const auto points = readXyFile(std::filesystem::path(KESTRO_SOURCE_DIR) / "examples" / "soil_carbon.txt", {3, 1, 2});
-    ASSERT_TRUE(points);
-    EXPECT_TRUE(points->header);
-    EXPECT_EQ(points->size(), 400u);
-    EXPECT_FALSE(readXyFile("/no such folder/data.txt", {3, 1, 2}));
+    const XyFileRead read =
+        readXyFile(std::filesystem::path(KESTRO_SOURCE_DIR) / "examples" / "soil_carbon.txt", {3, 1, 2});
+    ASSERT_EQ(read.failure, "");
+    EXPECT_TRUE(read.points.header);
+    EXPECT_EQ(read.points.size(), 400u);
+    EXPECT_EQ(readXyFile("/no such folder/data.txt", {3, 1, 2}).failure, "File : /no such folder/data.txt not found");
+}
+
+// The digitiser holds the points it draws, never the file's text: a data
+// file of 50 MB read in a process of its own stays below the size of the
+// text, where holding the text (even once) would pass it.
+TEST(XyData, AFileIsReadWithoutHoldingItsText) {
+    if (!kestro::files::testing::kMemoryIsMeasured) GTEST_SKIP() << "the sanitizers' shadow memory hides it";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kestro_xy_data_" + std::to_string(::getpid()) + ".txt");
+    // 36-byte records, 50 MB: 1.4 million points of 16 bytes, 22 MB.
+    constexpr std::size_t kRecords = 1400000;
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (std::size_t i = 0; i < kRecords; ++i) out << "123456.78912 654321.12345 12.345678\n";
+    }
+    const double textMegabytes = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const XyFileRead read = readXyFile(file, {3, 1, 2});
+        ::_exit(read.failure.empty() && read.points.size() == kRecords ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(static_cast<double>(usage.ru_maxrss) / 1e3, textMegabytes) << textMegabytes << " MB of text";
 }
 
 TEST(PlotScaleTest, SquareAboutTheCentreWithATwelfthMargin) {

@@ -78,9 +78,19 @@ TEST(ColumnCount, FailuresAndTheirMessages) {
     EXPECT_EQ(scanFailureMessage(missing, "/no such folder/soil data.txt"),
               "File : /no such folder/soil data.txt not found");
 
+    // What is not a file is never opened; the message names it after the
+    // error number.
     const ColumnScan folder = scanDataFile(std::filesystem::temp_directory_path());
-    EXPECT_EQ(folder.status, ScanStatus::Unreadable);
-    EXPECT_EQ(scanFailureMessage(folder, "x"), "Bad File, Error occured # 75");
+    EXPECT_EQ(folder.status, ScanStatus::NotAFile);
+    EXPECT_EQ(scanFailureMessage(folder, "x"),
+              "Bad File, Error occured # 75\nThe data file x is a folder, not a file; choose the data file itself.");
+
+    // A line past the programs' limit stops the scan and is named.
+    const ColumnScan longLine = scanText("h\n1 2 3\n" + std::string(1024 * 1024 + 1, '4') + "\n1 2 3\n");
+    EXPECT_EQ(longLine.status, ScanStatus::Unreadable);
+    EXPECT_EQ(scanFailureMessage(longLine, "x"),
+              "Bad File, Error occured # 75\nError reading the data file x: line 3 is longer than 1048576 "
+              "characters.");
 }
 
 TEST(ColumnCount, AFileIsReadAndNothingIsWrittenBesideIt) {

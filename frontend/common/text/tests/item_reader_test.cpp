@@ -78,6 +78,29 @@ TEST(ItemReader, CheckedNumbersSayWhetherTheItemWasANumber) {
     EXPECT_FALSE(reader.checkedNumber());
 }
 
+// A text without line ends (a binary file, a device that never ends) stops
+// the reading at the programs' limit, naming the line, and nothing after it
+// is read; a line just at the limit is an ordinary line.
+TEST(ItemReader, ALineLongerThanTheLimitEndsTheItems) {
+    const std::string atLimit(1024 * 1024, '5');
+    std::istringstream in("1 2\n" + atLimit + "\n3\n" + atLimit + "6\n7\n");
+    ItemReader reader(in);
+    EXPECT_EQ(reader.record(2), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(reader.number());  // the line at the limit
+    EXPECT_EQ(reader.number(), 3);
+    EXPECT_TRUE(reader.fault().empty());
+    EXPECT_FALSE(reader.number());
+    EXPECT_FALSE(reader.number());  // 7 stays unread
+    EXPECT_EQ(reader.fault(), "line 4 is longer than 1048576 characters");
+
+    // A header line passed over is held to the limit too.
+    std::istringstream header(atLimit + "0\n1 2\n");
+    ItemReader afterHeader(header);
+    afterHeader.skipLine();
+    EXPECT_FALSE(afterHeader.number());
+    EXPECT_EQ(afterHeader.fault(), "line 1 is longer than 1048576 characters");
+}
+
 TEST(ItemReader, SkippingALineDropsWhatIsLeftOfIt) {
     std::istringstream in("1 2 3\n4\n");
     ItemReader reader(in);

@@ -3,12 +3,14 @@
 // first fault of a bad one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "frontend/common/text/line_file.hpp"
 #include "frontend/workbench/exchange/variofitted_file.hpp"
 #include "frontend/workbench/exchange/variogen_file.hpp"
 #include "frontend/workbench/exchange/variogram_file.hpp"
+#include "platform/files/testing/non_regular_files.hpp"
 #include "platform/files/testing/temp_folder.hpp"
 
 namespace {
@@ -75,6 +77,8 @@ TEST(VariogramFile, AnEmptyTableAndEachFaultGetTheirMessage) {
         {"too many classes", " 1001\n" + rows, "line 1: 1001 lag classes, more than the 1000"},
         {"damaged class", " 2\n" + rows + " 1 1 1 5\n 2 1 NaN 5\n", "line 5: expected a lag class"},
         {"short table", " 3\n" + rows + " 1 1 1 5\n 2 1 1 5\n", "line 6: the file ends before a lag class"},
+        {"a line past the limit", " 2\n" + std::string(1024 * 1024 + 1, '1') + "\n",
+         "line 2 is longer than 1048576 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +91,32 @@ TEST(VariogramFile, AnEmptyTableAndEachFaultGetTheirMessage) {
             EXPECT_NE(read.error.find(folder.file("variogram").string()), std::string::npos) << read.error;
             EXPECT_NE(read.error.find("press \"Calculate Variogram\" again"), std::string::npos);
         }
+    }
+}
+
+// What stands at the name is looked at first: a named pipe would hold the
+// window until someone wrote to it.
+TEST(ExchangeFiles, WhatIsNotAFileIsRefusedByNameUnopened) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::filesystem::path&)> read;  // the error
+    };
+    const Case readers[] = {
+        {"variogram", [](const std::filesystem::path& path) { return readVariogram(path).error; }},
+        {"variofitted", [](const std::filesystem::path& path) { return readFittedBlock(path, 1).error; }},
+    };
+    for (const Case& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        TempFolder folder;
+        const std::filesystem::path pipe = folder.file(reader.name);
+        const kestro::files::testing::FifoReleasedAfter guard(pipe);
+        ASSERT_TRUE(guard.made());
+        const std::string again = "; press \"Calculate Variogram\" again";
+        EXPECT_EQ(reader.read(pipe),
+                  "Error reading file " + pipe.string() + ": it is a named pipe (FIFO), not a file" + again);
+        EXPECT_FALSE(guard.released()) << "the reader waited on the named pipe";
+        EXPECT_EQ(reader.read(folder.path()),
+                  "Error reading file " + folder.path().string() + ": it is a folder, not a file" + again);
     }
 }
 
