@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(StandardInput, InputWithoutLineEndsEndsEveryProgramSoonInLittleMemory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path program = std::filesystem::path(KESTRO_BIN_DIR) / c.program;
-        if (!std::filesystem::exists(program)) continue;  // a build without windows has no such program
+        if (!kestro::files::testing::builtProgramPresent(program)) continue;
         ProgramOptions options;
         options.arguments = c.arguments;
         options.environment = {"KESTRO_HEADLESS=1"};
