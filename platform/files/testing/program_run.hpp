@@ -3,7 +3,8 @@
 // start it (no shell, standard input empty): its exit code or the signal
 // that ended it, what it printed, whether it ended within a time limit, and
 // the most memory it held. A test may limit the size of the files it writes,
-// ignore SIGXFSZ (so a write past the limit fails as on a full disk), run it
+// ignore SIGXFSZ (so a write past the limit fails as on a full disk), limit
+// the files it may hold open, start it with standard streams closed, run it
 // as the unprivileged user nobody, and send it a signal once the run is
 // where the test wants it.
 #include <fcntl.h>
@@ -46,6 +47,8 @@ struct ProgramOptions {
     bool errorsInOutput = false;
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
+    long openFileLimit = -1;               // RLIMIT_NOFILE; -1: ours
+    std::vector<int> closedStreams{};      // of 0, 1, 2: closed when it starts (`prog >&-`)
     bool asNobody = false;                 // as the user nobody when we are root
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
@@ -101,6 +104,9 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         ::dup2(outputPipe[1], STDOUT_FILENO);
         ::dup2(options.errorsInOutput ? outputPipe[1] : errorPipe[1], STDERR_FILENO);
         for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
+        // Nothing of ours (nor of whoever started the tests) stays open in it,
+        // so a limit of open files means the same in every run.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
         const rlimit noCore{0, 0};
@@ -110,6 +116,11 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+        if (options.openFileLimit >= 0) {
+            const rlimit files{static_cast<rlim_t>(options.openFileLimit), static_cast<rlim_t>(options.openFileLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        }
+        for (const int stream : options.closedStreams) ::close(stream);
         if (options.asNobody && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         }
