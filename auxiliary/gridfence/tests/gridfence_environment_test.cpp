@@ -87,31 +87,20 @@ TEST_F(GridfenceEnvironment, AGridFileThatCannotBeCreatedIsNamedWithTheSystemsRe
 TEST_F(GridfenceEnvironment, AnotherUsersLinkAtTheGridFileInASharedFolderIsRefused) {
     if (!kestro::files::testing::isSuperuser())
         GTEST_SKIP() << "a link of another user can only be made by the superuser";
-    using kestro::files::testing::kNobody;
-    const uid_t user = ::geteuid();
+    using kestro::files::testing::LinkSetting;
     struct Case {
-        uid_t linkOwner;
-        uid_t folderOwner;
-        fs::perms folderMode;
+        LinkSetting setting;
         bool followed;
     };
-    constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;
-    const Case cases[] = {
-        {kNobody, user, kShared, false},
-        {user, user, kShared, true},
-        {kNobody, kNobody, kShared, true},
-        {kNobody, user, fs::perms::all, true},
-    };
+    std::vector<Case> cases = {{kestro::files::testing::foreignLinkSetting(), false}};
+    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings()) cases.push_back({setting, true});
     const fs::path victim = folder.file("victim/precious.txt");
     fs::create_directory(victim.parent_path());
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.linkOwner) + " in a folder of " + std::to_string(c.folderOwner) +
-                     (c.followed ? ", followed" : ", refused"));
+        SCOPED_TRACE(kestro::files::testing::linkSettingText(c.setting));
         fs::remove(folder.file("grid.txt"));
         folder.write("victim/precious.txt", "precious\n");
-        ASSERT_TRUE(kestro::files::testing::makeSharedFolder(folder.path(), c.folderOwner));
-        fs::permissions(folder.path(), c.folderMode);
-        ASSERT_TRUE(kestro::files::testing::makeLinkOwnedBy(victim, folder.file("grid.txt"), c.linkOwner));
+        ASSERT_TRUE(kestro::files::testing::plantLink(victim, folder.file("grid.txt"), c.setting));
         const ProgramEnd end = run();
         EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file("grid.txt")));
         if (c.followed) {

@@ -160,7 +160,8 @@ int runPairstat(ui::Session& session) {
     outputs.fitted.open(kFittedFile);
     if (!outputs.fitted.isOpen()) return failWriting(createProblem(kFittedFile, outputs.fitted));
     numeric::FreeFormatReader data(request.dataFile);
-    if (!data.isOpen()) return failWriting("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
+    if (!data.isOpen())
+        return failWriting("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
     writeText(window, "Reading data ...");
     const RecordCount count = countRecords(data, request);
     if (numeric::isReadFault(count.end)) {

@@ -82,33 +82,24 @@ TEST_F(PairstatEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
 TEST_F(PairstatEnvironment, OtherUsersLinksAtItsOutputsInASharedFolderAreRefused) {
     if (!kestro::files::testing::isSuperuser())
         GTEST_SKIP() << "a link of another user can only be made by the superuser";
-    using kestro::files::testing::kNobody;
-    const uid_t user = ::geteuid();
+    using kestro::files::testing::LinkSetting;
     struct Case {
         const char* name;
-        uid_t linkOwner;
-        uid_t folderOwner;
-        fs::perms folderMode;
+        LinkSetting setting;
         bool followed;
     };
-    constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;
-    const Case cases[] = {
-        {"variogram", kNobody, user, kShared, false},
-        {"variofitted", kNobody, user, kShared, false},
-        {"variogram", user, user, kShared, true},
-        {"variogram", kNobody, kNobody, kShared, true},
-        {"variofitted", kNobody, user, fs::perms::all, true},
-    };
+    std::vector<Case> cases = {{"variogram", kestro::files::testing::foreignLinkSetting(), false},
+                               {"variofitted", kestro::files::testing::foreignLinkSetting(), false}};
+    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings())
+        cases.push_back({"variogram", setting, true});
     const fs::path victim = folder.file("victim/precious.txt");
     fs::create_directory(victim.parent_path());
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.followed ? " followed" : " refused"));
+        SCOPED_TRACE(std::string(c.name) + ", " + kestro::files::testing::linkSettingText(c.setting));
         fs::remove(folder.file("variogram"));
         fs::remove(folder.file("variofitted"));
         folder.write("victim/precious.txt", "precious\n");
-        ASSERT_TRUE(kestro::files::testing::makeSharedFolder(folder.path(), c.folderOwner));
-        fs::permissions(folder.path(), c.folderMode);
-        ASSERT_TRUE(kestro::files::testing::makeLinkOwnedBy(victim, folder.file(c.name), c.linkOwner));
+        ASSERT_TRUE(kestro::files::testing::plantLink(victim, folder.file(c.name), c.setting));
         const ProgramEnd end = run();
         EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file(c.name)));
         if (c.followed) {

@@ -116,43 +116,35 @@ TEST_F(EngineEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
 TEST_F(EngineEnvironment, OtherUsersLinksAtOutputNamesInASharedFolderAreRefused) {
     if (!kestro::files::testing::isSuperuser())
         GTEST_SKIP() << "a link of another user can only be made by the superuser";
-    using kestro::files::testing::kNobody;
-    const uid_t user = ::geteuid();
+    using kestro::files::testing::LinkSetting;
     struct Case {
         const char* name;  // the output name the link stands at
-        uid_t linkOwner;
-        uid_t folderOwner;
-        fs::perms folderMode;
+        LinkSetting setting;
         std::string message;  // after "KestroEngine: ERROR - "; empty: the link is followed
     };
-    const std::string foreign = ", which is another user's symbolic link in a shared folder (sticky, writable by all), "
-                                "not a file; ";
-    constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;
-    const Case cases[] = {
-        {"kriged.txt", kNobody, user, kShared, "OUTFIL names kriged.txt" + foreign + "choose another kriged output file name"},
-        {"report.txt", kNobody, user, kShared, "REPFIL names report.txt" + foreign + "choose another report file name"},
-        {"parameter.txt", kNobody, user, kShared,
-         "PARFIL names parameter.txt" + foreign + "choose another parameter file name"},
-        {"out.kov", kNobody, user, kShared,
+    const LinkSetting foreign = kestro::files::testing::foreignLinkSetting();
+    const std::string which = ", which is another user's symbolic link in a shared folder (sticky, writable by all), "
+                              "not a file; ";
+    std::vector<Case> cases = {
+        {"kriged.txt", foreign, "OUTFIL names kriged.txt" + which + "choose another kriged output file name"},
+        {"report.txt", foreign, "REPFIL names report.txt" + which + "choose another report file name"},
+        {"parameter.txt", foreign, "PARFIL names parameter.txt" + which + "choose another parameter file name"},
+        {"out.kov", foreign,
          "out.kov in the output directory is another user's symbolic link in a shared folder (sticky, writable by "
          "all), not a file; remove it or choose another OUTDIR"},
-        {"plots.png", kNobody, user, kShared,
-         "KESTRO_PLOT_PNG names plots.png" + foreign + "choose another plot picture name"},
-        // Where the kernel's rule follows a link, the run does too.
-        {"kriged.txt", user, user, kShared, ""},
-        {"kriged.txt", kNobody, kNobody, kShared, ""},
-        {"kriged.txt", kNobody, user, fs::perms::all, ""},
+        {"plots.png", foreign, "KESTRO_PLOT_PNG names plots.png" + which + "choose another plot picture name"},
     };
+    // Where the kernel's rule follows a link, the run does too.
+    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings())
+        cases.push_back({"kriged.txt", setting, ""});
     const fs::path victim = folder.file("victim/precious.txt");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.message.empty() ? " followed" : " refused"));
+        SCOPED_TRACE(std::string(c.name) + ", " + kestro::files::testing::linkSettingText(c.setting));
         for (const auto& entry : fs::directory_iterator(folder.path()))
             if (entry.path().filename() != "data.txt") fs::remove_all(entry.path());
         fs::create_directory(victim.parent_path());
         writeFile(victim, "precious\n");
-        ASSERT_TRUE(kestro::files::testing::makeSharedFolder(folder.path(), c.folderOwner));
-        fs::permissions(folder.path(), c.folderMode);
-        ASSERT_TRUE(kestro::files::testing::makeLinkOwnedBy(victim, folder.file(c.name), c.linkOwner));
+        ASSERT_TRUE(kestro::files::testing::plantLink(victim, folder.file(c.name), c.setting));
         const ProgramEnd end = runWithPicture("plots.png");
         EXPECT_FALSE(end.timedOut);
         EXPECT_TRUE(kestro::files::testing::isSymlink(folder.file(c.name)));

@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/files/testing/non_regular_files.hpp"
 #include "platform/files/testing/temp_folder.hpp"
@@ -47,11 +47,11 @@ TEST(ProgramStreams, ClosedStandardStreamsLeadToTheNullDeviceWhileItRuns) {
     }
     ASSERT_GT(child, 0);
     // Looked at once the splash has been saved: the program is well under way.
-    std::array<std::string, 3> targets;
+    std::vector<std::string> targets;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(folder.file("About.png")) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    for (int stream = 0; stream < 3; ++stream) targets[static_cast<std::size_t>(stream)] = descriptorTarget(child, stream);
+    for (int stream = 0; stream < 3; ++stream) targets.push_back(descriptorTarget(child, stream));
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) ::kill(child, SIGKILL);

@@ -12,7 +12,6 @@
 #include "platform/files/replacing_file.hpp"
 #include "platform/files/testing/current_temp_folder.hpp"
 #include "platform/files/testing/non_regular_files.hpp"
-#include "platform/files/testing/program_run.hpp"
 #include "platform/files/testing/shared_folder.hpp"
 
 namespace kestro::files {
@@ -23,40 +22,24 @@ using SharedFolderLinks = testing::FilesFolder;
 using testing::fileBytes;
 
 TEST_F(SharedFolderLinks, FollowedOnlyWhereTheProtectedSymlinksRuleAllows) {
-    const uid_t user = ::geteuid();
-    const uid_t other = testing::kNobody;
+    if (!testing::isSuperuser()) GTEST_SKIP() << "handing a link to another user needs the superuser";
     struct Case {
-        const char* name;
-        uid_t folderOwner;
-        fs::perms folderMode;  // with the sticky bit as fs::perms::sticky_bit
-        uid_t linkOwner;
+        testing::LinkSetting setting;
         bool followed;
     };
-    constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;
-    const Case cases[] = {
-        {"the user's own link in a shared folder", user, kShared, user, true},
-        {"another user's link in a shared folder", user, kShared, other, false},
-        {"the shared folder's owner's link", other, kShared, other, true},
-        {"another user's link in a folder without the sticky bit", user, fs::perms::all, other, true},
-        {"another user's link in a sticky folder only its owner writes",
-         user, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec | fs::perms::sticky_bit,
-         other, true},
-    };
+    std::vector<Case> cases = {{testing::foreignLinkSetting(), false},
+                               // Sticky, but only its owner may write there.
+                               {{testing::kNobody, ::geteuid(),
+                                 fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                     fs::perms::sticky_bit},
+                                true}};
+    for (const testing::LinkSetting& setting : testing::followedLinkSettings()) cases.push_back({setting, true});
     write("target.txt", "earlier\n");
-    std::vector<std::string> skipped;
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if ((c.folderOwner != user || c.linkOwner != user) && !testing::isSuperuser()) {
-            skipped.push_back(c.name);
-            continue;
-        }
-        const fs::path folder = path() / ("folder" + std::to_string(++number));
-        ASSERT_TRUE(testing::makeSharedFolder(folder, c.folderOwner));
-        fs::permissions(folder, c.folderMode);
-        const fs::path link = folder / "kriged.txt";
-        ASSERT_TRUE(testing::makeLinkOwnedBy(path() / "target.txt", link, c.linkOwner));
-
+        const fs::path link = path() / ("folder" + std::to_string(++number)) / "kriged.txt";
+        SCOPED_TRACE(testing::linkSettingText(c.setting));
+        ASSERT_TRUE(testing::plantLink(path() / "target.txt", link, c.setting));
         const OutputTarget target = inspectOutputTarget(link);
         EXPECT_EQ(target.kind, c.followed ? TargetKind::RegularFile : TargetKind::ForeignLink);
         EXPECT_EQ(target.path, c.followed ? path() / "target.txt" : link);
@@ -70,7 +53,6 @@ TEST_F(SharedFolderLinks, FollowedOnlyWhereTheProtectedSymlinksRuleAllows) {
         EXPECT_TRUE(testing::isSymlink(link));
         write("target.txt", "earlier\n");
     }
-    if (!skipped.empty()) GTEST_SKIP() << skipped.size() << " cases need the superuser to hand a link to another user";
 }
 
 // Every link on the way counts: the user's own link that leads to another
@@ -78,8 +60,7 @@ TEST_F(SharedFolderLinks, FollowedOnlyWhereTheProtectedSymlinksRuleAllows) {
 TEST_F(SharedFolderLinks, AnotherUsersLinkFurtherOnTheWayIsRefusedToo) {
     if (!testing::isSuperuser()) GTEST_SKIP() << "handing a link to another user needs the superuser";
     write("target.txt", "earlier\n");
-    ASSERT_TRUE(testing::makeSharedFolder(path() / "shared"));
-    ASSERT_TRUE(testing::makeLinkOwnedBy(path() / "target.txt", path() / "shared/planted", testing::kNobody));
+    ASSERT_TRUE(testing::plantLink(path() / "target.txt", path() / "shared/planted", testing::foreignLinkSetting()));
     fs::create_symlink("shared/planted", "report.txt");
     const OutputTarget target = inspectOutputTarget("report.txt");
     EXPECT_EQ(target.kind, TargetKind::ForeignLink);
