@@ -57,6 +57,8 @@ TEST_F(PairstatEnvironment, ClosedStandardStreamsLeaveTheOutputsAsARunWithThemOp
 // A limit that leaves room for some of the files but not all (the program
 // itself needs three descriptors more than the standard streams to start).
 TEST_F(PairstatEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
+    if (!kestro::files::testing::kOpenFileLimitsHold)
+        GTEST_SKIP() << "the sanitizers open descriptors of their own, so the limits mean other things here";
     ASSERT_EQ(run().exitCode, 0);
     const auto earlier = kestro::files::testing::regularFilesBelow(folder.path());
     struct Case {

@@ -88,6 +88,8 @@ TEST_F(EngineEnvironment, ClosedStandardStreamsLeaveEveryFileAsARunWithThemOpen)
 // the run stops naming the file it could not open and the system's reason,
 // and the earlier results stay.
 TEST_F(EngineEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
+    if (!kestro::files::testing::kOpenFileLimitsHold)
+        GTEST_SKIP() << "the sanitizers open descriptors of their own, so the limits mean other things here";
     ASSERT_EQ(runEngine({}).exitCode, 0);
     const auto earlier = kestro::files::testing::regularFilesBelow(folder.path());
     struct Case {

@@ -31,11 +31,14 @@ namespace kestro::files::testing {
 inline constexpr uid_t kNobody = 65534;
 
 // Sanitizers hold shadow memory of their own, so a program's memory is only
-// measured in an ordinary build.
+// measured in an ordinary build; and their checks open descriptors of their
+// own (a pipe to probe memory), so a limit of open files holds only there too.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kMemoryIsMeasured = false;
+inline constexpr bool kOpenFileLimitsHold = false;
 #else
 inline constexpr bool kMemoryIsMeasured = true;
+inline constexpr bool kOpenFileLimitsHold = true;
 #endif
 
 // Every member has a default, so a call may name only what it sets:
