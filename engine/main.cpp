@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/core/run/run_engine.hpp"
+#include "platform/files/standard_streams.hpp"
 #include "platform/window/run_program.hpp"
 
 int main(int argc, char** argv) {
+    kestro::files::openClosedStandardStreams();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return kestro::window::runProgram(argc, argv, "KestroEngine", [&arguments](kestro::ui::Session& session) {

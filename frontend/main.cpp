@@ -9,8 +9,10 @@
 #include "frontend/program/register_windows.hpp"
 #include "frontend/program/screenshot_mode.hpp"
 #include "frontend/state/forms/program_state.hpp"
+#include "platform/files/standard_streams.hpp"
 
 int main(int argc, char** argv) {
+    kestro::files::openClosedStandardStreams();
     using namespace kestro::frontend;
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "auxiliary/gridfence/lib/gridfence_run.hpp"
+#include "platform/files/standard_streams.hpp"
 #include "platform/numeric/bounded_line.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ void pause() {
 }  // namespace
 
 int main() {
+    kestro::files::openClosedStandardStreams();
     StandardConsole console;
     const kestro::gridfence::RunStatus status = kestro::gridfence::runGridfence(".", console);
     console.endProgress();

@@ -23,6 +23,21 @@ TargetKind kindOf(mode_t mode) {
     return TargetKind::Socket;
 }
 
+// The kernel's protected-symlinks rule: in a sticky folder every user may
+// write (such as /tmp), anyone may plant a link under a name another user's
+// program is about to write. Such a link is followed only when it belongs to
+// the user or to the folder's owner, whatever the system's own setting.
+bool mayFollowLink(const std::filesystem::path& link, const struct stat& linkStatus) {
+    if (linkStatus.st_uid == ::geteuid()) return true;
+    const std::filesystem::path folder = link.has_parent_path() ? link.parent_path() : ".";
+    struct stat folderStatus {};
+    // Only a race gets here (the link was just looked at through the folder):
+    // the write then meets the same failure.
+    if (::stat(folder.c_str(), &folderStatus) != 0) return true;
+    const bool shared = (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & S_IWOTH) != 0;
+    return !shared || folderStatus.st_uid == linkStatus.st_uid;
+}
+
 }  // namespace
 
 OutputTarget inspectOutputTarget(const std::filesystem::path& name) {
@@ -33,6 +48,7 @@ OutputTarget inspectOutputTarget(const std::filesystem::path& name) {
         // left for the open to report.
         if (::lstat(current.c_str(), &status) != 0) return {TargetKind::Absent, current};
         if (!S_ISLNK(status.st_mode)) return {kindOf(status.st_mode), current};
+        if (!mayFollowLink(current, status)) return {TargetKind::ForeignLink, current};
         std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(current, error);
         if (error) return {TargetKind::Absent, current};
@@ -61,6 +77,7 @@ std::string_view targetKindText(TargetKind kind) {
     case TargetKind::Folder: return "a folder";
     case TargetKind::Socket: return "a socket";
     case TargetKind::LinkLoop: return "a loop of symbolic links";
+    case TargetKind::ForeignLink: return "another user's symbolic link in a shared folder (sticky, writable by all)";
     }
     return "an unknown kind of file";
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What stands at the name of a file a program is about to write, with
 // symbolic links followed: only a regular file (or nothing) may be replaced,
-// a character device is written in place, and nothing else is touched.
+// a character device is written in place, and nothing else is touched. A
+// link is followed only where the system's protected-symlinks rule would
+// follow it, so another user's link in a shared folder such as /tmp never
+// redirects a program's output.
 #include <filesystem>
 #include <string_view>
 
@@ -16,6 +19,7 @@ enum class TargetKind {
     Folder,
     Socket,
     LinkLoop,         // symbolic links that never reach a file
+    ForeignLink,      // another user's link in a sticky folder writable by all: not followed
 };
 
 struct OutputTarget {
@@ -25,7 +29,9 @@ struct OutputTarget {
 };
 
 // Follows the links of `name` (relative to the current directory) and tells
-// what is at the end.
+// what is at the end. A link in a sticky folder that every user may write is
+// followed only when it belongs to the effective user or to the folder's
+// owner; otherwise the result is ForeignLink, with the link's own path.
 OutputTarget inspectOutputTarget(const std::filesystem::path& name);
 
 // True for what a program may write: nothing, a regular file or a character

@@ -15,10 +15,15 @@ namespace {
 // Attempts at a free temporary name before giving up.
 constexpr int kTemporaryNameAttempts = 100;
 
+// errno tells why when nothing comes back.
 std::FILE* streamOver(int descriptor) {
     if (descriptor < 0) return nullptr;
     std::FILE* file = ::fdopen(descriptor, "w");
-    if (file == nullptr) ::close(descriptor);
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
     return file;
 }
 
@@ -36,6 +41,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspe
     if (m_target.kind == TargetKind::CharacterDevice) {
         // A device is never renamed over: it is written as it stands.
         m_file = streamOver(::open(m_target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (m_file == nullptr) m_errorNumber = errno;
     } else {
         openTemporary();
     }
@@ -43,7 +49,10 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspe
 }
 
 void ReplacingFile::openTemporary() {
-    if (!m_target.path.has_filename()) return;
+    if (!m_target.path.has_filename()) {
+        m_errorNumber = ENOENT;  // as the system says of an empty name
+        return;
+    }
     const std::filesystem::path folder = m_target.path.parent_path();
     const std::string stem =
         "." + m_target.path.filename().string() + ".part" + std::to_string(::getpid()) + "-";
@@ -61,11 +70,13 @@ void ReplacingFile::openTemporary() {
         const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
+            m_errorNumber = errno;
             return;
         }
         if (replacing) (void)::fchmod(descriptor, existing.st_mode & 07777);
         m_file = streamOver(descriptor);
         if (m_file == nullptr) {
+            m_errorNumber = errno;
             std::error_code ignored;
             std::filesystem::remove(candidate, ignored);
             return;
@@ -74,6 +85,7 @@ void ReplacingFile::openTemporary() {
         m_cleanup = std::move(cleanup);
         return;
     }
+    m_errorNumber = EEXIST;  // every name tried was taken
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }

@@ -42,7 +42,8 @@ public:
     // A write failed (the disk is full, the file too large, ...): the
     // commit will fail too. errorNumber() tells why.
     bool failed() const { return m_failed; }
-    // The system's error number of the first failure, 0 while there is none.
+    // The system's error number of the first failure (opening included), 0
+    // while there is none.
     int errorNumber() const { return m_errorNumber; }
 
     // Closes the file and puts it in place; false when a write, the close or

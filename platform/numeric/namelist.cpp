@@ -1,7 +1,9 @@
 #include "platform/numeric/namelist.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -45,7 +47,7 @@ public:
         if (const InputFile input = inspectInputFile(m_path); input.kind == InputKind::Refused)
             return error(0, "", "this is " + std::string(input.what) + ", not a file");
         m_file.open(m_path, std::ios::in | std::ios::binary);
-        if (!m_file) return error(0, "", "the file cannot be opened");
+        if (!m_file) return error(0, "", std::string("the file cannot be opened: ") + std::strerror(errno));
         if (!findGroupStart()) {
             if (auto fault = readFault()) return fault;
             return error(0, "", "no line starts the group \"$" + std::string(m_group) + "\"");

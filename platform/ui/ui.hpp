@@ -70,6 +70,10 @@ public:
     virtual void setExitMode(ExitMode mode) = 0;
     // The opening text of the end-of-program question after a normal end.
     virtual void setExitQuestion(std::string_view openingText) = 0;
+    // Where the graphics window's picture is saved when the program ends
+    // (KESTRO_PLOT_PNG); empty: nowhere. A program checks it with its other
+    // outputs before it writes anything.
+    virtual std::string plotPicturePath() const { return {}; }
 };
 
 }  // namespace kestro::ui

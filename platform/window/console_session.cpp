@@ -2,6 +2,7 @@
 
 #include "platform/numeric/bounded_line.hpp"
 #include "platform/window/exit_question.hpp"
+#include "platform/window/run_environment.hpp"
 
 namespace kestro::window {
 
@@ -121,6 +122,9 @@ void ConsoleSession::setExitMode(ui::ExitMode mode) { m_exitMode = mode; }
 void ConsoleSession::setExitQuestion(std::string_view openingText) {
     m_exitOpening = std::string(openingText);
 }
+
+// The run time saves the picture there (run_program.cpp).
+std::string ConsoleSession::plotPicturePath() const { return readRunEnvironment().plotPngPath; }
 
 void ConsoleSession::finish(int exitCode) {
     m_textWindow.flushPlaced();

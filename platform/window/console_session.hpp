@@ -30,6 +30,7 @@ public:
     ui::GraphicsWindow& graphicsWindow(std::string_view title, int rows, int columns) override;
     void setExitMode(ui::ExitMode mode) override;
     void setExitQuestion(std::string_view openingText) override;
+    std::string plotPicturePath() const override;
 
     // The picture of the graphics window, when one was opened.
     GraphicsCanvas* canvas() { return m_canvas.get(); }

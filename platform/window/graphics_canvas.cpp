@@ -1,5 +1,6 @@
 #include "platform/window/graphics_canvas.hpp"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/files/open_failure.hpp"
+#include "platform/files/replacing_file.hpp"
 #include "platform/window/palette.hpp"
 
 namespace kestro::window {
@@ -360,9 +363,16 @@ QImage GraphicsCanvas::snapshot() {
     return m_image.copy();
 }
 
-bool GraphicsCanvas::savePng(const std::string& path) {
-    const QImage picture = snapshot();
-    return picture.save(QString::fromStdString(path), "PNG");
+std::optional<std::string> GraphicsCanvas::savePng(const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!snapshot().save(&buffer, "PNG")) return "the picture could not be encoded as PNG";
+    files::ReplacingFile file(path);
+    if (!file.isOpen()) return files::notOpenedReason(file);
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!file.commit()) return files::systemErrorText(file.errorNumber());
+    return std::nullopt;
 }
 
 }  // namespace kestro::window

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -60,7 +61,10 @@ public:
     std::vector<std::string> textLines() const;
     bool hasChanges() const;
     QImage snapshot();
-    bool savePng(const std::string& path);
+    // Saves the picture as a PNG file at `path`, replaced as every output is
+    // (files::ReplacingFile: never through a FIFO, a folder or another
+    // user's link); the reason when it was not saved.
+    std::optional<std::string> savePng(const std::string& path);
 
 private:
     struct PixelPoint {

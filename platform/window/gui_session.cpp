@@ -4,6 +4,8 @@
 
 #include <future>
 
+#include "platform/window/run_environment.hpp"
+
 namespace kestro::window {
 
 namespace {
@@ -107,6 +109,9 @@ void GuiSession::setExitQuestion(std::string_view openingText) {
     std::lock_guard lock(m_mutex);
     m_exitOpening = std::string(openingText);
 }
+
+// The run time saves the picture there (run_program.cpp).
+std::string GuiSession::plotPicturePath() const { return readRunEnvironment().plotPngPath; }
 
 ui::ExitMode GuiSession::exitMode() const {
     std::lock_guard lock(m_mutex);

@@ -27,6 +27,7 @@ public:
     ui::GraphicsWindow& graphicsWindow(std::string_view title, int rows, int columns) override;
     void setExitMode(ui::ExitMode mode) override;
     void setExitQuestion(std::string_view openingText) override;
+    std::string plotPicturePath() const override;
 
     ui::ExitMode exitMode() const;
     std::optional<std::string> exitOpening() const;

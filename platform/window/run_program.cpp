@@ -38,9 +38,8 @@ int callMainProcedure(const MainProcedure& mainProcedure, ui::Session& session,
 
 void savePlot(GraphicsCanvas* canvas, const std::string& path, std::string_view programName) {
     if (path.empty() || canvas == nullptr) return;
-    if (!canvas->savePng(path)) {
-        std::cerr << programName << ": cannot write the plot picture " << path << '\n';
-    }
+    if (const auto problem = canvas->savePng(path))
+        std::cerr << programName << ": cannot write the plot picture " << path << ": " << *problem << '\n';
 }
 
 int runOnConsole(std::string_view programName, const MainProcedure& mainProcedure,

@@ -1,8 +1,6 @@
 #include "auxiliary/gridfence/lib/gridfence_run.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "auxiliary/gridfence/lib/progress_record.hpp"
 #include "platform/files/file_identity.hpp"
 #include "platform/files/free_space.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacing_file.hpp"
 #include "platform/numeric/free_format_writer.hpp"
@@ -158,10 +157,6 @@ RunStatus checkGridSpace(const std::filesystem::path& gridPath, const GridReques
     return RunStatus::GridTooLargeForDisk;
 }
 
-std::string reasonOf(int errorNumber) {
-    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("unknown error");
-}
-
 }  // namespace
 
 RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console) {
@@ -192,12 +187,10 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
         return status;
     // Written whole beside its final name and renamed into place, so a failed
     // or stopped run never leaves a partial grid file under the requested name.
-    errno = 0;
     files::ReplacingFile writer(gridPath);
     if (!writer.isOpen()) {
-        const int error = errno;
         console.writeLine(record("Error, cannot create the grid file " + request.gridFileName + ": " +
-                                 reasonOf(error) + std::string(kRenameAdvice)));
+                                 files::notOpenedReason(writer) + std::string(kRenameAdvice)));
         return RunStatus::GridFileNotCreated;
     }
     std::int64_t nodes = 0;
@@ -218,7 +211,7 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
     }
     if (!writer.commit()) {
         console.writeLine(record("Error, cannot write the grid file " + request.gridFileName + ": " +
-                                 reasonOf(writer.errorNumber()) +
+                                 files::systemErrorText(writer.errorNumber()) +
                                  "; check the free space of its folder"));
         return RunStatus::GridFileNotWritten;
     }

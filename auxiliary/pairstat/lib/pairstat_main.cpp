@@ -1,7 +1,6 @@
 #include "auxiliary/pairstat/lib/pairstat_main.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "auxiliary/pairstat/lib/pairstat_request.hpp"
 #include "auxiliary/pairstat/lib/variogram_file.hpp"
 #include "platform/files/file_identity.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacing_stream.hpp"
 #include "platform/numeric/edit_format.hpp"
@@ -57,11 +57,6 @@ int fail(ui::Session& session, ui::TextWindow& window, const std::string& messag
     return fail(session, window);
 }
 
-std::string systemReason() {
-    return errno != 0 ? std::string(std::strerror(errno)) : std::string("unknown error");
-}
-
-
 // Why the outputs cannot be written safely: one of them is an input, the
 // other output, or not a file at all. Empty when they can.
 std::string outputProblem(const std::string& dataFile) {
@@ -80,17 +75,16 @@ std::string outputProblem(const std::string& dataFile) {
     }
     for (const auto& name : written) {
         const files::OutputTarget target = files::inspectOutputTarget(name);
+        // Another user's link in a shared folder is not this user's to remove.
+        const std::string advice =
+            target.kind == files::TargetKind::ForeignLink ? "start pairstat in a folder of your own" : "remove it";
         if (!files::isWritableTarget(target.kind))
             return "Error, " + name.string() + " in this folder is " +
-                   std::string(files::targetKindText(target.kind)) + ", not a file; remove it";
+                   std::string(files::targetKindText(target.kind)) + ", not a file; " + advice;
         if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path))
             return "Error, " + name.string() + " in this folder is write-protected; make it writable or remove it";
     }
     return {};
-}
-
-std::string reasonOf(int errorNumber) {
-    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("unknown error");
 }
 
 std::string unfitValueProblem(const PairstatRequest& request, const UnfitValue& unfit) {
@@ -100,8 +94,12 @@ std::string unfitValueProblem(const PairstatRequest& request, const UnfitValue& 
            " in magnitude); correct the record, or give it a value at or below the missing-value code to drop it";
 }
 
+std::string createProblem(const char* file, const files::ReplacingStream& output) {
+    return std::string("Error cannot create file ") + file + ": " + files::notOpenedReason(output);
+}
+
 std::string writeProblem(const char* file, int errorNumber) {
-    return std::string("Error writing file ") + file + ": " + reasonOf(errorNumber) +
+    return std::string("Error writing file ") + file + ": " + files::systemErrorText(errorNumber) +
            "; check the free disk space and the folder's permissions";
 }
 
@@ -129,7 +127,7 @@ int runPairstat(ui::Session& session) {
     }
     std::ifstream requestStream(kRequestFile, std::ios::binary);
     if (!requestStream) {
-        return fail(session, window, std::string("Error cannot open file variogen: ") + systemReason());
+        return fail(session, window, std::string("Error cannot open file variogen: ") + files::systemErrorText(errno));
     }
     const RequestResult read = readRequest(requestStream);
     requestStream.close();
@@ -158,11 +156,12 @@ int runPairstat(ui::Session& session) {
         return fail(session, window, message);
     };
     outputs.lagTable.open(kLagTableFile);
-    if (!outputs.lagTable.isOpen()) return failWriting(writeProblem(kLagTableFile, errno));
+    if (!outputs.lagTable.isOpen()) return failWriting(createProblem(kLagTableFile, outputs.lagTable));
     outputs.fitted.open(kFittedFile);
-    if (!outputs.fitted.isOpen()) return failWriting(writeProblem(kFittedFile, errno));
+    if (!outputs.fitted.isOpen()) return failWriting(createProblem(kFittedFile, outputs.fitted));
     numeric::FreeFormatReader data(request.dataFile);
-    if (!data.isOpen()) return failWriting("Error cannot open file " + request.dataFile + ": " + systemReason());
+    if (!data.isOpen())
+        return failWriting("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
     writeText(window, "Reading data ...");
     const RecordCount count = countRecords(data, request);
     if (numeric::isReadFault(count.end)) {

@@ -1,10 +1,12 @@
 #include "engine/core/prediction/prediction_points.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <tuple>
 
 #include "engine/core/search/cell_index.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_reader.hpp"
 #include "platform/numeric/real32_range.hpp"
 
@@ -83,8 +85,12 @@ GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
     using Outcome = GridFileResult::Outcome;
     GridFileResult result;
     result.box = {1.0e20f, -1.0e20f, 1.0e20f, -1.0e20f};
+    errno = 0;
     numeric::FreeFormatReader reader(path);
-    if (!reader.isOpen()) return result;
+    if (!reader.isOpen()) {
+        result.faultText = files::systemErrorText(errno);
+        return result;
+    }
     double xy[2] = {0.0, 0.0};
     for (;;) {
         const auto status = reader.readReals(xy, numeric::NonFinite::Read);

@@ -97,7 +97,7 @@ struct GridFileResult {
     Outcome outcome = Outcome::NotOpened;
     std::int64_t points = 0;
     Rectangle box;
-    std::string faultText;  // ReadFault: the reader's account, naming the line
+    std::string faultText;  // ReadFault: the reader's account, naming the line; NotOpened: the system's reason
     long line = 0;          // Unfit: the line, the axis ('x' or 'y') and the value as read
     char axis = 'x';
     double value = 0;

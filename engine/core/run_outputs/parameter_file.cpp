@@ -1,5 +1,6 @@
 #include "engine/core/run_outputs/parameter_file.hpp"
 
+#include "platform/files/open_failure.hpp"
 
 namespace kestro::engine {
 
@@ -7,8 +8,8 @@ Flow openParameterFile(RunContext& run) {
     const std::string name = parameterFileName(run.settings());
     run.prediction.parameters.open(name);
     if (!run.prediction.parameters.isOpen())
-        return ioErrorStop(run, name + ": cannot create the parameter file (PARFIL); check the "
-                                       "name and the permissions of the output directory");
+        return ioErrorStop(run, name + ": cannot create the parameter file (PARFIL): " +
+                                    files::notOpenedReason(run.prediction.parameters));
     run.prediction.parameters << parameterFileHeader(run.settings().MODTYP);
     return Flow::Continue;
 }

@@ -1,10 +1,12 @@
 #include "engine/core/stages/data_input.hpp"
 
+#include <cerrno>
 #include <cmath>
 
 #include "engine/core/data/data_file.hpp"
 #include "engine/core/output/report_head.hpp"
 #include "engine/core/settings/control_file.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
 #include "platform/numeric/real32_range.hpp"
@@ -57,8 +59,10 @@ Flow inputData(RunContext& run) {
     if (input.kind == numeric::InputKind::Refused)
         return ioErrorStop(run, s.DATFIL + " is " + std::string(input.what) +
                                     ", not a file; set DATFIL to the data file itself");
+    errno = 0;
     numeric::FreeFormatReader reader(s.DATFIL);
-    if (!reader.isOpen()) return ioErrorStop(run, s.DATFIL + ": cannot open the data file (DATFIL) for reading");
+    if (!reader.isOpen())
+        return ioErrorStop(run, s.DATFIL + ": cannot open the data file (DATFIL): " + files::systemErrorText(errno));
     run.windowLine(FreeFormatLine().str());
     run.windowLine("         Reading & Sorting Data ...");
 

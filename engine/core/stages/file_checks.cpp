@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/output/output_records.hpp"
+#include "engine/core/stages/graphics_window.hpp"
 #include "platform/files/file_identity.hpp"
 #include "platform/files/output_target.hpp"
 
@@ -28,7 +29,7 @@ std::string described(const RunFile& file) {
 
 std::vector<RunFile> writtenFiles(const RunContext& run) {
     const Settings& s = run.settings();
-    return {
+    std::vector<RunFile> files = {
         {"REPFIL", "report file", s.REPFIL, s.REPFIL},
         {"OUTFIL", "kriged output file", s.OUTFIL, s.OUTFIL},
         // Written whenever the run turns out to use a local variogram, which
@@ -36,6 +37,12 @@ std::vector<RunFile> writtenFiles(const RunContext& run) {
         {"PARFIL", "parameter file", parameterFileName(s), parameterFileName(s)},
         {"", "summary file", std::string(kSummaryFileName), fs::path(kSummaryFileName)},
     };
+    // Saved at the end when the run draws plots. First in the list, so a
+    // clash with any file of the run is laid to the picture's name.
+    const std::string picture = run.session.plotPicturePath();
+    if (!picture.empty() && drawsPlots(run.switches))
+        files.insert(files.begin(), {"KESTRO_PLOT_PNG", "plot picture", picture, picture});
+    return files;
 }
 
 std::vector<RunFile> readFiles(const RunContext& run) {

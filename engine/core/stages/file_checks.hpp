@@ -1,7 +1,8 @@
 #pragma once
-// Before any output is opened: no file the run writes may be a file it reads
-// or another file it writes, and none may stand where something other than a
-// file is (a folder, a named pipe, a block device).
+// Before any output is opened: no file the run writes (the plot picture
+// included) may be a file it reads or another file it writes, and none may
+// stand where something other than a file is (a folder, a named pipe, a
+// block device, another user's link in a shared folder).
 #include <optional>
 #include <string>
 #include <string_view>

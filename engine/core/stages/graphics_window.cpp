@@ -3,7 +3,7 @@
 namespace kestro::engine {
 
 Flow openGraphicsWindow(RunContext& run) {
-    if (run.switches.graph || run.switches.map)
+    if (drawsPlots(run.switches))
         run.plotWindow = &run.session.graphicsWindow(kGraphicsTitle, kGraphicsRows, kGraphicsColumns);
     return Flow::Continue;
 }

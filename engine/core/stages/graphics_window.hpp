@@ -11,6 +11,10 @@ inline constexpr std::string_view kGraphicsTitle = "KESTRO Graphics - Kestro dev
 inline constexpr int kGraphicsRows = 40;
 inline constexpr int kGraphicsColumns = 105;
 
+// Variogram or map plots are on: the run opens the graphics window, whose
+// picture the run time may save at the end.
+inline bool drawsPlots(const Switches& switches) { return switches.graph || switches.map; }
+
 Flow openGraphicsWindow(RunContext& run);
 
 }  // namespace kestro::engine

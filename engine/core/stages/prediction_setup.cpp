@@ -1,6 +1,7 @@
 #include "engine/core/stages/prediction_setup.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "engine/core/output/report_sections.hpp"
 #include "engine/core/settings/control_file.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
 #include "platform/numeric/real32_range.hpp"
@@ -67,10 +69,11 @@ Flow readPredictionGrid(RunContext& run) {
     run.report << numeric::FreeFormatLine().str() << '\n'
                << numeric::FreeFormatLine().text(" Grid File :").text(s.GRIDFILE, kLongNameLength).str()
                << '\n';
+    errno = 0;
     prediction.gridPoints = std::make_unique<PointScratch>();
     if (!prediction.gridPoints->isOpen())
-        return ioErrorStop(run, "cannot create a temporary file for the grid file's points; check "
-                                "the free space of the temporary folder");
+        return ioErrorStop(run, "cannot create a temporary file for the grid file's points: " +
+                                    files::systemErrorText(errno));
     if (const numeric::InputFile input = numeric::inspectInputFile(s.GRIDFILE);
         input.kind == numeric::InputKind::Refused)
         return ioErrorStop(run, s.GRIDFILE + " is " + std::string(input.what) +
@@ -79,8 +82,8 @@ Flow readPredictionGrid(RunContext& run) {
     switch (grid.outcome) {
     case GridFileResult::Outcome::Read: break;
     case GridFileResult::Outcome::NotOpened:
-        return ioErrorStop(run, s.GRIDFILE + ": cannot read the grid file (GRIDFILE); a relative "
-                                             "name must hold in the output directory too");
+        return ioErrorStop(run, s.GRIDFILE + ": cannot open the grid file (GRIDFILE): " + grid.faultText +
+                                    "; a relative name must hold in the output directory too");
     case GridFileResult::Outcome::ReadFault:
         return ioErrorStop(run, s.GRIDFILE + ": " + grid.faultText +
                                     "; the grid file (GRIDFILE) must be a text file of x, y pairs, one a line");

@@ -1,10 +1,12 @@
 #include "engine/core/stages/read_control.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/settings/control_file.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_reader.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
@@ -53,7 +55,11 @@ Flow readControl(RunContext& run) {
             if (auto refused = refusedInput(std::string(kPointerFileName),
                                             "the pointer file holds the name of the control file"))
                 return ioErrorStop(run, *refused);
+            errno = 0;
             std::ifstream pointer{std::string(kPointerFileName)};
+            if (!pointer && errno != ENOENT)
+                return ioErrorStop(run, std::string(kPointerFileName) + ": cannot open the pointer file: " +
+                                            files::systemErrorText(errno));
             if (!pointer)
                 return ioErrorStop(run, std::string(kPointerFileName) +
                                             ": no such file; the front end writes it next to "

@@ -1,9 +1,11 @@
 #include "engine/core/stages/run_files.hpp"
 
+#include <cerrno>
 #include <system_error>
 
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_head.hpp"
+#include "platform/files/open_failure.hpp"
 
 namespace kestro::engine {
 
@@ -33,14 +35,15 @@ Flow changeToOutputDirectory(RunContext& run) {
 
 Flow openOutputFiles(RunContext& run) {
     const Settings& s = run.settings();
+    errno = 0;
     run.report.open(s.REPFIL, std::ios::out | std::ios::trunc);
     if (!run.report)
-        return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL); check the name "
-                                           "and the output directory's write permission");
+        return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL): " +
+                                    files::systemErrorText(errno));
     run.output.open(s.OUTFIL);
     if (!run.output.isOpen())
-        return ioErrorStop(run, s.OUTFIL + ": cannot create the kriged output file (OUTFIL); check "
-                                           "the name and the output directory's write permission");
+        return ioErrorStop(run, s.OUTFIL + ": cannot create the kriged output file (OUTFIL): " +
+                                    files::notOpenedReason(run.output));
     run.output << krigedOutputHeader();
     return Flow::Continue;
 }

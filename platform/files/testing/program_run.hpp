@@ -4,7 +4,8 @@
 // it): its exit code or the signal that ended it, what it printed, whether it
 // ended within a time limit, and the most memory it held. A test may limit
 // its address space and the size of the files it writes,
-// ignore SIGXFSZ (so a write past the limit fails as on a full disk), run it
+// ignore SIGXFSZ (so a write past the limit fails as on a full disk), limit
+// the files it may hold open, start it with standard streams closed, run it
 // as the unprivileged user nobody, and send it a signal once the run is
 // where the test wants it.
 #include <fcntl.h>
@@ -31,11 +32,14 @@ namespace kestro::files::testing {
 inline constexpr uid_t kNobody = 65534;
 
 // Sanitizers hold shadow memory of their own, so a program's memory is only
-// measured in an ordinary build.
+// measured in an ordinary build; and their checks open descriptors of their
+// own (a pipe to probe memory), so a limit of open files holds only there too.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kMemoryIsMeasured = false;
+inline constexpr bool kOpenFileLimitsHold = false;
 #else
 inline constexpr bool kMemoryIsMeasured = true;
+inline constexpr bool kOpenFileLimitsHold = true;
 #endif
 
 // Every member has a default, so a call may name only what it sets:
@@ -49,6 +53,8 @@ struct ProgramOptions {
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     long addressSpaceLimit = -1;           // bytes, RLIMIT_AS; -1: none (sanitizers need far more)
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
+    long openFileLimit = -1;               // RLIMIT_NOFILE; -1: ours
+    std::vector<int> closedStreams{};      // of 0, 1, 2: closed when it starts (`prog >&-`)
     bool asNobody = false;                 // as the user nobody when we are root
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
@@ -104,6 +110,9 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         ::dup2(outputPipe[1], STDOUT_FILENO);
         ::dup2(options.errorsInOutput ? outputPipe[1] : errorPipe[1], STDERR_FILENO);
         for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
+        // Nothing of ours (nor of whoever started the tests) stays open in it,
+        // so a limit of open files means the same in every run.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
         const rlimit noCore{0, 0};
@@ -118,6 +127,11 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             ::setrlimit(RLIMIT_AS, &space);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+        if (options.openFileLimit >= 0) {
+            const rlimit files{static_cast<rlim_t>(options.openFileLimit), static_cast<rlim_t>(options.openFileLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        }
+        for (const int stream : options.closedStreams) ::close(stream);
         if (options.asNobody && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         }

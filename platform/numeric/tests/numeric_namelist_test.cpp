@@ -161,7 +161,7 @@ TEST_F(NumericNamelistTest, MissingFile) {
     const auto errors = readNamelist(m_path + ".missing", "kcf", keys());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front().line, 0);
-    EXPECT_EQ(errors.front().describe(), m_path + ".missing: the file cannot be opened");
+    EXPECT_EQ(errors.front().describe(), m_path + ".missing: the file cannot be opened: No such file or directory");
 }
 
 }  // namespace
