@@ -8,6 +8,7 @@
 #include "engine/core/kriging/block_gamma.hpp"
 #include "engine/core/kriging/fix_negative_weights.hpp"
 #include "engine/core/kriging/pair_gamma_cache.hpp"
+#include "engine/core/matrix/condition_number.hpp"
 #include "engine/core/matrix/symmetric_inverse.hpp"
 #include "engine/core/matrix/symmetric_product.hpp"
 #include "engine/core/settings/settings.hpp"
@@ -50,6 +51,7 @@ KrigingEstimator::KrigingEstimator(std::int32_t MAXPTS, const PointGammaSettings
       m_matrix(sizeOf(m_leading) * sizeOf(m_leading)),
       m_pivots(sizeOf(m_leading)),
       m_work(sizeOf(m_leading)),
+      m_columnSums(sizeOf(m_leading)),
       m_rightHandSide(sizeOf(m_leading)),
       m_weights(sizeOf(m_leading)),
       m_pointGammas(sizeOf(m_maxNeighbours)),
@@ -122,11 +124,13 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     // The values of a fixed isotropic model do not depend on the order of a
     // pair, so the last system's values serve the pairs it shares with this one.
     m_pairGammas.fill(m_pointGamma, !options.local && m_pointGamma.isotropic, X, Y, LIST, NUM);
+    double largest = std::abs(diagonal);
     for (std::int32_t k = 0; k < NUM; ++k) {
         double* column = &matrix(0, k);
         for (std::int32_t i = 0; i < k; ++i) {
             const float gamma = m_pairGammas.at(i, k);
             column[i] = ordinary ? static_cast<double>(gamma) : m_sill - gamma;
+            largest = std::max(largest, std::abs(column[i]));
         }
         column[k] = diagonal;
     }
@@ -135,6 +139,11 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
         std::fill_n(border, sizeOf(NUM), 1.0);
         border[NUM] = 0.0;
     }
+    // The variogram (or covariance) block divided by its largest value sits
+    // beside the border of ones whatever the variogram's units; for simple
+    // kriging, with no border, the scale cancels in the condition number.
+    const double blockScale = largest > 0.0 ? largest : 1.0;
+    const double matrixNorm = scaledOneNorm(m_matrix, m_leading, order, NUM, 1.0 / blockScale, m_columnSums);
 
     ++m_factorisations;
     const std::int32_t INFO = DSIFA(m_matrix, m_leading, order, m_pivots);
@@ -144,6 +153,10 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     if (const std::int32_t status = DSIDI(m_matrix, m_leading, order, m_pivots, m_work);
         status != 0) {
         return status;
+    }
+    m_condition = matrixNorm * scaledOneNorm(m_matrix, m_leading, order, NUM, blockScale, m_columnSums);
+    if (!(m_condition <= kLargestTrustedCondition)) {
+        return kIllConditioned;
     }
     m_builtCount = NUM;
     m_builtOrdinary = ordinary;
@@ -250,6 +263,7 @@ KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<con
     }
     if (V < 0.0f) {
         V = 0.0f;
+        result.negativeVariance = true;
     }
     result.ZEST = ZEST;
     result.SE = std::sqrt(V);
