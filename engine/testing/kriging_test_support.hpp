@@ -128,28 +128,36 @@ struct Reference {
     double variance = 0;
 };
 
-// Ordinary kriging in variogram form with its border; simple kriging in
-// covariance form; `values` centred for simple kriging.
-inline Reference referenceKriging(const ReferenceCase& c, const std::vector<Point>& data,
-                                  const std::vector<double>& values, Point target) {
+// The kriging matrix: ordinary kriging in variogram form with its border,
+// simple kriging in covariance form.
+inline std::vector<std::vector<double>> referenceMatrix(const ReferenceCase& c, const std::vector<Point>& data) {
     const std::size_t n = data.size();
     const std::size_t order = c.ordinary ? n + 1 : n;
     std::vector<std::vector<double>> M(order, std::vector<double>(order, 0.0));
-    std::vector<double> rhs(order, 0.0);
-    const auto toTarget = [&](Point p) {
-        return c.punctual ? c.gamma(distance(p, target))
-                          : pointBlockMean(c.gamma, p, target, c.xSide, c.ySide, c.nest);
-    };
-    const double blockGamma = c.punctual ? 0.0 : blockBlockMean(c.gamma, c.xSide, c.ySide, c.nest);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t k = 0; k < n; ++k) {
             const double g = c.gamma(distance(data[i], data[k]));
             M[i][k] = c.ordinary ? g : c.sill - g;
         }
         M[i][i] += c.ordinary ? -c.measurementError : c.measurementError;
-        rhs[i] = c.ordinary ? toTarget(data[i]) : c.sill - toTarget(data[i]);
         if (c.ordinary) M[i][n] = M[n][i] = 1.0;
     }
+    return M;
+}
+
+// Ordinary kriging in variogram form with its border; simple kriging in
+// covariance form; `values` centred for simple kriging.
+inline Reference referenceKriging(const ReferenceCase& c, const std::vector<Point>& data,
+                                  const std::vector<double>& values, Point target) {
+    const std::size_t n = data.size();
+    const std::vector<std::vector<double>> M = referenceMatrix(c, data);
+    std::vector<double> rhs(M.size(), 0.0);
+    const auto toTarget = [&](Point p) {
+        return c.punctual ? c.gamma(distance(p, target))
+                          : pointBlockMean(c.gamma, p, target, c.xSide, c.ySide, c.nest);
+    };
+    const double blockGamma = c.punctual ? 0.0 : blockBlockMean(c.gamma, c.xSide, c.ySide, c.nest);
+    for (std::size_t i = 0; i < n; ++i) rhs[i] = c.ordinary ? toTarget(data[i]) : c.sill - toTarget(data[i]);
     if (c.ordinary) rhs[n] = 1.0;
     const std::vector<double> solution = denseSolve(M, rhs);
     Reference reference;

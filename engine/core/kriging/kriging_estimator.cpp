@@ -124,13 +124,11 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     // The values of a fixed isotropic model do not depend on the order of a
     // pair, so the last system's values serve the pairs it shares with this one.
     m_pairGammas.fill(m_pointGamma, !options.local && m_pointGamma.isotropic, X, Y, LIST, NUM);
-    double largest = std::abs(diagonal);
     for (std::int32_t k = 0; k < NUM; ++k) {
         double* column = &matrix(0, k);
         for (std::int32_t i = 0; i < k; ++i) {
             const float gamma = m_pairGammas.at(i, k);
             column[i] = ordinary ? static_cast<double>(gamma) : m_sill - gamma;
-            largest = std::max(largest, std::abs(column[i]));
         }
         column[k] = diagonal;
     }
@@ -142,8 +140,7 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     // The variogram (or covariance) block divided by its largest value sits
     // beside the border of ones whatever the variogram's units; for simple
     // kriging, with no border, the scale cancels in the condition number.
-    const double blockScale = largest > 0.0 ? largest : 1.0;
-    const double matrixNorm = scaledOneNorm(m_matrix, m_leading, order, NUM, 1.0 / blockScale, m_columnSums);
+    const BlockScaledNorm scaled = normScaledByLargestEntry(m_matrix, m_leading, order, NUM, m_columnSums);
 
     ++m_factorisations;
     const std::int32_t INFO = DSIFA(m_matrix, m_leading, order, m_pivots);
@@ -154,7 +151,7 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
         status != 0) {
         return status;
     }
-    m_condition = matrixNorm * scaledOneNorm(m_matrix, m_leading, order, NUM, blockScale, m_columnSums);
+    m_condition = scaled.norm * scaledOneNorm(m_matrix, m_leading, order, NUM, scaled.blockScale, m_columnSums);
     if (!(m_condition <= kLargestTrustedCondition)) {
         return kIllConditioned;
     }

@@ -22,4 +22,16 @@ namespace kestro::engine {
                                    std::int32_t leading, double blockFactor,
                                    std::span<double> COLUMNSUMS);
 
+struct BlockScaledNorm {
+    double norm = 0;
+    double blockScale = 1;  // the leading block's largest magnitude; 1 for a block of zeros
+};
+
+// The same norm with blockFactor 1/blockScale, the leading block divided by
+// its largest magnitude, found in the same pass: the variogram block then
+// sits beside the border of ones whatever the variogram's units.
+[[nodiscard]] BlockScaledNorm normScaledByLargestEntry(std::span<const double> A, std::int32_t LDA,
+                                                       std::int32_t N, std::int32_t leading,
+                                                       std::span<double> COLUMNSUMS);
+
 }  // namespace kestro::engine
