@@ -4,6 +4,7 @@
 // that ends the report and the text window.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestro::engine {
 
@@ -22,9 +23,14 @@ struct PointTally {
     std::int64_t failed() const { return failedSystems + failedSearches + failedLocalFits; }
 };
 
-// The summary's lines, each ended by '\n', for `pointCount` prediction
-// points: how many failed and why, how many had a negative variance, and
-// what usually helps. Empty when every point was kriged soundly.
+// The summary in paragraphs of plain words, one line each: how many of the
+// `pointCount` prediction points failed and why, how many had a negative
+// variance, and what usually helps. None when every point was kriged soundly.
+std::vector<std::string> pointTallyParagraphs(const PointTally& tally, std::int64_t pointCount);
+
+// The same for the report and the text window: an empty line, then each
+// paragraph wrapped to fit an 80-column window and indented as the report's
+// other sections, each line ended by '\n'. Empty when there is no summary.
 std::string pointTallySection(const PointTally& tally, std::int64_t pointCount);
 
 }  // namespace kestro::engine

@@ -74,7 +74,7 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
             return kStopExitCode;
         }
     }
-    if (stopMessage != nullptr) *stopMessage = pointSummaryLines(run);
+    if (stopMessage != nullptr) *stopMessage = pointSummaryParagraphs(run);
     return completedRunExitCode(run);
 }
 

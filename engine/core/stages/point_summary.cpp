@@ -1,29 +1,16 @@
 #include "engine/core/stages/point_summary.hpp"
 
-#include <sstream>
-
 #include "engine/core/output/point_tally.hpp"
 
 namespace kestro::engine {
 
-namespace {
-
-std::string summaryText(const RunContext& run) {
-    return pointTallySection(run.prediction.tally, run.prediction.pointCount);
-}
-
-}  // namespace
-
 void reportPointSummary(RunContext& run) {
-    const std::string text = summaryText(run);
+    const std::string text = pointTallySection(run.prediction.tally, run.prediction.pointCount);
     if (!text.empty()) run.reportAndWindow(text);
 }
 
-std::vector<std::string> pointSummaryLines(const RunContext& run) {
-    std::vector<std::string> lines;
-    std::istringstream text(summaryText(run));
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    return lines;
+std::vector<std::string> pointSummaryParagraphs(const RunContext& run) {
+    return pointTallyParagraphs(run.prediction.tally, run.prediction.pointCount);
 }
 
 int completedRunExitCode(const RunContext& run) {

@@ -16,8 +16,9 @@ inline constexpr int kNothingKrigedExitCode = 1;
 // Ends the report and the text window with the summary, when there is one.
 void reportPointSummary(RunContext& run);
 
-// The summary's lines, without line ends; none when every point was kriged soundly.
-std::vector<std::string> pointSummaryLines(const RunContext& run);
+// The summary's paragraphs, one line each, for standard error; none when
+// every point was kriged soundly.
+std::vector<std::string> pointSummaryParagraphs(const RunContext& run);
 
 // 0, or kNothingKrigedExitCode when every prediction point failed.
 int completedRunExitCode(const RunContext& run);

@@ -66,6 +66,13 @@ TEST(PointTallySection, NamesEachReasonWithItsCountAndWhatHelps) {
         EXPECT_EQ(section.back(), '\n');
 
         const std::string words = testing::closingSummary(std::string(testing::kDisclaimerEnd) + section);
+        // Standard error takes the same words a paragraph a line.
+        std::string paragraphs;
+        for (const std::string& paragraph : pointTallyParagraphs(tally, 2601)) {
+            EXPECT_EQ(paragraph.find('\n'), std::string::npos) << paragraph;
+            paragraphs += (paragraphs.empty() ? "" : " ") + paragraph;
+        }
+        EXPECT_EQ(paragraphs, words);
         for (const std::string& text : c.present) EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << words;
         for (const std::string& text : c.absent) EXPECT_EQ(words.find(text), std::string::npos) << text << "\n" << words;
     }
@@ -73,6 +80,7 @@ TEST(PointTallySection, NamesEachReasonWithItsCountAndWhatHelps) {
 
 TEST(PointTallySection, NothingToSayWhenEveryPointKrigedSoundly) {
     EXPECT_EQ(pointTallySection(PointTally{}, 2601), "");
+    EXPECT_TRUE(pointTallyParagraphs(PointTally{}, 2601).empty());
     EXPECT_EQ(pointTallySection(PointTally{}, 0), "");
 }
 
