@@ -19,15 +19,8 @@
 # Files are left in <build>/condition-bench/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || {
-  echo "no build folder ${1:-$root/build}; configure one first (scripts/build.sh)" >&2
-  exit 1
-}
-"$root/bench/install-gstat.sh"
-if ! built=$(cmake --build "$build" --target KestroEngine kriging_condition_bench kriging_conditions 2>&1); then
-  echo "$built" >&2
-  exit 1
-fi
+source "$root/bench/prepare-bench.sh"
+prepare_bench "${1:-}" KestroEngine kriging_condition_bench kriging_conditions
 
 work="$build/condition-bench"
 rm -rf "$work"
@@ -43,46 +36,6 @@ C1=0.1588 A1=354.6 MAXPTS=100
 for ((row = 0; row <= 50; row++)); do
   for ((column = 0; column <= 50; column++)); do echo "$((20 * column)) $((1000 - 20 * row))"; done
 done > grid.txt
-
-control() {  # control file for nugget $1
-  cat <<EOF | sed 's/$/\r/'
-\$kcf
-title= 'Gaussian model, nugget $1'
-datfil= 'soil_carbon.txt'
-outdir= ''
-repfil= 'report_$1.txt'
-outfil= 'kriged_$1.txt'
-parfil= ''
-numcol= 3 
-icol_x= 1 
-icol_y= 2 
-icol_z= 3 
-jordkrg= 1 
-jpntkrg= 1 
-jlockrg= 0 
-dstinc= 20 
-valmis= -9999 
-jsetint= 1 
-xlint= 0 
-xhint= 1000 
-ylint= 0 
-yhint= 1000 
-jsetrad= 0 
-minpts= 10 
-maxpts= $MAXPTS 
-sigsqr= 0 
-isomod= 1 
-modtyp= 3 
-jcomvar= 0 
-jigraph= 0 
-jimap= 0 
-CO= $1 
-C1= $C1 
-A1= $A1 
-igrids= 0 
-\$end
-EOF
-}
 
 # Points the engine failed, points gstat gave NA, and the largest |ours - gstat| of prediction and standard
 # error over the points both kriged (gstat writes NA where it finds its
@@ -101,7 +54,8 @@ echo "Example field, Gaussian model (C1 $C1, range $A1), the $MAXPTS nearest dat
 printf '%10s | %-30s | %6s | %8s | %10s | %10s\n' "nugget" "conditions of the systems" failed "gstat NA" "pred diff" "SE diff"
 for fraction in 0.1 0.01 0.001 0.0001 0.00001 0; do
   C0=$(awk -v f="$fraction" -v c="$C1" 'BEGIN { printf "%.9g", f * c }')
-  control "$C0" > "control_$C0.txt"
+  bench_control "Gaussian model, nugget $C0" soil_carbon.txt "$C0" dstinc=20 jsetint=1 xlint=0 xhint=1000 ylint=0 \
+    yhint=1000 jsetrad=0 minpts=10 maxpts="$MAXPTS" modtyp=3 CO="$C0" C1="$C1" A1="$A1" igrids=0 > "control_$C0.txt"
   conditions=$("$build/bin/kriging_conditions" soil_carbon.txt "$MAXPTS" 3 "$C0" "$C1" "$A1" |
                sed 's/^[0-9]* systems: condition //; s/ (smallest)//; s/ (median)//; s/ (largest);.*//')
   KESTRO_HEADLESS=1 "$build/bin/KestroEngine" "control_$C0.txt" > "stdout_$C0.txt" 2>&1 || true

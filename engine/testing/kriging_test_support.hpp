@@ -2,6 +2,7 @@
 // Independent reference values for the kriging tests: the models in double
 // precision, block averages by brute force and a dense Gaussian-elimination
 // solve of the kriging system, written here without the engine's code.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -109,6 +110,30 @@ inline std::vector<double> denseSolve(std::vector<std::vector<double>> M, std::v
         x[i] = s / M[i][i];
     }
     return x;
+}
+
+// The inverse of M (dense, row-major), column by column with the dense solve.
+inline std::vector<std::vector<double>> denseInverse(const std::vector<std::vector<double>>& M) {
+    const std::size_t n = M.size();
+    std::vector<std::vector<double>> inverse(n, std::vector<double>(n));
+    for (std::size_t k = 0; k < n; ++k) {
+        std::vector<double> unit(n, 0.0);
+        unit[k] = 1.0;
+        const std::vector<double> column = denseSolve(M, unit);
+        for (std::size_t i = 0; i < n; ++i) inverse[i][k] = column[i];
+    }
+    return inverse;
+}
+
+// The 1-norm of M (dense, row-major): its largest column sum of magnitudes.
+inline double denseOneNorm(const std::vector<std::vector<double>>& M) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < M.size(); ++k) {
+        double sum = 0.0;
+        for (const auto& row : M) sum += std::abs(row[k]);
+        largest = std::max(largest, sum);
+    }
+    return largest;
 }
 
 struct ReferenceCase {

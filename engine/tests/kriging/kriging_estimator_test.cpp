@@ -137,16 +137,18 @@ TEST(KrigePoint, SymmetricLayoutsGiveEqualWeights) {
     }
 }
 
+// A kriging mode and a model, with the model's reference variogram.
+struct ModelCase {
+    std::string name;
+    bool ordinary, punctual;
+    float SIGSQR;
+    std::int32_t MODTYP;
+    float CO, C1, A1;
+    Gamma gamma;
+};
+
 TEST(KrigePoint, GeneralLayoutsMatchADenseSolve) {
-    struct Case {
-        std::string name;
-        bool ordinary, punctual;
-        float SIGSQR;
-        std::int32_t MODTYP;
-        float CO, C1, A1;
-        Gamma gamma;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ModelCase> cases{
         {"OrdinaryPunctual", true, true, 0, fit::kSpherical, 0.3f, 1.5f, 6, testing::sphericalGamma(0.3, 1.5, 6)},
         {"OrdinaryPunctualError", true, true, -0.25f, fit::kExponential, 0.1f, 2.0f, 3, testing::exponentialGamma(0.1, 2.0, 3)},
         {"OrdinaryBlock", true, false, 0, fit::kSpherical, 0.3f, 1.5f, 6, testing::sphericalGamma(0.3, 1.5, 6)},
@@ -156,7 +158,7 @@ TEST(KrigePoint, GeneralLayoutsMatchADenseSolve) {
     const float xSide = 1.5f, ySide = 1.0f;
     const std::int32_t nest = 4;
     const double mean = 5.0;
-    for (const Case& c : cases) {
+    for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Field field = makeField(kScattered, kScatteredValues);
         KrigingEstimator estimator(10, isotropicModel(c.MODTYP, c.CO, c.C1, c.A1));
@@ -441,52 +443,26 @@ TEST(KrigePoint, CoincidentDataWithoutNuggetAreSingular) {
 }
 
 // The 1-norm condition of the system with its variogram (or covariance)
-// block divided by its largest value, worked out densely: the matrix is
-// scaled here, and its inverse found column by column with the dense solve.
+// block divided by its largest value, worked out densely.
 double referenceCondition(const ReferenceCase& c, const std::vector<Point>& data) {
     std::vector<std::vector<double>> M = testing::referenceMatrix(c, data);
-    const std::size_t order = M.size();
     const std::size_t block = data.size();
     double largest = 0;
     for (std::size_t i = 0; i < block; ++i)
         for (std::size_t k = 0; k < block; ++k) largest = std::max(largest, std::abs(M[i][k]));
-    for (std::size_t i = 0; i < order; ++i)
-        for (std::size_t k = 0; k < order; ++k) {
+    for (std::size_t i = 0; i < M.size(); ++i)
+        for (std::size_t k = 0; k < M.size(); ++k) {
             if (i < block && k < block) M[i][k] /= largest;
             if (i >= block && k >= block) M[i][k] *= largest;
         }
-    const auto oneNorm = [order](const auto& column) {
-        double largestSum = 0;
-        for (std::size_t k = 0; k < order; ++k) {
-            double sum = 0;
-            for (std::size_t i = 0; i < order; ++i) sum += std::abs(column(i, k));
-            largestSum = std::max(largestSum, sum);
-        }
-        return largestSum;
-    };
-    std::vector<std::vector<double>> inverseColumns;
-    for (std::size_t k = 0; k < order; ++k) {
-        std::vector<double> unit(order, 0.0);
-        unit[k] = 1;
-        inverseColumns.push_back(testing::denseSolve(M, unit));
-    }
-    return oneNorm([&](std::size_t i, std::size_t k) { return M[i][k]; }) *
-           oneNorm([&](std::size_t i, std::size_t k) { return inverseColumns[k][i]; });
+    return testing::denseOneNorm(M) * testing::denseOneNorm(testing::denseInverse(M));
 }
 
 // The condition the estimator judges a system by does not depend on the
 // variogram's units (a sill of 1E5 beside the border of ones is no worse
 // than a sill of 1) and block kriging solves the punctual system.
 TEST(KrigePoint, ConditionIsThatOfTheSystemScaledByItsLargestVariogramValue) {
-    struct Case {
-        std::string name;
-        bool ordinary, punctual;
-        float SIGSQR;
-        std::int32_t MODTYP;
-        float CO, C1, A1;
-        Gamma gamma;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ModelCase> cases{
         {"OrdinarySpherical", true, true, 0, fit::kSpherical, 0.1f, 1, 5, testing::sphericalGamma(0.1, 1, 5)},
         {"OrdinarySill1e5", true, true, 0, fit::kSpherical, 1e4f, 1e5f, 5, testing::sphericalGamma(1e4, 1e5, 5)},
         {"OrdinaryBlock", true, false, 0, fit::kSpherical, 0.1f, 1, 5, testing::sphericalGamma(0.1, 1, 5)},
@@ -496,7 +472,7 @@ TEST(KrigePoint, ConditionIsThatOfTheSystemScaledByItsLargestVariogramValue) {
     };
     const Field field = makeField(kScattered, kScatteredValues);
     std::vector<double> conditions;
-    for (const Case& c : cases) {
+    for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
         KrigingEstimator estimator(10, isotropicModel(c.MODTYP, c.CO, c.C1, c.A1));
         KrigingOptions options;

@@ -1,7 +1,7 @@
 // The scaled 1-norm behind the kriging system's condition number, and the
 // largest magnitude it is scaled by: against matrices whose norms and
 // inverses are worked by hand, and against the norms of the scaled matrix
-// and its inverse formed densely in the test.
+// and its inverse formed densely by the tests' own solve.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/matrix/condition_number.hpp"
+#include "engine/testing/kriging_test_support.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -88,43 +89,8 @@ TEST(ScaledOneNorm, HandWorkedConditionNumbers) {
     EXPECT_NEAR(norm(twoNeighbours(g), 2, 1) * norm(twoNeighboursInverse(g), 2, 1), (g + 1) * (1 + g / 2), 1e-3);
 }
 
-// A dense Gauss-Jordan inverse, written for this test.
-Rows denseInverse(Rows a) {
-    const std::size_t n = a.size();
-    Rows inverse(n, std::vector<double>(n, 0.0));
-    for (std::size_t i = 0; i < n; ++i) inverse[i][i] = 1;
-    for (std::size_t column = 0; column < n; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < n; ++row)
-            if (std::abs(a[row][column]) > std::abs(a[pivot][column])) pivot = row;
-        std::swap(a[pivot], a[column]);
-        std::swap(inverse[pivot], inverse[column]);
-        const double p = a[column][column];
-        for (std::size_t k = 0; k < n; ++k) {
-            a[column][k] /= p;
-            inverse[column][k] /= p;
-        }
-        for (std::size_t row = 0; row < n; ++row) {
-            if (row == column) continue;
-            const double factor = a[row][column];
-            for (std::size_t k = 0; k < n; ++k) {
-                a[row][k] -= factor * a[column][k];
-                inverse[row][k] -= factor * inverse[column][k];
-            }
-        }
-    }
-    return inverse;
-}
-
-double denseOneNorm(const Rows& a) {
-    double largest = 0;
-    for (std::size_t column = 0; column < a.size(); ++column) {
-        double sum = 0;
-        for (const auto& row : a) sum += std::abs(row[column]);
-        largest = std::max(largest, sum);
-    }
-    return largest;
-}
+using testing::denseInverse;
+using testing::denseOneNorm;
 
 // D M D with D = diag(d).
 Rows scaled(const Rows& m, const std::vector<double>& d) {
