@@ -79,7 +79,8 @@ void timeSize(std::int32_t MAXPTS, std::int32_t systems) {
     const auto checkStart = std::chrono::steady_clock::now();
     for (std::int32_t r = 0; r < repeats; ++r) {
         const auto scaled = kestro::engine::normScaledByLargestEntry(matrix, leading, order, MAXPTS, sums);
-        checksum += scaled.norm * kestro::engine::scaledOneNorm(matrix, leading, order, MAXPTS, scaled.blockScale, sums);
+        checksum += scaled.norm *
+                    kestro::engine::scaledOneNorm(matrix, leading, order, MAXPTS, scaled.blockScale, sums);
     }
     const double check = seconds(std::chrono::steady_clock::now() - checkStart) / repeats;
     std::printf("MAXPTS %4d: %6d systems; a system built, factorised, inverted and checked %9.2f us; "

@@ -51,7 +51,8 @@ compare() {
 }
 
 echo "Example field, Gaussian model (C1 $C1, range $A1), the $MAXPTS nearest data, 2601 points:"
-printf '%10s | %-30s | %6s | %8s | %10s | %10s\n' "nugget" "conditions of the systems" failed "gstat NA" "pred diff" "SE diff"
+printf '%10s | %-30s | %6s | %8s | %10s | %10s\n' \
+  "nugget" "conditions of the systems" failed "gstat NA" "pred diff" "SE diff"
 for fraction in 0.1 0.01 0.001 0.0001 0.00001 0; do
   C0=$(awk -v f="$fraction" -v c="$C1" 'BEGIN { printf "%.9g", f * c }')
   bench_control "Gaussian model, nugget $C0" soil_carbon.txt "$C0" dstinc=20 jsetint=1 xlint=0 xhint=1000 ylint=0 \

@@ -73,8 +73,9 @@ TEST(PointTallySection, NamesEachReasonWithItsCountAndWhatHelps) {
             paragraphs += (paragraphs.empty() ? "" : " ") + paragraph;
         }
         EXPECT_EQ(paragraphs, words);
-        for (const std::string& text : c.present) EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << words;
-        for (const std::string& text : c.absent) EXPECT_EQ(words.find(text), std::string::npos) << text << "\n" << words;
+        SCOPED_TRACE(words);
+        for (const std::string& text : c.present) EXPECT_NE(words.find(text), std::string::npos) << text;
+        for (const std::string& text : c.absent) EXPECT_EQ(words.find(text), std::string::npos) << text;
     }
 }
 

@@ -38,8 +38,8 @@ std::string clusterData() {
     text << "x y value\n";
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            text << 0.5 * column << ' ' << 0.5 * row << ' ' << 1.0 + 0.1 * column - 0.05 * row + 0.02 * ((row * column) % 3)
-                 << '\n';
+            text << 0.5 * column << ' ' << 0.5 * row << ' '
+                 << 1.0 + 0.1 * column - 0.05 * row + 0.02 * ((row * column) % 3) << '\n';
     return text.str();
 }
 
@@ -133,8 +133,10 @@ TEST_F(FailedPointsRun, FailedPointsAndNegativeVariancesAreCountedAndSummedUp) {
         {"ExampleGaussianBlock", true, "", with(gaussian, {{"jpntkrg", "0"}}), 2601, 2601, 0, 1},
         {"ExampleGaussianSimple", true, "", with(gaussian, {{"jordkrg", "0"}}), 2601, 2601, 0, 1},
         {"ExampleGaussianOnePercentNugget", true, "", with(gaussian, {{"CO", ".001588"}}), 2601, 0, 0, 0},
-        {"ExampleOnePercentNuggetBlock", true, "", with(gaussian, {{"CO", ".001588"}, {"jpntkrg", "0"}}), 2601, 0, 0, 0},
-        {"ExampleOnePercentNuggetSimple", true, "", with(gaussian, {{"CO", ".001588"}, {"jordkrg", "0"}}), 2601, 0, 0, 0},
+        {"ExampleOnePercentNuggetBlock", true, "", with(gaussian, {{"CO", ".001588"}, {"jpntkrg", "0"}}),
+         2601, 0, 0, 0},
+        {"ExampleOnePercentNuggetSimple", true, "", with(gaussian, {{"CO", ".001588"}, {"jordkrg", "0"}}),
+         2601, 0, 0, 0},
         {"ExampleSillOf1e5WithNugget", true, "",
          {{"modtyp", "1"}, {"CO", "1000"}, {"C1", "100000"}, {"A1", "450"}, {"maxpts", "100"}}, 2601, 0, 0, 0},
         // The 16 points on data are exact hits and keep their values: not
@@ -217,13 +219,12 @@ TEST_F(FailedPointsRun, ASillOf1e5WithANuggetIsKrigedAsADenseSolveSays) {
     for (const std::size_t k : {0u, 700u, 1300u, 1999u, 2600u}) {
         const OutputRecord& r = records[k];
         SCOPED_TRACE(r.point);
+        const auto distance = [&](const Datum& d) { return std::hypot(d.x - r.x, d.y - r.y); };
         std::vector<Datum> nearest = data;
-        std::sort(nearest.begin(), nearest.end(), [&](const Datum& a, const Datum& b) {
-            return std::hypot(a.x - r.x, a.y - r.y) < std::hypot(b.x - r.x, b.y - r.y);
-        });
+        std::sort(nearest.begin(), nearest.end(),
+                  [&](const Datum& a, const Datum& b) { return distance(a) < distance(b); });
         // The hundredth and the next datum must not tie, or the neighbourhood is a matter of rounding.
-        ASSERT_GT(std::hypot(nearest[100].x - r.x, nearest[100].y - r.y) - std::hypot(nearest[99].x - r.x, nearest[99].y - r.y),
-                  1e-2);
+        ASSERT_GT(distance(nearest[100]) - distance(nearest[99]), 1e-2);
         nearest.resize(100);
         const auto expected = kestro::engine::testing::ordinaryKriging(nearest, r.x, r.y, {1, 1000, 100000, 450});
         ASSERT_TRUE(expected.has_value());

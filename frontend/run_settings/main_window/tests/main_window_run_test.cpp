@@ -210,7 +210,8 @@ TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
     click(c->runButton);
     shown = dialogs.take();
     ASSERT_EQ(shown.size(), 2u) << shown[0];
-    EXPECT_EQ(shown[0].rfind("The kriging run finished, but:\n120 of 169 prediction points could not be kriged;", 0), 0u)
+    EXPECT_EQ(shown[0].rfind("The kriging run finished, but:\n120 of 169 prediction points could not be kriged;", 0),
+              0u)
         << shown[0];
     EXPECT_NE(words(shown[0]).find("120 " + reason), std::string::npos) << shown[0];
     EXPECT_TRUE(endsWithTheReport(shown[0])) << shown[0];
