@@ -97,7 +97,7 @@ public:
     // Calls that set up a new system (refitting a local variogram), whether or
     // not it could be factorised.
     std::int64_t rebuilds() const { return m_rebuilds; }
-    // The scaled 1-norm condition number of the last system inverted.
+    // The scaled 1-norm condition number of the last system inverted, kept or refused.
     double condition() const { return m_condition; }
     std::int32_t MAXPTS() const { return m_maxNeighbours; }
 
@@ -148,7 +148,7 @@ private:
     bool m_builtOrdinary = true;
     double m_sill = 0;  // simple kriging's C(0) from the model the inverse was built with
 
-    double m_condition = 0;  // of the last system inverted
+    double m_condition = 0;  // of the last system inverted, kept or refused
     std::int32_t m_lastCount = 0;
     std::int64_t m_factorisations = 0;
     std::int64_t m_rebuilds = 0;
