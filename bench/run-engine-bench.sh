@@ -23,15 +23,8 @@
 # Files are left in <build>/engine-bench/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || {
-  echo "no build folder ${1:-$root/build}; configure one first (scripts/build.sh)" >&2
-  exit 1
-}
-"$root/bench/install-gstat.sh"
-if ! built=$(cmake --build "$build" --target KestroEngine make_bench_data neighbour_ties 2>&1); then
-  echo "$built" >&2
-  exit 1
-fi
+source "$root/bench/prepare-bench.sh"
+prepare_bench "${1:-}" KestroEngine make_bench_data neighbour_ties
 
 C0=0.01 C1=1 A1=4000 MINPTS=10
 # Distances this close count as a tie: the engine keeps coordinates of up to
@@ -44,49 +37,6 @@ work="$build/engine-bench"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-
-control() {  # control file for data file $1, MAXPTS $2, output names with $3
-  cat <<EOF | sed 's/$/\r/'
-\$kcf
-title= 'Engine benchmark $3'
-datfil= '$1'
-outdir= ''
-repfil= 'report_$3.txt'
-outfil= 'kriged_$3.txt'
-parfil= ''
-numcol= 3 
-icol_x= 1 
-icol_y= 2 
-icol_z= 3 
-jordkrg= 1 
-jpntkrg= 1 
-jlockrg= 0 
-nest= 10 
-dstinc= 50 
-valmis= -9999 
-jsetint= 0 
-jsetrad= 1 
-radius= $RADIUS 
-minpts= $MINPTS 
-maxpts= $2 
-sigsqr= 0 
-isomod= 1 
-modtyp= 1 
-isearch= 0 
-jcomvar= 0 
-jigraph= 0 
-jimap= 0 
-CO= $C0 
-C1= $C1 
-A1= $A1 
-lognorm= 0 
-itrend= 0 
-iconvex= 0 
-igrids= 1 
-gridfile= 'grid.txt'
-\$end
-EOF
-}
 
 seconds() { date +%s.%N; }
 
@@ -131,7 +81,9 @@ printf '%7s %6s | %8s %8s %8s | %9s %9s %8s | %10s %10s | %5s %10s %10s\n' \
 for job in $JOBS; do
   data=${job%%:*} maxpts=${job##*:}
   name="${data}_$maxpts"
-  control "data_$data.txt" "$maxpts" "$name" > "control_$name.txt"
+  bench_control "Engine benchmark $name" "data_$data.txt" "$name" nest=10 dstinc=50 jsetint=0 jsetrad=1 \
+    radius="$RADIUS" minpts="$MINPTS" maxpts="$maxpts" modtyp=1 isearch=0 CO="$C0" C1="$C1" A1="$A1" igrids=1 \
+    gridfile="'grid.txt'" > "control_$name.txt"
   gstat=$(Rscript "$root/bench/gstat_krige.R" "data_$data.txt" grid.txt "gstat_$name.txt" \
             "$maxpts" "$RADIUS" "$C0" "$C1" "$A1")
   one=$(engine "control_$name.txt" 1)

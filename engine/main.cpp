@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     return kestro::window::runProgram(argc, argv, "KestroEngine", [&arguments](kestro::ui::Session& session) {
         std::vector<std::string> stopMessage;
         const int exitCode = kestro::engine::runEngine(session, arguments, &stopMessage);
-        // Why the run stopped, for whoever started it (the front end quotes it).
+        // Why the run stopped, or which points failed, for whoever started it
+        // (the front end quotes it).
         for (const std::string& line : stopMessage) {
             const auto first = line.find_first_not_of(' ');
             if (first == std::string::npos) continue;

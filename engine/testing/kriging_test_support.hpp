@@ -2,6 +2,7 @@
 // Independent reference values for the kriging tests: the models in double
 // precision, block averages by brute force and a dense Gaussian-elimination
 // solve of the kriging system, written here without the engine's code.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +112,30 @@ inline std::vector<double> denseSolve(std::vector<std::vector<double>> M, std::v
     return x;
 }
 
+// The inverse of M (dense, row-major), column by column with the dense solve.
+inline std::vector<std::vector<double>> denseInverse(const std::vector<std::vector<double>>& M) {
+    const std::size_t n = M.size();
+    std::vector<std::vector<double>> inverse(n, std::vector<double>(n));
+    for (std::size_t k = 0; k < n; ++k) {
+        std::vector<double> unit(n, 0.0);
+        unit[k] = 1.0;
+        const std::vector<double> column = denseSolve(M, unit);
+        for (std::size_t i = 0; i < n; ++i) inverse[i][k] = column[i];
+    }
+    return inverse;
+}
+
+// The 1-norm of M (dense, row-major): its largest column sum of magnitudes.
+inline double denseOneNorm(const std::vector<std::vector<double>>& M) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < M.size(); ++k) {
+        double sum = 0.0;
+        for (const auto& row : M) sum += std::abs(row[k]);
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
 struct ReferenceCase {
     Gamma gamma;
     double sill = 0;  // C(0) for simple kriging
@@ -128,28 +153,36 @@ struct Reference {
     double variance = 0;
 };
 
-// Ordinary kriging in variogram form with its border; simple kriging in
-// covariance form; `values` centred for simple kriging.
-inline Reference referenceKriging(const ReferenceCase& c, const std::vector<Point>& data,
-                                  const std::vector<double>& values, Point target) {
+// The kriging matrix: ordinary kriging in variogram form with its border,
+// simple kriging in covariance form.
+inline std::vector<std::vector<double>> referenceMatrix(const ReferenceCase& c, const std::vector<Point>& data) {
     const std::size_t n = data.size();
     const std::size_t order = c.ordinary ? n + 1 : n;
     std::vector<std::vector<double>> M(order, std::vector<double>(order, 0.0));
-    std::vector<double> rhs(order, 0.0);
-    const auto toTarget = [&](Point p) {
-        return c.punctual ? c.gamma(distance(p, target))
-                          : pointBlockMean(c.gamma, p, target, c.xSide, c.ySide, c.nest);
-    };
-    const double blockGamma = c.punctual ? 0.0 : blockBlockMean(c.gamma, c.xSide, c.ySide, c.nest);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t k = 0; k < n; ++k) {
             const double g = c.gamma(distance(data[i], data[k]));
             M[i][k] = c.ordinary ? g : c.sill - g;
         }
         M[i][i] += c.ordinary ? -c.measurementError : c.measurementError;
-        rhs[i] = c.ordinary ? toTarget(data[i]) : c.sill - toTarget(data[i]);
         if (c.ordinary) M[i][n] = M[n][i] = 1.0;
     }
+    return M;
+}
+
+// Ordinary kriging in variogram form with its border; simple kriging in
+// covariance form; `values` centred for simple kriging.
+inline Reference referenceKriging(const ReferenceCase& c, const std::vector<Point>& data,
+                                  const std::vector<double>& values, Point target) {
+    const std::size_t n = data.size();
+    const std::vector<std::vector<double>> M = referenceMatrix(c, data);
+    std::vector<double> rhs(M.size(), 0.0);
+    const auto toTarget = [&](Point p) {
+        return c.punctual ? c.gamma(distance(p, target))
+                          : pointBlockMean(c.gamma, p, target, c.xSide, c.ySide, c.nest);
+    };
+    const double blockGamma = c.punctual ? 0.0 : blockBlockMean(c.gamma, c.xSide, c.ySide, c.nest);
+    for (std::size_t i = 0; i < n; ++i) rhs[i] = c.ordinary ? toTarget(data[i]) : c.sill - toTarget(data[i]);
     if (c.ordinary) rhs[n] = 1.0;
     const std::vector<double> solution = denseSolve(M, rhs);
     Reference reference;

@@ -8,6 +8,7 @@
 #include "engine/core/kriging/block_gamma.hpp"
 #include "engine/core/kriging/fix_negative_weights.hpp"
 #include "engine/core/kriging/pair_gamma_cache.hpp"
+#include "engine/core/matrix/condition_number.hpp"
 #include "engine/core/matrix/symmetric_inverse.hpp"
 #include "engine/core/matrix/symmetric_product.hpp"
 #include "engine/core/settings/settings.hpp"
@@ -50,6 +51,7 @@ KrigingEstimator::KrigingEstimator(std::int32_t MAXPTS, const PointGammaSettings
       m_matrix(sizeOf(m_leading) * sizeOf(m_leading)),
       m_pivots(sizeOf(m_leading)),
       m_work(sizeOf(m_leading)),
+      m_columnSums(sizeOf(m_leading)),
       m_rightHandSide(sizeOf(m_leading)),
       m_weights(sizeOf(m_leading)),
       m_pointGammas(sizeOf(m_maxNeighbours)),
@@ -135,6 +137,10 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
         std::fill_n(border, sizeOf(NUM), 1.0);
         border[NUM] = 0.0;
     }
+    // The variogram (or covariance) block divided by its largest value sits
+    // beside the border of ones whatever the variogram's units; for simple
+    // kriging, with no border, the scale cancels in the condition number.
+    const BlockScaledNorm scaled = normScaledByLargestEntry(m_matrix, m_leading, order, NUM, m_columnSums);
 
     ++m_factorisations;
     const std::int32_t INFO = DSIFA(m_matrix, m_leading, order, m_pivots);
@@ -144,6 +150,10 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     if (const std::int32_t status = DSIDI(m_matrix, m_leading, order, m_pivots, m_work);
         status != 0) {
         return status;
+    }
+    m_condition = scaled.norm * scaledOneNorm(m_matrix, m_leading, order, NUM, scaled.blockScale, m_columnSums);
+    if (!(m_condition <= kLargestTrustedCondition)) {
+        return kIllConditioned;
     }
     m_builtCount = NUM;
     m_builtOrdinary = ordinary;
@@ -250,6 +260,7 @@ KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<con
     }
     if (V < 0.0f) {
         V = 0.0f;
+        result.negativeVariance = true;
     }
     result.ZEST = ZEST;
     result.SE = std::sqrt(V);

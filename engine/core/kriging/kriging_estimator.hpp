@@ -35,6 +35,9 @@ struct KrigeResult {
     // 0 on success; a positive value is the zero pivot of a singular system;
     // the negative codes below name the other reasons a point fails.
     std::int32_t INFO = 0;
+    // The kriging variance came out negative (rounding in the system) and
+    // was taken as 0: the standard error 0 is not a sure one.
+    bool negativeVariance = false;
 };
 
 // NUM outside 1..MAXPTS, a list shorter than NUM, or a point number outside the data.
@@ -43,6 +46,21 @@ inline constexpr std::int32_t kBadNeighbourhood = -2;
 inline constexpr std::int32_t kNoSillForSimpleKriging = -3;
 // A local variogram was asked for and the neighbourhood gave none (or there is no fit to call).
 inline constexpr std::int32_t kLocalVariogramFailed = -4;
+
+// The system's solution cannot be trusted at the precision of its entries
+// (its condition number is above kLargestTrustedCondition).
+inline constexpr std::int32_t kIllConditioned = -5;
+
+// The largest condition number of a kriging system that is solved: 2^24,
+// the reciprocal of the 32-bit unit roundoff u. The variogram values that
+// fill the system are 32-bit reals, each off by up to u of itself, and the
+// weights' relative error may reach the condition times u: from 1/u on not
+// one digit of them is sure, and the system is singular at the precision of
+// its entries. (The condition is the 1-norm one after the variogram block is
+// divided by its largest value.) Sound systems stay far below: about 3E4
+// with a nugget of 1% of the sill, 2E4 for the example field, while a
+// Gaussian model without nugget gives 1E9 to 1E13.
+inline constexpr double kLargestTrustedCondition = 16777216.0;
 
 // The finest block discretisation that a negative block variance may raise NEST to.
 inline constexpr std::int32_t kFinestNest = 20;
@@ -79,6 +97,8 @@ public:
     // Calls that set up a new system (refitting a local variogram), whether or
     // not it could be factorised.
     std::int64_t rebuilds() const { return m_rebuilds; }
+    // The scaled 1-norm condition number of the last system inverted, kept or refused.
+    double condition() const { return m_condition; }
     std::int32_t MAXPTS() const { return m_maxNeighbours; }
 
 private:
@@ -110,6 +130,7 @@ private:
     std::vector<double> m_matrix;
     std::vector<std::int32_t> m_pivots;
     std::vector<double> m_work;
+    std::vector<double> m_columnSums;  // scratch of the condition number
     std::vector<double> m_rightHandSide;  // B
     std::vector<double> m_weights;        // W
     // Variogram values from each neighbour to the point (or block).
@@ -127,6 +148,7 @@ private:
     bool m_builtOrdinary = true;
     double m_sill = 0;  // simple kriging's C(0) from the model the inverse was built with
 
+    double m_condition = 0;  // of the last system inverted, kept or refused
     std::int32_t m_lastCount = 0;
     std::int64_t m_factorisations = 0;
     std::int64_t m_rebuilds = 0;

@@ -65,6 +65,7 @@ void PointWriter::exactHit(const Record& point, std::int32_t datum) {
 }
 
 void PointWriter::noNeighbourhood(const Record& point) {
+    ++m_run.prediction.tally.failedSearches;
     m_run.report << failedSearchLine(point.point, point.x, point.y);
     m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue, kFailedValue);
 }
@@ -107,10 +108,12 @@ void PointWriter::kriged(PointSlot& slot, Summary& summary) {
     const Record& point = slot.point;
     const KrigeResult& result = o.result;
     if (result.INFO != 0) {
+        m_run.prediction.tally.addFailedKriging(result.INFO);
         m_run.report << failedKrigingLine(point.point, point.x, point.y);
         m_run.output << krigedOutputRecord(point.point, point.x, point.y, kFailedValue, kFailedValue);
         return;
     }
+    if (result.negativeVariance) ++m_run.prediction.tally.negativeVariances;
     m_run.output << slot.record;
     writeParameters(point);
     plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);

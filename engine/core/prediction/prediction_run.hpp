@@ -1,12 +1,13 @@
 #pragma once
 // What the run keeps about its prediction points from their set-up to the end
 // of the passes: the rectangle, the grid, the search index and the results
-// that the summary file reports.
+// that the summary file and the report's closing summary report.
 #include <cstdint>
 #include <fstream>
 #include <memory>
 
 #include "engine/core/output/output_records.hpp"
+#include "engine/core/output/point_tally.hpp"
 #include "engine/core/prediction/prediction_points.hpp"
 #include "engine/core/search/cell_index.hpp"
 #include "engine/core/search/search_shape.hpp"
@@ -39,6 +40,7 @@ struct PredictionRun {
 
     files::ReplacingStream parameters;  // PARFIL, local variogram only; put in place at the end
     Summary summary;
+    PointTally tally;  // failed points and negative variances, over all passes
 };
 
 }  // namespace kestro::engine

@@ -9,6 +9,7 @@
 #include "engine/core/stages/graphics_window.hpp"
 #include "engine/core/stages/kriging_setup.hpp"
 #include "engine/core/stages/output_space.hpp"
+#include "engine/core/stages/point_summary.hpp"
 #include "engine/core/stages/prediction_setup.hpp"
 #include "engine/core/stages/read_control.hpp"
 #include "engine/core/stages/run_end.hpp"
@@ -74,7 +75,8 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
             return kStopExitCode;
         }
     }
-    return 0;
+    if (stopMessage != nullptr) *stopMessage = pointSummaryParagraphs(run);
+    return completedRunExitCode(run);
 }
 
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments,

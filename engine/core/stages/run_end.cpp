@@ -9,6 +9,7 @@
 
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
+#include "engine/core/stages/point_summary.hpp"
 #include "platform/files/replacing_file.hpp"
 
 namespace kestro::engine {
@@ -54,6 +55,7 @@ Flow endRun(RunContext& run) {
     run.reportAndWindow(
         elapsedTimeSection(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
     run.report << disclaimerSection();
+    reportPointSummary(run);
 
     const Settings& s = run.settings();
     run.prediction.gridPoints.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// Step 15 of the run: elapsed time, disclaimer, the output files closed and
-// checked, and the summary file "out.kov".
+// Step 15 of the run: elapsed time, disclaimer, the summary of points that
+// failed, the output files closed and checked, and the summary file "out.kov".
 #include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {

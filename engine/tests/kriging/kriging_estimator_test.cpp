@@ -137,16 +137,18 @@ TEST(KrigePoint, SymmetricLayoutsGiveEqualWeights) {
     }
 }
 
+// A kriging mode and a model, with the model's reference variogram.
+struct ModelCase {
+    std::string name;
+    bool ordinary, punctual;
+    float SIGSQR;
+    std::int32_t MODTYP;
+    float CO, C1, A1;
+    Gamma gamma;
+};
+
 TEST(KrigePoint, GeneralLayoutsMatchADenseSolve) {
-    struct Case {
-        std::string name;
-        bool ordinary, punctual;
-        float SIGSQR;
-        std::int32_t MODTYP;
-        float CO, C1, A1;
-        Gamma gamma;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ModelCase> cases{
         {"OrdinaryPunctual", true, true, 0, fit::kSpherical, 0.3f, 1.5f, 6, testing::sphericalGamma(0.3, 1.5, 6)},
         {"OrdinaryPunctualError", true, true, -0.25f, fit::kExponential, 0.1f, 2.0f, 3, testing::exponentialGamma(0.1, 2.0, 3)},
         {"OrdinaryBlock", true, false, 0, fit::kSpherical, 0.3f, 1.5f, 6, testing::sphericalGamma(0.3, 1.5, 6)},
@@ -156,7 +158,7 @@ TEST(KrigePoint, GeneralLayoutsMatchADenseSolve) {
     const float xSide = 1.5f, ySide = 1.0f;
     const std::int32_t nest = 4;
     const double mean = 5.0;
-    for (const Case& c : cases) {
+    for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Field field = makeField(kScattered, kScatteredValues);
         KrigingEstimator estimator(10, isotropicModel(c.MODTYP, c.CO, c.C1, c.A1));
@@ -438,6 +440,132 @@ TEST(KrigePoint, CoincidentDataWithoutNuggetAreSingular) {
         const auto expected = testing::referenceKriging(reference, {{1, 1}, {3, 2}}, {1, 3}, {2, 2});
         EXPECT_NEAR(result.ZEST, expected.estimate, 1E-5);
     }
+}
+
+// The 1-norm condition of the system with its variogram (or covariance)
+// block divided by its largest value, worked out densely.
+double referenceCondition(const ReferenceCase& c, const std::vector<Point>& data) {
+    std::vector<std::vector<double>> M = testing::referenceMatrix(c, data);
+    const std::size_t block = data.size();
+    double largest = 0;
+    for (std::size_t i = 0; i < block; ++i)
+        for (std::size_t k = 0; k < block; ++k) largest = std::max(largest, std::abs(M[i][k]));
+    for (std::size_t i = 0; i < M.size(); ++i)
+        for (std::size_t k = 0; k < M.size(); ++k) {
+            if (i < block && k < block) M[i][k] /= largest;
+            if (i >= block && k >= block) M[i][k] *= largest;
+        }
+    return testing::denseOneNorm(M) * testing::denseOneNorm(testing::denseInverse(M));
+}
+
+// The condition the estimator judges a system by does not depend on the
+// variogram's units (a sill of 1E5 beside the border of ones is no worse
+// than a sill of 1) and block kriging solves the punctual system.
+TEST(KrigePoint, ConditionIsThatOfTheSystemScaledByItsLargestVariogramValue) {
+    const std::vector<ModelCase> cases{
+        {"OrdinarySpherical", true, true, 0, fit::kSpherical, 0.1f, 1, 5, testing::sphericalGamma(0.1, 1, 5)},
+        {"OrdinarySill1e5", true, true, 0, fit::kSpherical, 1e4f, 1e5f, 5, testing::sphericalGamma(1e4, 1e5, 5)},
+        {"OrdinaryBlock", true, false, 0, fit::kSpherical, 0.1f, 1, 5, testing::sphericalGamma(0.1, 1, 5)},
+        {"OrdinaryMeasurementError", true, true, -0.2f, fit::kExponential, 0, 1, 2, testing::exponentialGamma(0, 1, 2)},
+        {"SimpleGaussian", false, true, 0, fit::kGaussian, 0.05f, 1, 3, testing::gaussianGamma(0.05, 1, 3)},
+        {"SimpleSill1e5Block", false, false, 0, fit::kGaussian, 5e3f, 1e5f, 3, testing::gaussianGamma(5e3, 1e5, 3)},
+    };
+    const Field field = makeField(kScattered, kScatteredValues);
+    std::vector<double> conditions;
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KrigingEstimator estimator(10, isotropicModel(c.MODTYP, c.CO, c.C1, c.A1));
+        KrigingOptions options;
+        options.ordinary = c.ordinary;
+        options.punctual = c.punctual;
+        options.SIGSQR = c.SIGSQR;
+        options.XSIDE = options.YSIDE = 1;
+        ASSERT_EQ(krige(estimator, field, {2, 1}, options).INFO, 0);
+        const ReferenceCase reference{c.gamma, static_cast<double>(c.CO) + c.C1, c.ordinary, true,
+                                      0, 0, 0, std::abs(c.SIGSQR), 0};
+        const double expected = referenceCondition(reference, field.points);
+        // The engine's variogram values are 32-bit reals.
+        EXPECT_NEAR(estimator.condition(), expected, 1E-4 * expected);
+        conditions.push_back(estimator.condition());
+    }
+    EXPECT_NEAR(conditions[1], conditions[0], 1E-4 * conditions[0]);  // units
+    EXPECT_NEAR(conditions[2], conditions[0], 1E-12 * conditions[0]);  // block: the same matrix
+    EXPECT_NEAR(conditions[5], referenceCondition({testing::gaussianGamma(0.05, 1, 3), 1.05, false}, field.points),
+                1E-4 * conditions[5]);
+}
+
+// Sixteen data 0.5 apart under a Gaussian model of range 5 without nugget:
+// the system's condition is far above what its 32-bit variogram values can
+// carry. It fails like a singular one (ordinary and
+// simple, punctual and block kriging) and the next point, told that nothing
+// changed, builds its system again. A nugget of 1% of the sill makes the
+// same neighbourhood sound, and its estimate agrees with a dense solve.
+TEST(KrigePoint, SystemsTooIllConditionedForTheirPrecisionFailAndAreBuiltAgain) {
+    std::vector<Point> grid;
+    std::vector<double> values;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            grid.push_back({0.5 * column, 0.5 * row});
+            values.push_back(1.0 + 0.1 * column - 0.05 * row + 0.02 * ((row * column) % 3));
+        }
+    const Field field = makeField(grid, values);
+    const Point target{0.8, 0.6};
+    struct Case {
+        std::string name;
+        bool ordinary, punctual;
+    };
+    for (const Case& c : std::vector<Case>{{"OrdinaryPunctual", true, true},
+                                           {"OrdinaryBlock", true, false},
+                                           {"SimplePunctual", false, true},
+                                           {"SimpleBlock", false, false}}) {
+        SCOPED_TRACE(c.name);
+        KrigingOptions options;
+        options.ordinary = c.ordinary;
+        options.punctual = c.punctual;
+        options.XSIDE = options.YSIDE = 0.2f;
+        const ReferenceCase smooth{testing::gaussianGamma(0, 1, 5), 1, c.ordinary};
+        ASSERT_GT(referenceCondition(smooth, field.points), 1E3 * kLargestTrustedCondition);
+
+        KrigingEstimator estimator(20, isotropicModel(fit::kGaussian, 0.0f, 1.0f, 5.0f));
+        EXPECT_EQ(krige(estimator, field, target, options).INFO, kIllConditioned);
+        EXPECT_EQ(krige(estimator, field, target, options, false).INFO, kIllConditioned);
+        EXPECT_EQ(estimator.factorisations(), 2);
+
+        const ReferenceCase nugget{testing::gaussianGamma(0.01, 1, 5), 1.01, c.ordinary, true};
+        ASSERT_LT(referenceCondition(nugget, field.points), 1E-2 * kLargestTrustedCondition);
+        KrigingEstimator sound(20, isotropicModel(fit::kGaussian, 0.01f, 1.0f, 5.0f));
+        const KrigeResult result = krige(sound, field, target, options);
+        ASSERT_EQ(result.INFO, 0);
+        if (c.punctual) {
+            const auto expected = testing::referenceKriging(nugget, field.points, field.values, target);
+            EXPECT_NEAR(result.ZEST, expected.estimate, 1E-4);
+        }
+    }
+}
+
+// A negative kriging variance is taken as 0 and said so: here a block
+// variance larger than the weighted sum, at the finest discretisation.
+TEST(KrigePoint, NegativeVarianceIsTakenAsZeroAndFlagged) {
+    const Field field = makeField(kScattered, kScatteredValues);
+    KrigingEstimator estimator(10, isotropicModel(fit::kSpherical, 0.1f, 1.0f, 5.0f));
+    KrigingOptions options;
+    options.punctual = false;
+    options.XSIDE = options.YSIDE = 1;
+    float BVAR = 0.05f;
+    std::int32_t NEST = kFinestNest;
+    const auto at = [&](float blockVariance) {
+        BVAR = blockVariance;
+        return estimator.krigePoint(field.X, field.Y, field.Z, 2, 1, true, count(field), field.LIST, options, BVAR,
+                                    NEST);
+    };
+    const KrigeResult sound = at(0.05f);
+    ASSERT_EQ(sound.INFO, 0);
+    EXPECT_GT(sound.SE, 0.0f);
+    EXPECT_FALSE(sound.negativeVariance);
+    const KrigeResult negative = at(100.0f);
+    ASSERT_EQ(negative.INFO, 0);
+    EXPECT_EQ(negative.SE, 0.0f);
+    EXPECT_TRUE(negative.negativeVariance);
 }
 
 TEST(KrigePoint, BadNeighbourhoodsFailWithoutTouchingMemory) {

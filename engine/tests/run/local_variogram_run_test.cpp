@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/closing_summary.hpp"
 #include "engine/testing/cosine_field.hpp"
 #include "engine/testing/test_files.hpp"
 #include "platform/files/testing/built_program.hpp"
 
 namespace {
 
+using kestro::engine::testing::closingSummary;
 using kestro::engine::testing::readFile;
 using kestro::engine::testing::SpectralField;
 using kestro::files::testing::TempFolder;
@@ -167,7 +169,10 @@ TEST_P(LocalParameterFile, HeaderAndRowsCarryTheModelsParameters) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], header);
 
-    const auto records = krigedRecords();
+    // Points that failed (-99), such as a local fit too smooth at the origin
+    // for a system that can be solved, have no row.
+    auto records = krigedRecords();
+    std::erase_if(records, [](const std::vector<double>& record) { return record[3] == -99.0; });
     ASSERT_EQ(rows.size(), records.size() + 1);
     const std::size_t values = c.columns.size() - 2;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -248,6 +253,13 @@ TEST_F(LocalVariogramRun, SparseNeighbourhoodFailsItsPointAndTheRunGoesOn) {
     EXPECT_NEAR(numbers(rows[2])[0], 30.0, 1e-9);
     EXPECT_NEAR(numbers(rows[3])[0], 40.0, 1e-9);
     EXPECT_EQ(rows[3].substr(38), rows[2].substr(38));
+
+    // The report ends by naming the failed point's reason.
+    const std::string summary = closingSummary(report);
+    EXPECT_NE(summary.find("1 of 4 prediction points could not be kriged"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 of them had a neighbourhood whose own variogram could not be fitted"),
+              std::string::npos)
+        << summary;
 }
 
 }  // namespace

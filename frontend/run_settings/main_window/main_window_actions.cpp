@@ -104,6 +104,10 @@ void MainWindow::runKriging() {
                              written);
         return;
     }
+    // A run that completed with points that failed or had a negative variance says so on standard error.
+    if (const std::string summary = engineStopReason(outcome.errors.toStdString()); !summary.empty())
+        reportRunFailure(QStringLiteral("The kriging run finished, but:\n") + fromStd(summary) + QLatin1Char('\n'),
+                         report);
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
     m_state.showWindow(form_name::resultMapViewer);
     if (m_state.procedures.drawResultMaps)

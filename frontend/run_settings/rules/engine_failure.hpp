@@ -9,9 +9,11 @@
 
 namespace kestro::frontend {
 
-// The engine's stop message: the lines it wrote to standard error after
-// "KestroEngine: ", in order, joined by line ends; other lines (the
-// platform's own warnings) are left out. Empty when there are none.
+// The engine's stop message (or, after a run that completed, its summary of
+// the points that failed or had a negative variance): the lines it wrote to
+// standard error after "KestroEngine: ", in order, joined by line ends;
+// other lines (the platform's own warnings) are left out. Empty when there
+// are none.
 std::string engineStopReason(std::string_view standardError);
 
 // When a file was last written, or nothing while there is none.

@@ -164,6 +164,61 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     EXPECT_EQ(drawn.size(), 1u);
 }
 
+// A Gaussian model without nugget on the 7 x 7 field, kriged every half
+// unit: the systems are too ill-conditioned to solve, so every point between
+// the data fails. The engine's summary reaches the user: after a block run
+// (the window's default), where nothing could be kriged, as the run's
+// failure; after a punctual run, where the 49 points on data keep their
+// values, before the maps are offered.
+TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
+    setDataFile(writeDataFile());
+    c->outputDirectoryEdit->setText(work.path());
+    form->select(c->defineParametersOption);
+    form->selectModel(2);  // Gaussian
+    c->c0Edit->setText(QStringLiteral("0"));
+    c->c1Edit->setText(QStringLiteral("10"));
+    c->a1Edit->setText(QStringLiteral("3"));
+    form->select(c->ownLimitsOption);
+    c->xMinimumEdit->setText(QStringLiteral("0"));
+    c->xMaximumEdit->setText(QStringLiteral("6"));
+    c->yMinimumEdit->setText(QStringLiteral("0"));
+    c->yMaximumEdit->setText(QStringLiteral("6"));
+    c->spacingEdit->setText(QStringLiteral(".5"));
+    c->blockSizeXEdit->setText(QStringLiteral(".2"));
+    c->blockSizeYEdit->setText(QStringLiteral(".2"));
+    ASSERT_TRUE(c->blockOption->isChecked());
+    const std::string reason =
+        "of them had a kriging system that is singular, or too ill-conditioned to be solved at the precision of "
+        "its variogram values.";
+    const std::string report = " Its report is " + workFile(QStringLiteral("report.txt")).toStdString() + ".";
+    const auto words = [](const std::string& text) { return QString::fromStdString(text).simplified().toStdString(); };
+    const auto endsWithTheReport = [&](const std::string& text) {
+        const std::string all = words(text);
+        return all.size() >= report.size() && all.substr(all.size() - report.size()) == report;
+    };
+
+    click(c->runButton);
+    std::vector<std::string> shown = dialogs.take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("The kriging run failed:\n169 of 169 prediction points could not be kriged;", 0), 0u)
+        << shown[0];
+    EXPECT_NE(words(shown[0]).find("169 " + reason), std::string::npos) << shown[0];
+    EXPECT_TRUE(endsWithTheReport(shown[0])) << shown[0];
+
+    form->select(c->punctualOption);
+    dialogs.answers = {false};
+    click(c->runButton);
+    shown = dialogs.take();
+    ASSERT_EQ(shown.size(), 2u) << shown[0];
+    EXPECT_EQ(shown[0].rfind("The kriging run finished, but:\n120 of 169 prediction points could not be kriged;", 0),
+              0u)
+        << shown[0];
+    EXPECT_NE(words(shown[0]).find("120 " + reason), std::string::npos) << shown[0];
+    EXPECT_TRUE(endsWithTheReport(shown[0])) << shown[0];
+    EXPECT_EQ(shown[1], "? View Output Graph ?");
+    EXPECT_TRUE(read(workFile(QStringLiteral("kriged.txt"))).contains("-99.00000"));
+}
+
 // Names with blanks, apostrophes and letters beyond ASCII reach the engine
 // whole: the data file, the output folder and the control file's own name.
 TEST_F(MainWindowRun, NamesWithBlanksApostrophesAndAccentsRunToo) {
