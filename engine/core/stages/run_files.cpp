@@ -33,8 +33,8 @@ Flow changeToOutputDirectory(RunContext& run) {
 
 Flow openOutputFiles(RunContext& run) {
     const Settings& s = run.settings();
-    run.report.open(s.REPFIL, std::ios::out | std::ios::trunc);
-    if (!run.report)
+    run.report.open(s.REPFIL, files::ReplacingFile::OnStop::PutInPlace);
+    if (!run.report.isOpen())
         return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL); check the name "
                                            "and the output directory's write permission");
     run.output.open(s.OUTFIL);
