@@ -32,7 +32,7 @@ std::string engineFailureMessage(bool signalled, int exitCodeOrSignal, std::stri
     const std::string reason = engineStopReason(standardError);
     std::string message;
     if (signalled && files::stopSignalName(exitCodeOrSignal) != nullptr)
-        message = "The kriging run was " + programEndText(signalled, exitCodeOrSignal) + ". ";
+        message = "The kriging run " + programEndText(signalled, exitCodeOrSignal) + ". ";
     else if (reason == files::kClosedWindowStop)
         message = "The kriging run was stopped: its window was closed during the run. ";
     else if (!reason.empty())
