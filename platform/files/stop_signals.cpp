@@ -43,9 +43,4 @@ const char* stopSignalName(int signal) {
     return nullptr;
 }
 
-std::string signalStopText(int signal) {
-    const char* name = stopSignalName(signal);
-    return std::string(kSignalStopOpening) + (name != nullptr ? name : std::to_string(signal));
-}
-
 }  // namespace kestro::files

@@ -5,7 +5,6 @@
 // kept on such a stop ends with the line of its cause; the front end says
 // the run was stopped, not that it crashed.
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace kestro::files {
@@ -22,8 +21,7 @@ const char* stopSignalName(int signal);
 // program writes to standard error after its name.
 inline constexpr std::string_view kClosedWindowStop = "Run stopped: its window was closed during the run";
 
-// The same for a signal: "Run stopped by the signal SIGTERM".
-inline constexpr std::string_view kSignalStopOpening = "Run stopped by the signal ";
-std::string signalStopText(int signal);
+// The same for a signal, before its name: "Run stopped by the signal SIGTERM".
+inline constexpr const char* kSignalStopOpening = "Run stopped by the signal ";
 
 }  // namespace kestro::files

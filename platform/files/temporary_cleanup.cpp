@@ -64,7 +64,7 @@ std::size_t stopLine(int cause, char (&line)[kLineSize]) {
     if (cause == kClosedWindow) {
         appendText(line, length, std::string_view(kClosedWindowStop).data());
     } else {
-        appendText(line, length, std::string_view(kSignalStopOpening).data());
+        appendText(line, length, kSignalStopOpening);
         const char* name = stopSignalName(cause);
         appendText(line, length, name != nullptr ? name : "");
     }
