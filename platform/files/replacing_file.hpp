@@ -29,8 +29,9 @@ struct SetCommit {
     // The file that could not be written or put in place (its errorNumber()
     // tells why); nullptr when every file is in place.
     const ReplacingFile* failed = nullptr;
-    // Earlier files that could not be put back, left under the temporary
-    // name they were kept aside under.
+    // Earlier files left under the temporary name they were kept aside
+    // under: ones that could not be put back, or not removed once the new
+    // ones were in place.
     std::vector<std::filesystem::path> leftovers;
 
     bool committed() const { return failed == nullptr; }

@@ -70,13 +70,8 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
     deepSignalled.signalWhen = [&] { return deep.holdsTemporary("grid.txt", 16 * 1024); };
     // What the folder holds while gridfence waits for Enter.
     std::vector<std::string> hiddenWhileWaiting;
-    ProgramOptions waiting;
-    waiting.answerWhen = [&](const std::string& output) {
-        if (output.find("Press Enter to continue.\n") == std::string::npos) return false;
-        hiddenWhileWaiting = kestro::files::testing::hiddenFilesIn(folder.path());
-        return true;
-    };
-    waiting.answer = "\n";
+    const ProgramOptions waiting =
+        kestro::files::testing::enterOnceAsked("Press Enter to continue.\n", folder.path(), hiddenWhileWaiting);
     struct Case {
         std::string name;
         std::string gengrid;

@@ -28,7 +28,8 @@ protected:
         if (!std::filesystem::exists(kPairstat)) GTEST_SKIP() << "pairstat is not built";
         // 10,000 points: the pair loop runs long enough to be stopped.
         for (int i = 0; i < 10000; ++i)
-            points += std::to_string(i % 100) + " " + std::to_string(i / 100) + " " + std::to_string((i * 7) % 13) + "\n";
+            points += std::to_string(i % 100) + " " + std::to_string(i / 100) + " " + std::to_string((i * 7) % 13) +
+                      "\n";
         folder.write("points.txt", points);
         folder.write("variogen", kRequest);
     }
@@ -71,13 +72,8 @@ TEST_F(PairstatKeepsResults, AStoppedRunLeavesTheEarlierFiles) {
     deepSignalled.signalWhen = [&] { return deep.holdsTemporary("variofitted", 0); };
     // What the folder holds while pairstat waits for Enter.
     std::vector<std::string> hiddenWhileWaiting;
-    ProgramOptions waiting;
-    waiting.answerWhen = [&](const std::string& output) {
-        if (output.find(" Press Enter to continue.\n") == std::string::npos) return false;
-        hiddenWhileWaiting = kestro::files::testing::hiddenFilesIn(folder.path());
-        return true;
-    };
-    waiting.answer = "\n";
+    const ProgramOptions waiting =
+        kestro::files::testing::enterOnceAsked(" Press Enter to continue.\n", folder.path(), hiddenWhileWaiting);
     struct Case {
         std::string name;
         ProgramOptions options;
@@ -92,7 +88,8 @@ TEST_F(PairstatKeepsResults, AStoppedRunLeavesTheEarlierFiles) {
         {"disk full while writing", limited(true), 1, 0,
          ": File too large; check the free disk space and the folder's permissions"},
         {"a failure it waits for Enter after", waiting, 1, 0,
-         " Error, all kept records of the data file same.txt lie at one location", "same.txt\n3 1 2 3\n-99\n0 30\n50\n"},
+         " Error, all kept records of the data file same.txt lie at one location",
+         "same.txt\n3 1 2 3\n-99\n0 30\n50\n"},
         {"SIGTERM in a folder deeper than PATH_MAX", deepSignalled, -1, SIGTERM, "", kRequest, true},
     };
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2})

@@ -118,9 +118,10 @@ TEST_F(EngineKeepsResults, AStoppedRunLeavesTheEarlierFilesAndSaysWhy) {
     // A run as nobody may write them.
     kestro::files::testing::openToEveryone(folder.path());
     kestro::files::testing::openToEveryone(folder.file("maps"));
+    const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
-        if (entry.is_regular_file()) fs::permissions(entry.path(), fs::perms::all & ~fs::perms::owner_exec &
-                                                                       ~fs::perms::group_exec & ~fs::perms::others_exec);
+        if (entry.is_regular_file()) fs::permissions(entry.path(), readWrite);
     const auto earlier = results();
     ASSERT_TRUE(earlier.count("kriged.txt") && earlier.count("out.kov") && earlier.count("parameter.txt") &&
                 earlier.count("maps/kriged.txt"));

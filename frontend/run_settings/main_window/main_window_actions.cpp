@@ -83,7 +83,8 @@ void MainWindow::runKriging() {
     const FileStamp reportBefore = fileStamp(report);
     const RunOutcome outcome = m_state.runAndWait(kEngineCommand, ProgramOutput::ErrorsCaptured);
     if (!outcome) {
-        m_state.dialogs().message(this, QStringLiteral("The kriging run failed: the kriging program could not be started."));
+        m_state.dialogs().message(this,
+                                  QStringLiteral("The kriging run failed: the kriging program could not be started."));
         return;
     }
     if (!outcome.succeeded()) {

@@ -234,6 +234,22 @@ inline std::function<bool()> temporaryFileHolds(const std::filesystem::path& fol
     };
 }
 
+// Enter pressed once the program has printed `prompt`, and the temporary
+// files `folder` holds at that moment, while the program waits, kept in
+// `hiddenWhileWaiting`.
+inline ProgramOptions enterOnceAsked(std::string prompt, std::filesystem::path folder,
+                                     std::vector<std::string>& hiddenWhileWaiting) {
+    ProgramOptions options;
+    options.answerWhen = [prompt = std::move(prompt), folder = std::move(folder),
+                          &hiddenWhileWaiting](const std::string& output) {
+        if (output.find(prompt) == std::string::npos) return false;
+        hiddenWhileWaiting = hiddenFilesIn(folder);
+        return true;
+    };
+    options.answer = "\n";
+    return options;
+}
+
 // Opens `folder` to every user, so a program run as nobody may write there.
 inline void openToEveryone(const std::filesystem::path& folder) {
     std::filesystem::permissions(folder, std::filesystem::perms::all);

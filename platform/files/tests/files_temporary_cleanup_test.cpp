@@ -74,7 +74,8 @@ TEST_F(TemporaryCleanup, AStopSignalOnAnyThreadRemovesTheTemporaryFileAndEndsThe
     write("grid.txt", "old\n");
     for (const int signal : stopSignals()) {
         for (const bool onWorker : {false, true}) {
-            SCOPED_TRACE(std::string(stopSignalName(signal)) + (onWorker ? ", on a worker thread" : ", on the main thread"));
+            SCOPED_TRACE(std::string(stopSignalName(signal)) +
+                         (onWorker ? ", on a worker thread" : ", on the main thread"));
             const ChildEnd end = inChild(
                 [&](const std::function<void()>& ready) {
                     ReplacingFile file("grid.txt");
@@ -129,7 +130,8 @@ TEST_F(TemporaryCleanup, AFileKeptOnAStopEndsWithTheLineOfTheStop) {
         bool noRoom;
         std::string keptStart, keptEnd;
     } cases[] = {
-        {"whole lines, SIGTERM", "head\nlines\n", SIGTERM, false, "head\nlines\n Run stopped by the signal SIGTERM\n", ""},
+        {"whole lines, SIGTERM", "head\nlines\n", SIGTERM, false, "head\nlines\n Run stopped by the signal SIGTERM\n",
+         ""},
         {"a line cut short, SIGPIPE", "head\n" + longLine, SIGPIPE, false, "head\nxxxx",
          "xxxx\n Run stopped by the signal SIGPIPE\n"},
         {"whole lines, the window closed", "head\n", 0, false, "head\n" + closed, ""},
@@ -193,7 +195,8 @@ TEST_F(TemporaryCleanup, AStopWhileFilesArePutInPlaceIsMadeAfterwards) {
         },
         0);
     EXPECT_EQ(end.signal, SIGTERM);
-    EXPECT_EQ(testing::regularFilesBelow(path()), (Files{{"grid.txt", "old\n"}, {"went on.txt", "after the signal\n"}}));
+    EXPECT_EQ(testing::regularFilesBelow(path()),
+              (Files{{"grid.txt", "old\n"}, {"went on.txt", "after the signal\n"}}));
 }
 
 TEST_F(TemporaryCleanup, AStopInAFolderDeeperThanPathMaxRemovesTheTemporaryFile) {

@@ -47,7 +47,8 @@ std::string lastLine(const std::string& text) {
     const std::size_t end = text.find_last_not_of("\n ");
     if (end == std::string::npos) return {};
     const std::size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+    const std::size_t first = start == std::string::npos ? 0 : start + 1;
+    return text.substr(first, end + 1 - first);
 }
 
 TEST(WindowStopsRun, TheCloseBoxAndAnErrorBoxLeaveTheEarlierFilesAndNoTemporaryFile) {
@@ -108,7 +109,8 @@ TEST(WindowStopsRun, TheCloseBoxAndAnErrorBoxLeaveTheEarlierFilesAndNoTemporaryF
     const auto pairstatFolder = [](TempFolder& folder) {
         std::string points;
         for (int i = 0; i < 20000; ++i)
-            points += std::to_string(i % 150) + " " + std::to_string(i / 150) + " " + std::to_string((i * 7) % 13) + "\n";
+            points += std::to_string(i % 150) + " " + std::to_string(i / 150) + " " + std::to_string((i * 7) % 13) +
+                      "\n";
         folder.write("points.txt", points);
         folder.write("variogen", "points.txt\n3 1 2 3\n-99\n0 30\n50\n");
         ProgramOptions options{.environment = {"KESTRO_HEADLESS=1"}};
@@ -137,9 +139,11 @@ TEST(WindowStopsRun, TheCloseBoxAndAnErrorBoxLeaveTheEarlierFilesAndNoTemporaryF
         options.environment = {display.variable(), "QT_QPA_PLATFORM=xcb", "KESTRO_HEADLESS=0"};
         options.fileSizeLimit = row.fileSizeLimit;
         options.ignoreFileSizeSignal = row.fileSizeLimit >= 0;
-        options.signalWhen = row.fileSizeLimit >= 0 ? std::function<bool()>([] { return true; })
-                                                    : kestro::files::testing::temporaryFileHolds(
-                                                          folder.path(), row.temporary, row.program == "pairstat" ? 0 : 16 * 1024);
+        // pairstat's temporary file stays empty until the end of its pair loop.
+        const std::uintmax_t underWay = row.program == "pairstat" ? 0 : 16 * 1024;
+        options.signalWhen = row.fileSizeLimit >= 0
+                                 ? std::function<bool()>([] { return true; })
+                                 : kestro::files::testing::temporaryFileHolds(folder.path(), row.temporary, underWay);
         options.stopAction = row.stop;
         const ProgramEnd end = kestro::files::testing::runProgramIn(kBin / row.program, folder.path(), options);
         ASSERT_FALSE(end.timedOut) << closingProblem;

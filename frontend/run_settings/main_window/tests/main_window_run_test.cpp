@@ -210,8 +210,8 @@ TEST_F(MainWindowRun, ARunStoppedByASignalSaysSoAndNamesItsReport) {
     stopper.start(10);
     click(c->runButton);
     const std::string report = workFile(QStringLiteral("report.txt")).toStdString();
-    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"The kriging run was stopped by the signal SIGTERM. Its report is " +
-                                                       report + "."});
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                  "The kriging run was stopped by the signal SIGTERM. Its report is " + report + "."});
     EXPECT_TRUE(read(workFile(QStringLiteral("report.txt"))).endsWith("\n Run stopped by the signal SIGTERM\n"));
     EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("kriged.txt"))));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")),
