@@ -29,7 +29,8 @@ std::FILE* streamOver(int descriptor) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspectOutputTarget(name)) {
+ReplacingFile::ReplacingFile(const std::filesystem::path& name, OnStop onStop)
+    : m_target(inspectOutputTarget(name)) {
     if (!isWritableTarget(m_target.kind)) {
         m_status = Status::Refused;
         return;
@@ -43,12 +44,12 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : m_target(inspe
         m_file = streamOver(::open(m_target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
         if (m_file == nullptr) m_errorNumber = errno;
     } else {
-        openTemporary();
+        openTemporary(onStop);
     }
     m_status = m_file != nullptr ? Status::Open : Status::NotCreated;
 }
 
-void ReplacingFile::openTemporary() {
+void ReplacingFile::openTemporary(OnStop onStop) {
     if (!m_target.path.has_filename()) {
         m_errorNumber = ENOENT;  // as the system says of an empty name
         return;
@@ -61,11 +62,12 @@ void ReplacingFile::openTemporary() {
     struct stat existing {};
     const bool replacing =
         m_target.kind == TargetKind::RegularFile && ::stat(m_target.path.c_str(), &existing) == 0;
+    const bool kept = onStop == OnStop::PutInPlace;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::filesystem::path candidate = folder / (stem + std::to_string(attempt));
-        // Held for the signal handler before the file exists, so there is no
-        // moment at which a signal could leave it behind.
-        auto cleanup = std::make_unique<TemporaryName>(candidate);
+        // Held for a stop before the file exists, so there is no moment at
+        // which a stop could leave it behind.
+        auto cleanup = std::make_unique<TemporaryName>(candidate, kept ? m_target.path : std::filesystem::path());
         // O_EXCL: never write through a file or link that is already there.
         const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0) {
@@ -73,6 +75,7 @@ void ReplacingFile::openTemporary() {
             m_errorNumber = errno;
             return;
         }
+        cleanup->created();
         if (replacing) (void)::fchmod(descriptor, existing.st_mode & 07777);
         m_file = streamOver(descriptor);
         if (m_file == nullptr) {
@@ -81,6 +84,9 @@ void ReplacingFile::openTemporary() {
             std::filesystem::remove(candidate, ignored);
             return;
         }
+        // Each line reaches the file when it is written: a stop finds them all.
+        if (kept) std::setvbuf(m_file, nullptr, _IOLBF, BUFSIZ);
+        m_keptOnStop = kept;
         m_temporary = std::move(candidate);
         m_cleanup = std::move(cleanup);
         return;
@@ -90,46 +96,48 @@ void ReplacingFile::openTemporary() {
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
-void ReplacingFile::fail() {
-    if (!m_failed) m_errorNumber = errno != 0 ? errno : EIO;
+void ReplacingFile::fail(int errorNumber) {
+    if (!m_failed) m_errorNumber = errorNumber != 0 ? errorNumber : EIO;
     m_failed = true;
 }
 
 void ReplacingFile::write(std::string_view text) {
     if (m_file == nullptr || m_failed) return;
+    // After a stop's line, nothing more: it stays the last.
+    if (m_keptOnStop && stopHasBegun()) return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) fail();
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) fail(errno);
 }
 
-bool ReplacingFile::commit() {
+bool ReplacingFile::finishWriting() {
     if (m_file == nullptr) return false;
     errno = 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!closed) fail();
-    if (m_failed) {
-        discard();
-        return false;
-    }
+    if (std::fflush(m_file) != 0) fail(errno);
+    if (m_failed) return false;
     if (m_temporary.empty()) return true;  // a device, written in place
     // Looked at again: something put at the name while the file was written
     // is not replaced either.
     const TargetKind now = inspectOutputTarget(m_target.path).kind;
     if (now != TargetKind::Absent && now != TargetKind::RegularFile) {
-        discard();
+        fail(EEXIST);
         return false;
     }
-    std::error_code error;
-    std::filesystem::rename(m_temporary, m_target.path, error);
-    if (error) {
-        m_errorNumber = error.value();
-        m_failed = true;
-        discard();
-        return false;
-    }
+    return true;
+}
+
+void ReplacingFile::markInPlace() {
+    // Every byte was flushed before the rename; closing adds none.
+    std::fclose(m_file);
+    m_file = nullptr;
     m_temporary.clear();
     m_cleanup.reset();
-    return true;
+}
+
+bool ReplacingFile::commit() {
+    ReplacingFile* const self[] = {this};
+    if (commitTogether(self).committed()) return true;
+    discard();
+    return false;
 }
 
 void ReplacingFile::discard() {
@@ -138,8 +146,9 @@ void ReplacingFile::discard() {
         m_file = nullptr;
     }
     if (!m_temporary.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(m_temporary, ignored);
+        std::error_code error;
+        std::filesystem::remove(m_temporary, error);
+        if (error) m_leftover = m_temporary;
         m_temporary.clear();
     }
     m_cleanup.reset();

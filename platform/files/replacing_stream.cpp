@@ -11,8 +11,8 @@ ReplacingStream::ReplacingStream() : std::ostream(nullptr) {
 
 ReplacingStream::~ReplacingStream() = default;
 
-void ReplacingStream::open(const std::filesystem::path& name) {
-    m_file = std::make_unique<ReplacingFile>(name);
+void ReplacingStream::open(const std::filesystem::path& name, ReplacingFile::OnStop onStop) {
+    m_file = std::make_unique<ReplacingFile>(name, onStop);
     m_buffer.file = m_file.get();
     if (m_file->isOpen()) clear();
     else setstate(std::ios::badbit);
@@ -32,8 +32,7 @@ bool ReplacingStream::commit() {
 }
 
 void ReplacingStream::discard() {
-    m_buffer.file = nullptr;
-    m_file.reset();
+    if (m_file) m_file->discard();
     setstate(std::ios::badbit);
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Starts the replacement of `name`; status() tells whether it is open.
     // A stream that is not open takes writes and drops them (badbit).
-    void open(const std::filesystem::path& name);
+    void open(const std::filesystem::path& name,
+              ReplacingFile::OnStop onStop = ReplacingFile::OnStop::Removed);
     bool isOpen() const { return m_file && m_file->isOpen(); }
     ReplacingFile::Status status() const;
     TargetKind kind() const;
@@ -35,6 +36,12 @@ public:
     bool commit();
     // Drops what was written; the earlier file stays.
     void discard();
+    // A temporary file that discard() could not remove, or nothing.
+    std::filesystem::path leftover() const { return m_file ? m_file->leftover() : std::filesystem::path(); }
+
+    // The file being written, to put in place with others (commitTogether);
+    // nullptr when the stream was never opened.
+    ReplacingFile* file() { return m_file.get(); }
 
 private:
     class Buffer : public std::streambuf {

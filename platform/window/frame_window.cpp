@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
 
+#include "platform/files/stop_signals.hpp"
+#include "platform/files/temporary_cleanup.hpp"
 #include "platform/window/accessible_text.hpp"
 #include "platform/window/graphics_widget.hpp"
 
@@ -251,8 +253,11 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    std::fflush(nullptr);
-    std::_Exit(closedWhileRunningCode);
+    // Whoever started the program reads why it ended (the front end quotes it).
+    std::fflush(stdout);
+    std::cerr << m_programName.toStdString() << ": " << files::kClosedWindowStop << std::endl;
+    // Its temporary files removed and its report put in place, as after a signal.
+    files::stopForClosedWindow(closedWhileRunningCode);
 }
 
 }  // namespace kestro::window

@@ -157,6 +157,11 @@ RunStatus checkGridSpace(const std::filesystem::path& gridPath, const GridReques
     return RunStatus::GridTooLargeForDisk;
 }
 
+// The temporary file a failed run could not remove, named at the end of its message.
+std::string leftoverNote(const files::ReplacingFile& writer) {
+    if (writer.leftover().empty()) return {};
+    return "; " + files::leftoverText({writer.leftover()});
+}
 }  // namespace
 
 RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console) {
@@ -204,15 +209,16 @@ RunStatus runGridfence(const std::filesystem::path& folder, ConsoleSink& console
     // An empty grid gives the engine nothing to predict at: the earlier grid
     // file stays as it was (the uncommitted temporary file is removed).
     if (nodes == 0) {
+        writer.discard();
         console.writeLine(record("Error, no grid point lies inside the boundary at a spacing of " +
                                  numeric::realText(request.spacing) +
-                                 "; give a smaller grid spacing on line 1 of gengrid"));
+                                 "; give a smaller grid spacing on line 1 of gengrid" + leftoverNote(writer)));
         return RunStatus::NoNodeInside;
     }
     if (!writer.commit()) {
         console.writeLine(record("Error, cannot write the grid file " + request.gridFileName + ": " +
                                  files::systemErrorText(writer.errorNumber()) +
-                                 "; check the free space of its folder"));
+                                 "; check the free space of its folder" + leftoverNote(writer)));
         return RunStatus::GridFileNotWritten;
     }
     return RunStatus::Ok;

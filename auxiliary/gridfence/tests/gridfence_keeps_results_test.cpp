@@ -1,13 +1,16 @@
 // The built gridfence replaces a grid file only by a run that completes: a
-// run stopped by a signal, a full disk, a grid too large for the disk or a
-// write-protected grid file leaves the earlier grid file byte for byte and
-// no temporary file, and says why.
+// run stopped by a signal (also in a folder deeper than PATH_MAX), a full
+// disk, a grid too large for the disk or a write-protected grid file leaves
+// the earlier grid file byte for byte and no temporary file, not even while
+// it waits for Enter, and says why.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
 #include <cmath>
 #include <functional>
 
+#include "platform/files/stop_signals.hpp"
+#include "platform/files/testing/deep_folder.hpp"
 #include "platform/files/testing/folder_snapshot.hpp"
 #include "platform/files/testing/program_run.hpp"
 #include "platform/files/testing/temp_folder.hpp"
@@ -52,6 +55,23 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
         options.ignoreFileSizeSignal = ignoreSignal;
         return options;
     };
+    folder.write("diamond.txt", "5 0\n10 5\n5 10\n0 5\n");
+    ProgramOptions readerGone;  // as `gridfence | head -c 100`
+    readerGone.closeOutputAfter = 100;
+    kestro::files::testing::DeepFolder deep;
+    ASSERT_TRUE(deep.made());
+    deep.write("bound.txt", square(2000));
+    deep.write("gengrid", "500\r\ngrid.txt\r\nbound.txt\r\n");
+    ASSERT_EQ(kestro::files::testing::runProgramIn(kGridfence, deep.path(), {}).exitCode, 0);
+    const std::string earlierDeep = deep.read("grid.txt");
+    ASSERT_EQ(earlierDeep.size(), 25u * 52u);
+    ProgramOptions deepSignalled;
+    deepSignalled.signal = SIGTERM;
+    deepSignalled.signalWhen = [&] { return deep.holdsTemporary("grid.txt", 16 * 1024); };
+    // What the folder holds while gridfence waits for Enter.
+    std::vector<std::string> hiddenWhileWaiting;
+    const ProgramOptions waiting =
+        kestro::files::testing::enterOnceAsked("Press Enter to continue.\n", folder.path(), hiddenWhileWaiting);
     struct Case {
         std::string name;
         std::string gengrid;
@@ -59,13 +79,16 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
         int exitCode;  // or -1 when `signal` ends it
         int signal;
         std::string message;  // the console's error record
+        bool deep = false;
     };
     const std::string dense = "1\r\ngrid.txt\r\nbound.txt\r\n";  // 4 million nodes
-    const Case cases[] = {
-        {"SIGINT", dense, signalled(SIGINT), -1, SIGINT, ""},
-        {"SIGTERM", dense, signalled(SIGTERM), -1, SIGTERM, ""},
-        {"SIGHUP", dense, signalled(SIGHUP), -1, SIGHUP, ""},
+    std::vector<Case> cases = {
         {"file size limit", dense, limited(false), -1, SIGXFSZ, ""},
+        {"reader of its output gone", dense, readerGone, -1, SIGPIPE, ""},
+        {"SIGTERM in a folder deeper than PATH_MAX", dense, deepSignalled, -1, SIGTERM, "", true},
+        // A diamond whose only node at this spacing, the box's corner, lies outside.
+        {"a failure it waits for Enter after", "20\r\ngrid.txt\r\ndiamond.txt\r\n", waiting, 1, 0,
+         " Error, no grid point lies inside the boundary at a spacing of 20"},
         {"disk full while writing", dense, limited(true), 1, 0,
          " Error, cannot write the grid file grid.txt: File too large; check the free space of its folder\n"},
         {"full device", "1\r\n/dev/full\r\nbound.txt\r\n", {}, 1, 0,
@@ -74,9 +97,20 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
         {"no grid file named", "1\r\n\r\nbound.txt\r\n", {}, 1, 0,
          " Error, gengrid names no grid file: line 2 of gengrid is empty\n"},
     };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2})
+        cases.push_back({kestro::files::stopSignalName(signal), dense, signalled(signal), -1, signal, ""});
     const std::string earlier = folder.read("grid.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        hiddenWhileWaiting = {"(not asked)"};
+        if (c.deep) {
+            deep.write("gengrid", c.gengrid);
+            const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, deep.path(), c.options);
+            EXPECT_EQ(end.signal, c.signal) << end.output;
+            EXPECT_EQ(deep.read("grid.txt"), earlierDeep);
+            EXPECT_EQ(deep.hiddenFiles(), std::vector<std::string>{});
+            continue;
+        }
         folder.write("gengrid", c.gengrid);
         const ProgramEnd end = kestro::files::testing::runProgramIn(kGridfence, folder.path(), c.options);
         ASSERT_FALSE(end.timedOut);
@@ -85,6 +119,9 @@ TEST(GridfenceKeepsResults, AStoppedRunLeavesTheEarlierGridFileAndSaysWhy) {
         } else {
             EXPECT_EQ(end.exitCode, c.exitCode) << end.output;
             EXPECT_NE(end.output.find(c.message), std::string::npos) << end.output;
+        }
+        if (c.options.answerWhen) {
+            EXPECT_EQ(hiddenWhileWaiting, std::vector<std::string>{});
         }
         EXPECT_EQ(folder.read("grid.txt"), earlier);
         EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});

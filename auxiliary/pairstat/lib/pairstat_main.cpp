@@ -14,6 +14,7 @@
 #include "platform/files/file_identity.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/files/output_target.hpp"
+#include "platform/files/replacing_file.hpp"
 #include "platform/files/replacing_stream.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_reader.hpp"
@@ -109,6 +110,16 @@ std::string writeProblem(const char* file, int errorNumber) {
 struct Outputs {
     files::ReplacingStream lagTable;
     files::ReplacingStream fitted;
+
+    // Removes both temporary files; `leftovers` and any file that could not
+    // be removed, named for the end of a message.
+    std::string discard(std::vector<std::filesystem::path> leftovers = {}) {
+        for (files::ReplacingStream* output : {&lagTable, &fitted}) {
+            output->discard();
+            if (!output->leftover().empty()) leftovers.push_back(output->leftover());
+        }
+        return leftovers.empty() ? std::string() : "; " + files::leftoverText(leftovers);
+    }
 };
 
 }  // namespace
@@ -149,26 +160,25 @@ int runPairstat(ui::Session& session) {
         return fail(session, window, problem);
     }
     Outputs outputs;
-    // The temporary files go before the pause: nothing half-made waits in the folder.
-    const auto failWriting = [&](const std::string& message) {
-        outputs.lagTable.discard();
-        outputs.fitted.discard();
-        return fail(session, window, message);
+    // From here every failure removes the temporary files before the pause:
+    // nothing half-made waits in the folder for the user.
+    const auto failRun = [&](const std::string& message, std::vector<std::filesystem::path> leftovers = {}) {
+        return fail(session, window, message + outputs.discard(std::move(leftovers)));
     };
     outputs.lagTable.open(kLagTableFile);
-    if (!outputs.lagTable.isOpen()) return failWriting(createProblem(kLagTableFile, outputs.lagTable));
+    if (!outputs.lagTable.isOpen()) return failRun(createProblem(kLagTableFile, outputs.lagTable));
     outputs.fitted.open(kFittedFile);
-    if (!outputs.fitted.isOpen()) return failWriting(createProblem(kFittedFile, outputs.fitted));
+    if (!outputs.fitted.isOpen()) return failRun(createProblem(kFittedFile, outputs.fitted));
     numeric::FreeFormatReader data(request.dataFile);
     if (!data.isOpen())
-        return failWriting("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
+        return failRun("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
     writeText(window, "Reading data ...");
     const RecordCount count = countRecords(data, request);
     if (numeric::isReadFault(count.end)) {
-        return fail(session, window, "Error reading file " + request.dataFile + ": " + data.faultText() +
-                                         "; the data file must be a text file of records, one a line");
+        return failRun("Error reading file " + request.dataFile + ": " + data.faultText() +
+                       "; the data file must be a text file of records, one a line");
     }
-    if (count.unfit) return fail(session, window, unfitValueProblem(request, *count.unfit));
+    if (count.unfit) return failRun(unfitValueProblem(request, *count.unfit));
     data.rewind();
     const float probability = keepProbability(count.records);
     if (probability < 1.0f) {
@@ -177,41 +187,43 @@ int runPairstat(ui::Session& session) {
     }
     const PointSet points = readPoints(data, request, probability);
     if (points.size() == 0) {
-        return fail(session, window, "Error, the data file " + request.dataFile +
-                                         " has no record with a value above the missing-value code; check the "
-                                         "data file, its columns and the missing-value code");
+        return failRun("Error, the data file " + request.dataFile +
+                       " has no record with a value above the missing-value code; check the "
+                       "data file, its columns and the missing-value code");
     }
     if (allAtOneLocation(points)) {
-        return fail(session, window, "Error, all kept records of the data file " + request.dataFile +
-                                         " lie at one location; a variogram needs at least two distinct points");
+        return failRun("Error, all kept records of the data file " + request.dataFile +
+                       " lie at one location; a variogram needs at least two distinct points");
     }
 
     LagTable table = pairVariogram(request.maximumDistance, request.lagCount,
                                           request.lagTolerance, points, window);
     if (table.size() == 0) {
-        return fail(session, window, "Error, no lag class holds " + std::to_string(kMinimumPairsPerClass) +
-                                         " pairs or more among the " + std::to_string(points.size()) +
-                                         " kept points; use more data, a larger maximum distance or fewer lags");
+        return failRun("Error, no lag class holds " + std::to_string(kMinimumPairsPerClass) +
+                       " pairs or more among the " + std::to_string(points.size()) +
+                       " kept points; use more data, a larger maximum distance or fewer lags");
     }
     if (!isFinite(table)) {
-        return fail(session, window, "Error, the distances or semivariances of the data do not fit 32-bit reals; "
-                                     "rescale the coordinates or the values (for example to other units)");
+        return failRun("Error, the distances or semivariances of the data do not fit 32-bit reals; "
+                       "rescale the coordinates or the values (for example to other units)");
     }
 
     writeVariogram(outputs.lagTable, table);
     if (outputs.lagTable.writeFailed())
-        return failWriting(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
+        return failRun(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
 
     table.w = lagWeights(table);
 
     const FitAllOutcome fits = fitAllModels(table, outputs.fitted);
-    if (!fits.fitted) return failWriting(fits.problem);
-    if (outputs.fitted.writeFailed())
-        return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));
-    if (!outputs.lagTable.commit())
-        return failWriting(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
-    if (!outputs.fitted.commit())
-        return failWriting(writeProblem(kFittedFile, outputs.fitted.errorNumber()));
+    if (!fits.fitted) return failRun(fits.problem);
+    // Both checked, then both in place or neither: the folder never holds a
+    // lag table beside the models of another.
+    files::ReplacingFile* const both[] = {outputs.lagTable.file(), outputs.fitted.file()};
+    const files::SetCommit commit = files::commitTogether(both);
+    if (!commit.committed()) {
+        const char* name = commit.failed == outputs.lagTable.file() ? kLagTableFile : kFittedFile;
+        return failRun(writeProblem(name, commit.failed->errorNumber()), commit.leftovers);
+    }
     return kSuccessExitCode;
 }
 

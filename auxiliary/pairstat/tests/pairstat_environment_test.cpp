@@ -67,8 +67,9 @@ TEST_F(PairstatEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
         const char* message;
     };
     const Case cases[] = {
-        {4, "Error cannot create file variofitted: Too many open files"},
-        {5, "Error cannot open file points.txt: Too many open files"},
+        {4, "Error cannot create file variogram: Too many open files"},
+        {5, "Error cannot create file variofitted: Too many open files"},
+        {7, "Error cannot open file points.txt: Too many open files"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);

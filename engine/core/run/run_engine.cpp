@@ -52,12 +52,7 @@ constexpr std::array kStages{
 // lines the window showed. The outputs being written are dropped, so the
 // earlier ones stay as they were.
 void endStoppedRun(RunContext& run, std::vector<std::string>* stopMessage) {
-    run.output.discard();
-    run.prediction.parameters.discard();
-    if (run.report.is_open()) {
-        for (const std::string& line : run.stopMessage()) run.report << line << '\n';
-        run.report.close();
-    }
+    closeFilesAfterStop(run);
     if (stopMessage != nullptr) *stopMessage = run.stopMessage();
 }
 

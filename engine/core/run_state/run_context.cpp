@@ -36,9 +36,42 @@ void RunContext::stopText(std::string_view lines) {
     }
 }
 
+namespace {
+
+// Drops the outputs still being written; the temporary files that could not
+// be removed.
+std::vector<std::filesystem::path> dropOutputs(RunContext& run) {
+    std::vector<std::filesystem::path> leftovers;
+    for (files::ReplacingStream* output : {&run.output, &run.prediction.parameters}) {
+        if (!output->isOpen()) continue;
+        output->discard();
+        if (!output->leftover().empty()) leftovers.push_back(output->leftover());
+    }
+    return leftovers;
+}
+
+void putReportInPlace(RunContext& run) {
+    if (!run.report.isOpen()) return;
+    for (const std::string& line : run.stopMessage()) run.report << line << '\n';
+    if (run.report.commit() || run.report.leftover().empty()) return;
+    // Only the caller can be told now.
+    run.keepStopLine(" " + files::leftoverText({run.report.leftover()}));
+}
+
+}  // namespace
+
+void closeFilesAfterStop(RunContext& run) {
+    const std::string leftovers = files::leftoverText(dropOutputs(run));
+    if (!leftovers.empty()) run.stopLine(numeric::FreeFormatLine().text(leftovers).str());
+    putReportInPlace(run);
+}
+
 Flow ioErrorStop(RunContext& run, std::string_view description) {
-    const std::string message = "I/O error: " + std::string(description);
+    std::string message = "I/O error: " + std::string(description);
+    const std::string leftovers = files::leftoverText(dropOutputs(run));
+    if (!leftovers.empty()) message += "; " + leftovers;
     run.stopLine(numeric::FreeFormatLine().text(message).str());
+    putReportInPlace(run);
     run.session.messageBox(message, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
     return Flow::Stop;
 }
@@ -50,10 +83,11 @@ Flow settingStop(RunContext& run, std::string_view message) {
 
 Flow stopBox(RunContext& run, std::string_view text) {
     // Kept as the message; the box itself is what the window shows.
-    run.session.messageBox(text, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
     std::string line(text);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     if (!line.empty()) run.keepStopLine(" " + line);
+    closeFilesAfterStop(run);
+    run.session.messageBox(text, "KESTRO", ui::Icon::Stop, ui::Buttons::Ok);
     return Flow::Stop;
 }
 

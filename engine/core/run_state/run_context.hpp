@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +60,10 @@ struct RunContext {
     std::filesystem::path controlFile;
     std::filesystem::path startDirectory;  // the current directory before the change to OUTDIR
 
-    std::ofstream report;  // REPFIL: always this run's, so written where it stands
+    // REPFIL, written beside its name like the other outputs, each line
+    // reaching the file as it is written: a run that completes puts it in
+    // place with its other outputs, a stopped run alone, ending with the stop.
+    files::ReplacingStream report;
     // OUTFIL, written beside its name and put in place only by a run that
     // completes.
     files::ReplacingStream output;
@@ -93,8 +95,15 @@ private:
     std::vector<std::string> m_stopMessage;
 };
 
+// The files of a run that stops: the kriged output and parameter files are
+// dropped (the earlier ones stay), and the report, ended by the stop
+// message, is put in place. Done before any message box, so nothing half-made
+// waits in the folder for the user; done once.
+void closeFilesAfterStop(RunContext& run);
+
 // The I/O layer's error report for a file that cannot be read or written:
-// shown in the text window and in a message box; the caller then stops.
+// shown in the text window and, once the files are closed, in a message box
+// (naming any temporary file that could not be removed); the caller then stops.
 Flow ioErrorStop(RunContext& run, std::string_view description);
 
 // A stop of our own for a setting or input the engine cannot use: the lines

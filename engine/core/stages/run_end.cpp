@@ -1,11 +1,10 @@
 #include "engine/core/stages/run_end.hpp"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
@@ -16,22 +15,13 @@ namespace kestro::engine {
 
 namespace {
 
-// Closes the report and tells whether every write reached it.
-bool closedWhole(std::ofstream& file) {
-    if (!file.is_open()) return true;
-    file.flush();
-    const bool whole = file.good();
-    file.close();
-    return whole && !file.fail();
-}
-
 std::string reasonOf(int errorNumber) {
     return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("write error");
 }
 
-Flow writeFailure(RunContext& run, const std::string& name, const char* key, int errorNumber) {
-    return ioErrorStop(run, name + ": writing the " + key + " failed (" + reasonOf(errorNumber) +
-                                "); check the free space and permissions of the output directory");
+std::string summaryProblem(const files::ReplacingFile& file) {
+    return std::string(kSummaryFileName) + ": cannot write the summary file (" + reasonOf(file.errorNumber()) +
+           "); check the free space and permissions of the output directory";
 }
 
 std::optional<std::string> summaryFileProblem(const files::ReplacingFile& file) {
@@ -42,10 +32,60 @@ std::optional<std::string> summaryFileProblem(const files::ReplacingFile& file) 
     if (file.status() == files::ReplacingFile::Status::WriteProtected)
         return std::string(kSummaryFileName) +
                " in the output directory is write-protected; make it writable or choose another OUTDIR";
-    if (!file.isOpen() || file.failed())
-        return std::string(kSummaryFileName) + ": cannot write the summary file (" + reasonOf(file.errorNumber()) +
-               "); check the free space and permissions of the output directory";
+    if (!file.isOpen() || file.failed()) return summaryProblem(file);
     return std::nullopt;
+}
+
+Summary runSummary(const RunContext& run) {
+    Summary summary = run.prediction.summary;
+    const Rectangle& area = run.prediction.interpolation;
+    summary.xLow = withOrigin(area.xLow, run.data.origin.x);
+    summary.xHigh = withOrigin(area.xHigh, run.data.origin.x);
+    summary.yLow = withOrigin(area.yLow, run.data.origin.y);
+    summary.yHigh = withOrigin(area.yHigh, run.data.origin.y);
+    summary.pointCount = run.prediction.pointCount;
+    summary.outputFile = run.settings().OUTFIL;
+    return summary;
+}
+
+// One output of the set, with what a message calls it.
+struct RunOutput {
+    files::ReplacingFile* file;
+    std::string name;
+    const char* key;  // "kriged output file (OUTFIL)", ...; nullptr for the summary file
+};
+
+std::string writeFailure(const RunOutput& output) {
+    if (output.key == nullptr) return summaryProblem(*output.file);
+    return output.name + ": writing the " + output.key + " failed (" + reasonOf(output.file->errorNumber()) +
+           "); check the free space and permissions of the output directory";
+}
+
+// The report, kriged output, parameter and summary files put in place as
+// one set, once every one of them is whole; on any failure none of them, so
+// that the earlier set stays.
+Flow putOutputsInPlace(RunContext& run, files::ReplacingFile& summaryFile) {
+    const Settings& s = run.settings();
+    std::vector<RunOutput> outputs;
+    if (files::ReplacingFile* parameters = run.prediction.parameters.file())
+        outputs.push_back({parameters, parameterFileName(s), "parameter file (PARFIL)"});
+    outputs.push_back({run.output.file(), s.OUTFIL, "kriged output file (OUTFIL)"});
+    outputs.push_back({&summaryFile, std::string(kSummaryFileName), nullptr});
+    // Last: whoever sees the new report sees the new outputs beside it.
+    outputs.push_back({run.report.file(), s.REPFIL, "report file (REPFIL)"});
+    std::vector<files::ReplacingFile*> set;
+    for (const RunOutput& output : outputs)
+        if (output.file != nullptr) set.push_back(output.file);
+    const files::SetCommit commit = files::commitTogether(set);
+    if (commit.committed()) return Flow::Continue;
+    std::string message;
+    for (const RunOutput& output : outputs)
+        if (output.file == commit.failed) message = writeFailure(output);
+    summaryFile.discard();
+    std::vector<std::filesystem::path> leftovers = commit.leftovers;
+    if (!summaryFile.leftover().empty()) leftovers.push_back(summaryFile.leftover());
+    if (!leftovers.empty()) message += "; " + files::leftoverText(leftovers);
+    return ioErrorStop(run, message);
 }
 
 }  // namespace
@@ -56,37 +96,17 @@ Flow endRun(RunContext& run) {
         elapsedTimeSection(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
     run.report << disclaimerSection();
     reportPointSummary(run);
-
-    const Settings& s = run.settings();
     run.prediction.gridPoints.reset();
 
-    Summary summary = run.prediction.summary;
-    const Rectangle& area = run.prediction.interpolation;
-    summary.xLow = withOrigin(area.xLow, run.data.origin.x);
-    summary.xHigh = withOrigin(area.xHigh, run.data.origin.x);
-    summary.yLow = withOrigin(area.yLow, run.data.origin.y);
-    summary.yHigh = withOrigin(area.yHigh, run.data.origin.y);
-    summary.pointCount = run.prediction.pointCount;
-    summary.outputFile = s.OUTFIL;
     // "out.kov" is written beside its final place too: the map viewer never
     // meets a half-written summary.
     files::ReplacingFile summaryFile{std::filesystem::path(kSummaryFileName)};
-    summaryFile.write(summaryFileText(summary));
-    if (const auto problem = summaryFileProblem(summaryFile)) return ioErrorStop(run, *problem);
-
-    // Every file is whole before the first is put in place; a stop until
-    // here leaves the earlier kriged output, parameter and summary files.
-    files::ReplacingStream& parameters = run.prediction.parameters;
-    if (parameters.writeFailed())
-        return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)", parameters.errorNumber());
-    if (run.output.writeFailed())
-        return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)", run.output.errorNumber());
-    if (!parameters.commit())
-        return writeFailure(run, parameterFileName(s), "parameter file (PARFIL)", parameters.errorNumber());
-    if (!run.output.commit())
-        return writeFailure(run, s.OUTFIL, "kriged output file (OUTFIL)", run.output.errorNumber());
-    if (!summaryFile.commit()) return ioErrorStop(run, *summaryFileProblem(summaryFile));
-    if (!closedWhole(run.report)) return writeFailure(run, s.REPFIL, "report file (REPFIL)", errno);
+    summaryFile.write(summaryFileText(runSummary(run)));
+    if (const auto problem = summaryFileProblem(summaryFile)) {
+        summaryFile.discard();
+        return ioErrorStop(run, *problem);
+    }
+    if (putOutputsInPlace(run, summaryFile) == Flow::Stop) return Flow::Stop;
 
     run.session.setExitQuestion(kFinishedText);
     return Flow::Continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Step 15 of the run: elapsed time, disclaimer, the summary of points that
-// failed, the output files closed and checked, and the summary file "out.kov".
+// failed, the summary file "out.kov", and the report, kriged output,
+// parameter and summary files checked and put in place as one set.
 #include "engine/core/run_state/run_context.hpp"
 
 namespace kestro::engine {

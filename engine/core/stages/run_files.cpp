@@ -35,11 +35,10 @@ Flow changeToOutputDirectory(RunContext& run) {
 
 Flow openOutputFiles(RunContext& run) {
     const Settings& s = run.settings();
-    errno = 0;
-    run.report.open(s.REPFIL, std::ios::out | std::ios::trunc);
-    if (!run.report)
+    run.report.open(s.REPFIL, files::ReplacingFile::OnStop::PutInPlace);
+    if (!run.report.isOpen())
         return ioErrorStop(run, s.REPFIL + ": cannot create the report file (REPFIL): " +
-                                    files::systemErrorText(errno));
+                                    files::notOpenedReason(run.report));
     run.output.open(s.OUTFIL);
     if (!run.output.isOpen())
         return ioErrorStop(run, s.OUTFIL + ": cannot create the kriged output file (OUTFIL): " +

@@ -173,7 +173,7 @@ protected:
         kestro::engine::testing::writeFile(run.settings().DATFIL, text);
     }
     std::string report() {
-        run.report.close();
+        run.report.commit();
         return kestro::engine::testing::readFile(folder.file("report.txt"));
     }
 

@@ -85,7 +85,9 @@ TEST_F(EngineEnvironment, ClosedStandardStreamsLeaveEveryFileAsARunWithThemOpen)
 }
 
 // A limit that leaves room for some of the files but not all (the program
-// itself needs three descriptors more than the standard streams to start):
+// itself needs three descriptors more than the standard streams to start,
+// and each output written beside its name holds one for its folder besides
+// its own, the report a third to append a stop line):
 // the run stops naming the file it could not open and the system's reason,
 // and the earlier results stay.
 TEST_F(EngineEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
@@ -98,8 +100,9 @@ TEST_F(EngineEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
         std::string message;  // after "KestroEngine: "
     };
     const Case cases[] = {
-        {4, "I/O error: kriged.txt: cannot create the kriged output file (OUTFIL): Too many open files"},
-        {5, "I/O error: data.txt: cannot open the data file (DATFIL): Too many open files"},
+        {4, "I/O error: report.txt: cannot create the report file (REPFIL): Too many open files"},
+        {5, "I/O error: kriged.txt: cannot create the kriged output file (OUTFIL): Too many open files"},
+        {8, "I/O error: data.txt: cannot open the data file (DATFIL): Too many open files"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);

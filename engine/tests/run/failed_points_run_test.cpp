@@ -16,6 +16,7 @@
 #include "engine/testing/dense_kriging.hpp"
 #include "engine/testing/kriged_output_records.hpp"
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 
 namespace {
@@ -80,7 +81,7 @@ std::size_t countLines(const std::string& text, const std::string& start) {
 class FailedPointsRun : public kestro::engine::testing::RunFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
     }
 
     ProgramEnd runEngine(int threads) {

@@ -101,7 +101,7 @@ protected:
         run.switches = deriveSwitches(run.settings());
         run.values = valuesFromSettings(run.settings());
         const Flow flow = estimateGlobalVariogram(run);
-        run.report.close();
+        run.report.commit();
         return flow;
     }
 

@@ -13,6 +13,7 @@
 
 #include "frontend/boundary/data/boundary_file.hpp"
 #include "frontend/common/text/line_file.hpp"
+#include "frontend/common/text/program_end.hpp"
 #include "frontend/grid/dialog/grid_dialog.hpp"
 #include "frontend/grid/request/grid_request.hpp"
 #include "frontend/run_settings/main_window/main_window.hpp"
@@ -100,9 +101,10 @@ bool GridDialog::runGridfence(const QString& spacing, const QString& gridFile, c
     showState(grid_text::notGenerated);
     // One that could not start has already said why.
     if (outcome) {
-        const std::optional<int> exitCode = outcome.crashed ? std::nullopt : std::optional<int>(outcome.exitCode);
-        m_state.dialogs().message(this, QString::fromStdString(gridFailureMessage(
-                                            gridFile.toStdString(), exitCode, outcome.output.toStdString())));
+        m_state.dialogs().message(
+            this, QString::fromStdString(gridFailureMessage(gridFile.toStdString(),
+                                                            programEndText(outcome.crashed, outcome.exitCode),
+                                                            outcome.output.toStdString())));
     }
     return false;
 }

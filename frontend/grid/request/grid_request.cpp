@@ -86,9 +86,9 @@ std::string gridfenceReport(std::string_view printed) {
     return report;
 }
 
-std::string gridFailureMessage(const std::string& gridFile, std::optional<int> exitCode, std::string_view printed) {
+std::string gridFailureMessage(const std::string& gridFile, std::string_view howItEnded, std::string_view printed) {
     std::string message = "The grid generator did not write the grid file " + gridFile;
-    message += exitCode ? " (it ended with exit code " + std::to_string(*exitCode) + ")." : " (it crashed).";
+    message += " (it " + std::string(howItEnded) + ").";
     const std::string report = gridfenceReport(printed);
     message += report.empty() ? std::string(" It printed nothing.") : "\nIt printed:\n" + report;
     message += "\nThe main window's grid settings are unchanged.";

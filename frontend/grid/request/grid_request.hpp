@@ -41,7 +41,8 @@ std::vector<std::string> gridRequestLines(const GridRequest& request);
 // to press Enter left out, the rest line by line.
 std::string gridfenceReport(std::string_view printed);
 
-// The message after a run that did not write the grid file.
-std::string gridFailureMessage(const std::string& gridFile, std::optional<int> exitCode, std::string_view printed);
+// The message after a run that did not write the grid file; `howItEnded` as
+// programEndText words it ("ended with exit code 1", "crashed", ...).
+std::string gridFailureMessage(const std::string& gridFile, std::string_view howItEnded, std::string_view printed);
 
 }  // namespace kestro::frontend

@@ -4,7 +4,6 @@
 #include <QMainWindow>
 
 #include <filesystem>
-#include <optional>
 
 #include "frontend/run_settings/main_window/main_window_controls.hpp"
 
@@ -64,9 +63,6 @@ private:
     void pickAndScanDataFile();
     void changeDrive();
     void showFolder();
-    // A failed run's message (`text`, ending in a blank or a line end), then
-    // the report it wrote, if it wrote one.
-    void reportRunFailure(QString text, const std::optional<std::filesystem::path>& report);
     std::filesystem::path reportPath() const;
 
     ProgramState& m_state;

@@ -83,31 +83,22 @@ void MainWindow::runKriging() {
     const FileStamp reportBefore = fileStamp(report);
     const RunOutcome outcome = m_state.runAndWait(kEngineCommand, ProgramOutput::ErrorsCaptured);
     if (!outcome) {
-        reportRunFailure(QStringLiteral("The kriging run failed: the kriging program could not be started."),
-                         std::nullopt);
+        m_state.dialogs().message(this,
+                                  QStringLiteral("The kriging run failed: the kriging program could not be started."));
         return;
     }
     if (!outcome.succeeded()) {
         // The engine's own words when it stopped on an error; the report only
         // when this run wrote it, never one an earlier run left there.
-        const std::string reason = engineStopReason(outcome.errors.toStdString());
         const std::optional<std::filesystem::path> written =
             writtenSince(report, reportBefore) ? std::optional(report) : std::nullopt;
-        if (!reason.empty())
-            reportRunFailure(QStringLiteral("The kriging run failed:\n") + fromStd(reason) + QLatin1Char('\n'),
-                             written);
-        else
-            reportRunFailure(QStringLiteral("The kriging run failed: %1. ")
-                                 .arg(outcome.crashed ? QStringLiteral("the kriging program crashed")
-                                                      : QStringLiteral("the kriging program ended with exit code %1")
-                                                            .arg(outcome.exitCode)),
-                             written);
+        m_state.dialogs().message(this, fromStd(engineFailureMessage(outcome.crashed, outcome.exitCode,
+                                                                     outcome.errors.toStdString(), written)));
         return;
     }
     // A run that completed with points that failed or had a negative variance says so on standard error.
-    if (const std::string summary = engineStopReason(outcome.errors.toStdString()); !summary.empty())
-        reportRunFailure(QStringLiteral("The kriging run finished, but:\n") + fromStd(summary) + QLatin1Char('\n'),
-                         report);
+    if (const std::string summary = engineSummaryMessage(outcome.errors.toStdString(), report); !summary.empty())
+        m_state.dialogs().message(this, fromStd(summary));
     if (!m_state.dialogs().askOkCancel(this, QStringLiteral("View Output Graph ?"))) return;
     m_state.showWindow(form_name::resultMapViewer);
     if (m_state.procedures.drawResultMaps)
@@ -122,11 +113,6 @@ std::filesystem::path MainWindow::reportPath() const {
                                 m_controls.outputDirectoryEdit->text().toStdString()) /
             std::filesystem::path(m_controls.reportFileEdit->text().toStdString()))
         .lexically_normal();
-}
-
-void MainWindow::reportRunFailure(QString text, const std::optional<std::filesystem::path>& report) {
-    if (report) text += QStringLiteral("Its report is %1.").arg(fromStd(report->string()));
-    m_state.dialogs().message(this, text.trimmed());
 }
 
 void MainWindow::browseDataFile() {

@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "frontend/common/text/program_end.hpp"
+#include "platform/files/stop_signals.hpp"
+
 namespace kestro::frontend {
 
 namespace {
@@ -22,6 +25,29 @@ std::string engineStopReason(std::string_view standardError) {
         standardError.remove_prefix(end + 1);
     }
     return reason;
+}
+
+std::string engineFailureMessage(bool signalled, int exitCodeOrSignal, std::string_view standardError,
+                                 const std::optional<std::filesystem::path>& report) {
+    const std::string reason = engineStopReason(standardError);
+    std::string message;
+    if (signalled && files::stopSignalName(exitCodeOrSignal) != nullptr)
+        message = "The kriging run " + programEndText(signalled, exitCodeOrSignal) + ". ";
+    else if (reason == files::kClosedWindowStop)
+        message = "The kriging run was stopped: its window was closed during the run. ";
+    else if (!reason.empty())
+        message = "The kriging run failed:\n" + reason + "\n";
+    else
+        message = "The kriging run failed: the kriging program " + programEndText(signalled, exitCodeOrSignal) + ". ";
+    if (report) message += "Its report is " + report->string() + ".";
+    while (!message.empty() && (message.back() == ' ' || message.back() == '\n')) message.pop_back();
+    return message;
+}
+
+std::string engineSummaryMessage(std::string_view standardError, const std::filesystem::path& report) {
+    const std::string summary = engineStopReason(standardError);
+    if (summary.empty()) return {};
+    return "The kriging run finished, but:\n" + summary + "\nIts report is " + report.string() + ".";
 }
 
 FileStamp fileStamp(const std::filesystem::path& path) {

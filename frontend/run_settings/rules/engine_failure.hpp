@@ -16,6 +16,18 @@ namespace kestro::frontend {
 // are none.
 std::string engineStopReason(std::string_view standardError);
 
+// The message after an engine run that did not succeed: a run stopped from
+// outside (by a stop signal, or by closing its window) says so, one that
+// stopped on an error quotes the engine's reason, any other says how the
+// program ended; then the report's name when this run wrote it.
+std::string engineFailureMessage(bool signalled, int exitCodeOrSignal, std::string_view standardError,
+                                 const std::optional<std::filesystem::path>& report);
+
+// The message after an engine run that completed but wrote a summary of
+// points that failed or had a negative variance on standard error, with the
+// report's name; empty when it wrote none.
+std::string engineSummaryMessage(std::string_view standardError, const std::filesystem::path& report);
+
 // When a file was last written, or nothing while there is none.
 using FileStamp = std::optional<std::filesystem::file_time_type>;
 FileStamp fileStamp(const std::filesystem::path& path);

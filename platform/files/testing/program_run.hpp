@@ -3,11 +3,13 @@
 // start it (no shell, standard input empty unless the test names a file for
 // it): its exit code or the signal that ended it, what it printed, whether it
 // ended within a time limit, and the most memory it held. A test may limit
-// its address space and the size of the files it writes,
-// ignore SIGXFSZ (so a write past the limit fails as on a full disk), limit
-// the files it may hold open, start it with standard streams closed, run it
-// as the unprivileged user nobody, and send it a signal once the run is
-// where the test wants it.
+// its address space, the size of the files it writes, its CPU time or the
+// files it may hold open, ignore SIGXFSZ (so a write past the limit fails as
+// on a full disk), start it with standard streams closed, run it as the
+// unprivileged user nobody, send it a signal (or do something else to it)
+// once the run is where the test wants it, stop reading its output as
+// `| head -c N` does, and answer a question it asks on standard input once
+// it has asked. The folder may be deeper than PATH_MAX.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -53,12 +56,22 @@ struct ProgramOptions {
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     long addressSpaceLimit = -1;           // bytes, RLIMIT_AS; -1: none (sanitizers need far more)
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
+    long cpuSecondsLimit = -1;             // the soft RLIMIT_CPU (SIGXCPU when reached); -1: none
     long openFileLimit = -1;               // RLIMIT_NOFILE; -1: ours
     std::vector<int> closedStreams{};      // of 0, 1, 2: closed when it starts (`prog >&-`)
     bool asNobody = false;                 // as the user nobody when we are root
-    // Sent once `signalWhen` says the run is where the test wants it.
+    // Sent once `signalWhen` says the run is where the test wants it...
     int signal = 0;
     std::function<bool()> signalWhen{};
+    // ...or, when set, this is done to the program (by its process id) instead.
+    std::function<void(pid_t)> stopAction{};
+    // Standard output is no longer read once it has given this many bytes: the
+    // reader is gone. 0: read to the end.
+    std::size_t closeOutputAfter = 0;
+    // Standard input a pipe: once `answerWhen` holds for what the program has
+    // printed (standard output), `answer` is written to it and it is closed.
+    std::function<bool(const std::string& output)> answerWhen{};
+    std::string answer{};
     std::chrono::seconds timeout{120};  // then SIGKILL: the test fails, it never hangs
 };
 
@@ -82,17 +95,35 @@ inline void drain(int pipe, std::string& text) {
         text.append(buffer, static_cast<std::size_t>(count));
     }
 }
+
+// chdir, also to a folder whose path is longer than PATH_MAX: a step at a
+// time, each shorter than the limit. Safe after fork.
+inline bool changeDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) == 0) return true;
+    if (errno != ENAMETOOLONG) return false;
+    std::size_t start = 0;
+    if (!path.empty() && path[0] == '/') {
+        if (::chdir("/") != 0) return false;
+        start = 1;
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start && ::chdir(path.substr(start, end - start).c_str()) != 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
 }  // namespace program_run_detail
 
 // Runs `program` in `folder`; standard output and error come through pipes,
 // which no file size limit applies to.
 inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::filesystem::path& folder,
                                const ProgramOptions& options) {
-    int outputPipe[2], errorPipe[2];
+    int outputPipe[2], errorPipe[2], inputPipe[2] = {-1, -1};
     if (::pipe(outputPipe) != 0) return {};
-    if (::pipe(errorPipe) != 0) {
-        ::close(outputPipe[0]);
-        ::close(outputPipe[1]);
+    if (::pipe(errorPipe) != 0 || (options.answerWhen && ::pipe(inputPipe) != 0)) {
+        for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
         return {};
     }
     std::vector<std::string> words{program.string()};
@@ -104,17 +135,20 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     ProgramEnd end;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int input = ::open(options.standardInput.c_str(), O_RDONLY);
+        const int input = options.answerWhen ? inputPipe[0] : ::open(options.standardInput.c_str(), O_RDONLY);
         if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
         ::dup2(outputPipe[1], STDOUT_FILENO);
         ::dup2(options.errorsInOutput ? outputPipe[1] : errorPipe[1], STDERR_FILENO);
-        for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
+        for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1], inputPipe[0], inputPipe[1]})
+            if (pipeEnd >= 0) ::close(pipeEnd);
         // Nothing of ours (nor of whoever started the tests) stays open in it,
         // so a limit of open files means the same in every run.
         ::close_range(STDERR_FILENO + 1, ~0U, 0);
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        if (!program_run_detail::changeDirectory(folder.string())) ::_exit(126);
         for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
+        // The signals a test sends are the program's to handle, as from a shell.
+        ::signal(SIGPIPE, SIG_DFL);
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (options.fileSizeLimit >= 0) {
@@ -125,6 +159,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             const rlimit space{static_cast<rlim_t>(options.addressSpaceLimit),
                                static_cast<rlim_t>(options.addressSpaceLimit)};
             ::setrlimit(RLIMIT_AS, &space);
+        }
+        if (options.cpuSecondsLimit >= 0) {
+            const rlimit cpu{static_cast<rlim_t>(options.cpuSecondsLimit), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_CPU, &cpu);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
         if (options.openFileLimit >= 0) {
@@ -140,9 +178,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     ::close(outputPipe[1]);
     ::close(errorPipe[1]);
+    if (inputPipe[0] >= 0) ::close(inputPipe[0]);
     if (child < 0) {
-        ::close(outputPipe[0]);
-        ::close(errorPipe[0]);
+        for (const int pipeEnd : {outputPipe[0], errorPipe[0], inputPipe[1]})
+            if (pipeEnd >= 0) ::close(pipeEnd);
         return end;
     }
     ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
@@ -151,11 +190,27 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     int status = 0;
     rusage usage{};
     for (;;) {
-        program_run_detail::drain(outputPipe[0], end.output);
+        if (outputPipe[0] >= 0) program_run_detail::drain(outputPipe[0], end.output);
         program_run_detail::drain(errorPipe[0], end.errors);
+        if (options.closeOutputAfter > 0 && outputPipe[0] >= 0 && end.output.size() >= options.closeOutputAfter) {
+            ::close(outputPipe[0]);
+            outputPipe[0] = -1;
+        }
+        if (inputPipe[1] >= 0 && options.answerWhen(end.output)) {
+            // A program that has ended meanwhile must not end the test by SIGPIPE.
+            struct sigaction ignore {}, previous {};
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGPIPE, &ignore, &previous);
+            (void)!::write(inputPipe[1], options.answer.data(), options.answer.size());
+            ::sigaction(SIGPIPE, &previous, nullptr);
+            ::close(inputPipe[1]);
+            inputPipe[1] = -1;
+        }
         if (::wait4(child, &status, WNOHANG, &usage) == child) break;
-        if (options.signal != 0 && !end.signalSent && options.signalWhen && options.signalWhen()) {
-            ::kill(child, options.signal);
+        if ((options.signal != 0 || options.stopAction) && !end.signalSent && options.signalWhen &&
+            options.signalWhen()) {
+            if (options.stopAction) options.stopAction(child);
+            else ::kill(child, options.signal);
             end.signalSent = true;
         }
         if (std::chrono::steady_clock::now() > deadline && !end.timedOut) {
@@ -167,10 +222,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
     end.peakKilobytes = usage.ru_maxrss;
-    program_run_detail::drain(outputPipe[0], end.output);
+    if (outputPipe[0] >= 0) program_run_detail::drain(outputPipe[0], end.output);
     program_run_detail::drain(errorPipe[0], end.errors);
-    ::close(outputPipe[0]);
-    ::close(errorPipe[0]);
+    for (const int pipeEnd : {outputPipe[0], errorPipe[0], inputPipe[1]})
+        if (pipeEnd >= 0) ::close(pipeEnd);
     return end;
 }
 
@@ -199,6 +254,22 @@ inline std::function<bool()> temporaryFileHolds(const std::filesystem::path& fol
         }
         return false;
     };
+}
+
+// Enter pressed once the program has printed `prompt`, and the temporary
+// files `folder` holds at that moment, while the program waits, kept in
+// `hiddenWhileWaiting`.
+inline ProgramOptions enterOnceAsked(std::string prompt, std::filesystem::path folder,
+                                     std::vector<std::string>& hiddenWhileWaiting) {
+    ProgramOptions options;
+    options.answerWhen = [prompt = std::move(prompt), folder = std::move(folder),
+                          &hiddenWhileWaiting](const std::string& output) {
+        if (output.find(prompt) == std::string::npos) return false;
+        hiddenWhileWaiting = hiddenFilesIn(folder);
+        return true;
+    };
+    options.answer = "\n";
+    return options;
 }
 
 // Opens `folder` to every user, so a program run as nobody may write there.

@@ -227,6 +227,8 @@ TEST_F(GridderWithStandIn, ARunThatWroteNoGridChangesNothing) {
         {QByteArray(kKeepsRequest) + "echo ' Error cannot write grid file' >&2\nexit 3\n",
          "(it ended with exit code 3).\nIt printed:\nError cannot write grid file"},
         {"kill -9 $$\n", "(it crashed). It printed nothing."},
+        // Stopped from outside, it was not a crash.
+        {"kill -TERM $$\n", "(it was stopped by the signal SIGTERM). It printed nothing."},
     };
     GridDialog* dialog = openFromMainWindow(QStringLiteral("/data/edge.txt"));
     dialog->spacingEdit->setText(QStringLiteral("25"));

@@ -53,12 +53,13 @@ TEST(GridRequestTest, WhatGridfencePrintedIsShownWithoutItsProgress) {
               "Generating grid\nError cannot write grid file ..g");
     EXPECT_EQ(gridfenceReport(""), "");
 
-    const std::string message = gridFailureMessage("/data/grid.txt", 1, " Error, boundary should be < 3000 points\n");
+    const std::string message =
+        gridFailureMessage("/data/grid.txt", "ended with exit code 1", " Error, boundary should be < 3000 points\n");
     EXPECT_EQ(message,
               "The grid generator did not write the grid file /data/grid.txt (it ended with exit code 1).\n"
               "It printed:\nError, boundary should be < 3000 points\n"
               "The main window's grid settings are unchanged.");
-    EXPECT_EQ(gridFailureMessage("g", std::nullopt, ""),
+    EXPECT_EQ(gridFailureMessage("g", "crashed", ""),
               "The grid generator did not write the grid file g (it crashed). It printed nothing.\n"
               "The main window's grid settings are unchanged.");
 }

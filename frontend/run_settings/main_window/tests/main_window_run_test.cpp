@@ -1,10 +1,18 @@
 // Save and Run from the window: the files in the program directory, the
 // stops, and a real engine run started from the window.
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "frontend/run_settings/main_window/testing/main_window_fixture.hpp"
 
@@ -217,6 +225,52 @@ TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
     EXPECT_TRUE(endsWithTheReport(shown[0])) << shown[0];
     EXPECT_EQ(shown[1], "? View Output Graph ?");
     EXPECT_TRUE(read(workFile(QStringLiteral("kriged.txt"))).contains("-99.00000"));
+}
+
+// A child process of ours running `program`, or 0 while there is none.
+pid_t childRunning(const std::string& program) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && line.substr(open + 1, close - open - 1) == program)
+            return static_cast<pid_t>(std::stol(line.substr(0, open)));
+    }
+    return 0;
+}
+
+// The built engine stopped by SIGTERM while it kriges: the message says the
+// run was stopped, not that it failed or crashed, and names the report,
+// which ends with the stop; no kriged output and no temporary file stay.
+TEST_F(MainWindowRun, ARunStoppedByASignalSaysSoAndNamesItsReport) {
+    setDataFile(writeDataFile());
+    c->outputDirectoryEdit->setText(work.path());
+    c->spacingEdit->setText(QStringLiteral("0.02"));  // 301 x 301 points: long enough to be stopped
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (const QString& name : QDir(work.path()).entryList(QDir::Hidden | QDir::Files))
+            if (name.startsWith(QStringLiteral(".kriged.txt.part")) && QFileInfo(workFile(name)).size() > 16 * 1024)
+                if (const pid_t engine = childRunning("KestroEngine")) {
+                    ::kill(engine, SIGTERM);
+                    stopper.stop();
+                }
+    });
+    stopper.start(10);
+    click(c->runButton);
+    const std::string report = workFile(QStringLiteral("report.txt")).toStdString();
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{
+                                  "The kriging run was stopped by the signal SIGTERM. Its report is " + report + "."});
+    EXPECT_TRUE(read(workFile(QStringLiteral("report.txt"))).endsWith("\n Run stopped by the signal SIGTERM\n"));
+    EXPECT_FALSE(QFile::exists(workFile(QStringLiteral("kriged.txt"))));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")),
+              QStringList());
 }
 
 // Names with blanks, apostrophes and letters beyond ASCII reach the engine

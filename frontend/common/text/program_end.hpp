@@ -1,0 +1,13 @@
+#pragma once
+// How a program the front end started ended, in the words of a message.
+#include <string>
+
+namespace kestro::frontend {
+
+// "ended with exit code 3" when it exited; when a signal ended it, "was
+// stopped by the signal SIGTERM" for a signal that stops a run from outside
+// (a user, a shell or a limit sent it), else "crashed". `exitCodeOrSignal` is
+// the signal's number when `signalled`.
+std::string programEndText(bool signalled, int exitCodeOrSignal);
+
+}  // namespace kestro::frontend
