@@ -5,7 +5,10 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/window/console_session.hpp"
@@ -26,6 +29,11 @@ int callMainProcedure(const MainProcedure& mainProcedure, ui::Session& session,
     std::string message;
     try {
         return mainProcedure(session);
+    } catch (const std::bad_alloc& error) {
+        // A program that names what it could not hold says so in its own text.
+        message = std::string_view(error.what()) == std::bad_alloc().what()
+                      ? "not enough memory; free memory or give the program less to hold"
+                      : error.what();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
@@ -61,17 +69,26 @@ int runInWindows(int argc, char** argv, std::string_view programName,
     frame.show();
     GuiSession session(frame);
     int exitCode = 0;
-    std::thread worker([&] {
-        exitCode = callMainProcedure(mainProcedure, session, programName);
-        QMetaObject::invokeMethod(
-            &frame,
-            [&] {
-                savePlot(session.canvas().get(), plotPngPath, programName);
-                frame.programEnded(session.exitMode(), QString::fromStdString(exitQuestionText(
-                                                           session.exitOpening(), exitCode)));
-            },
-            Qt::QueuedConnection);
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            exitCode = callMainProcedure(mainProcedure, session, programName);
+            QMetaObject::invokeMethod(
+                &frame,
+                [&] {
+                    savePlot(session.canvas().get(), plotPngPath, programName);
+                    frame.programEnded(session.exitMode(), QString::fromStdString(exitQuestionText(
+                                                               session.exitOpening(), exitCode)));
+                },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& error) {
+        // Under a process limit the window cannot run the program beside it.
+        std::cerr << programName << ": cannot start the program's thread beside its window ("
+                  << error.code().message() << "); raise the limit on processes, or run without a display "
+                  << "(KESTRO_HEADLESS=1)\n";
+        return unexpectedErrorCode;
+    }
     QApplication::exec();
     worker.join();
     return exitCode;

@@ -3,9 +3,10 @@
 // start it (no shell, standard input empty): its exit code or the signal
 // that ended it, what it printed, whether it ended within a time limit, and
 // the most memory it held. A test may limit the size of the files it writes,
-// ignore SIGXFSZ (so a write past the limit fails as on a full disk), run it
-// as the unprivileged user nobody, and send it a signal once the run is
-// where the test wants it.
+// ignore SIGXFSZ (so a write past the limit fails as on a full disk), set
+// other resource limits (processes, memory), run it as the unprivileged user
+// nobody, send it a signal once the run is where the test wants it, and
+// answer on its standard input once it has printed what the test waits for.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -39,6 +40,12 @@ inline constexpr bool kMemoryIsMeasured = true;
 
 // Every member has a default, so a call may name only what it sets:
 // {.arguments = {"control.txt"}, .errorsInOutput = true}.
+// A resource limit set in the child: RLIMIT_NPROC, RLIMIT_AS, ...
+struct ResourceLimit {
+    int resource = 0;
+    rlim_t value = 0;
+};
+
 struct ProgramOptions {
     std::vector<std::string> arguments{};
     std::vector<std::string> environment{};  // NAME=value added to ours
@@ -46,10 +53,15 @@ struct ProgramOptions {
     bool errorsInOutput = false;
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
+    std::vector<ResourceLimit> limits{};   // soft and hard, set before it becomes nobody
     bool asNobody = false;                 // as the user nobody when we are root
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
     std::function<bool()> signalWhen{};
+    // Written to its standard input (a pipe, closed after it) once
+    // `inputWhen` holds for what it has printed on standard output so far.
+    std::string input{};
+    std::function<bool(const std::string& output)> inputWhen{};
     std::chrono::seconds timeout{120};  // then SIGKILL: the test fails, it never hangs
 };
 
@@ -86,6 +98,11 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         ::close(outputPipe[1]);
         return {};
     }
+    int inputPipe[2] = {-1, -1};
+    if (options.inputWhen && ::pipe(inputPipe) != 0) {
+        for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
+        return {};
+    }
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
@@ -95,9 +112,13 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     ProgramEnd end;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int input = ::open("/dev/null", O_RDONLY);
+        const int input = options.inputWhen ? inputPipe[0] : ::open("/dev/null", O_RDONLY);
         if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
+        if (options.inputWhen) {
+            ::close(inputPipe[0]);
+            ::close(inputPipe[1]);
+        }
         ::dup2(outputPipe[1], STDOUT_FILENO);
         ::dup2(options.errorsInOutput ? outputPipe[1] : errorPipe[1], STDERR_FILENO);
         for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
@@ -110,6 +131,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+        for (const ResourceLimit& limit : options.limits) {
+            const rlimit value{limit.value, limit.value};
+            if (::setrlimit(limit.resource, &value) != 0) ::_exit(126);
+        }
         if (options.asNobody && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         }
@@ -118,11 +143,14 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     ::close(outputPipe[1]);
     ::close(errorPipe[1]);
+    if (options.inputWhen) ::close(inputPipe[0]);
     if (child < 0) {
         ::close(outputPipe[0]);
         ::close(errorPipe[0]);
+        if (options.inputWhen) ::close(inputPipe[1]);
         return end;
     }
+    bool inputSent = !options.inputWhen;
     ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
@@ -131,6 +159,14 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     for (;;) {
         program_run_detail::drain(outputPipe[0], end.output);
         program_run_detail::drain(errorPipe[0], end.errors);
+        if (!inputSent && options.inputWhen(end.output)) {
+            // A child that ended meanwhile leaves the pipe without a reader: no SIGPIPE here.
+            const sighandler_t previous = ::signal(SIGPIPE, SIG_IGN);
+            [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], options.input.data(), options.input.size());
+            ::signal(SIGPIPE, previous);
+            ::close(inputPipe[1]);
+            inputSent = true;
+        }
         if (::wait4(child, &status, WNOHANG, &usage) == child) break;
         if (options.signal != 0 && !end.signalSent && options.signalWhen && options.signalWhen()) {
             ::kill(child, options.signal);
@@ -142,6 +178,7 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (!inputSent) ::close(inputPipe[1]);
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
     end.peakKilobytes = usage.ru_maxrss;
