@@ -1,6 +1,6 @@
 // The built engine under limits set in its process: a limit on processes
-// (as the user nobody, since it does not bind the superuser) and a limit on
-// its address space. Asked for 8 threads, it kriges on those the system
+// (as an unprivileged user, since it does not bind the superuser) and a limit
+// on its address space. Asked for 8 threads, it kriges on those the system
 // starts, down to its own thread alone, says so in one line of the report,
 // and writes the same bytes as a run on one thread; a memory limit it cannot
 // krige under stops it with a message. It never hangs and never aborts.
@@ -26,6 +26,8 @@ using kestro::files::testing::ProgramOptions;
 using kestro::files::testing::ResourceLimit;
 
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
+// A user no other program runs as: the process limit counts the engine's threads alone.
+constexpr uid_t kLimitedUser = 64991;
 
 // What a run leaves that must not depend on how many threads ran.
 struct Results {
@@ -48,7 +50,7 @@ protected:
                  {"maxpts", "30"}, {"CO", "0.005"}, {"C1", "0.4"}, {"A1", "400"}})
             set(key, value);
         writeControl();
-        // A run as nobody must read the inputs and write beside them.
+        // A run as another user must read the inputs and write beside them.
         kestro::files::testing::openToEveryone(folder.path());
     }
 
@@ -77,17 +79,18 @@ protected:
 
 TEST_F(EngineUnderLimits, AProcessLimitMeansFewerThreadsAndTheSameResults) {
     if (::geteuid() != 0) GTEST_SKIP() << "the limit binds a user by all of the user's processes: run as root, "
-                                          "which runs the engine as nobody";
+                                          "which runs the engine as a user of its own";
     ASSERT_EQ(runEngine("1", {}).exitCode, 0);
     const Results serial = results();
     ASSERT_NE(serial.kriged.find("\n      2601 "), std::string::npos);
     EXPECT_EQ(threadsRan(), 8) << "a run on one thread has no thread line";
-    // The limit counts nobody's processes and threads, the engine's own first.
+    // The limit counts the user's processes and threads, the engine's own first.
     for (const rlim_t limit : {1, 2, 4, 6}) {
         SCOPED_TRACE("process limit " + std::to_string(limit));
         ProgramOptions options;
         options.limits = {ResourceLimit{RLIMIT_NPROC, limit}};
         options.asNobody = true;
+        options.unprivilegedUser = kLimitedUser;
         const ProgramEnd end = runEngine("8", options);
         ASSERT_FALSE(end.timedOut) << end.output;
         ASSERT_EQ(end.signal, 0) << end.output;

@@ -55,6 +55,9 @@ struct ProgramOptions {
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
     std::vector<ResourceLimit> limits{};   // soft and hard, set before it becomes nobody
     bool asNobody = false;                 // as the user nobody when we are root
+    // The user and group `asNobody` takes on: nobody, or one no other program
+    // runs as, whose process limit then counts this program's threads alone.
+    uid_t unprivilegedUser = kNobody;
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
     std::function<bool()> signalWhen{};
@@ -136,7 +139,8 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             if (::setrlimit(limit.resource, &value) != 0) ::_exit(126);
         }
         if (options.asNobody && ::geteuid() == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+            const uid_t user = options.unprivilegedUser;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(126);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
