@@ -15,10 +15,6 @@ std::string nines(int whole, int decimals) {
            std::string(static_cast<std::size_t>(std::max(decimals, 0)), '9');
 }
 
-// Below this share of the smaller limit a value fits whatever its rounding;
-// nearer the limits the formatter itself decides.
-constexpr double kSurelyHeldShare = 0.9;
-
 }  // namespace
 
 std::string FixedField::descriptor() const {
@@ -27,8 +23,7 @@ std::string FixedField::descriptor() const {
 
 bool FixedField::holds(double value) const {
     if (!std::isfinite(value)) return false;
-    const int negativeWhole = m_width - m_decimals - 2;
-    if (negativeWhole >= 1 && std::fabs(value) < kSurelyHeldShare * std::pow(10.0, negativeWhole)) return true;
+    if (std::fabs(value) < m_surelyHeld) return true;
     return formatF(value, m_width, m_decimals).front() != '*';
 }
 

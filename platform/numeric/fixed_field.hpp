@@ -10,7 +10,8 @@ namespace kestro::numeric {
 
 class FixedField {
 public:
-    constexpr FixedField(int width, int decimals) : m_width(width), m_decimals(decimals) {}
+    constexpr FixedField(int width, int decimals)
+        : m_width(width), m_decimals(decimals), m_surelyHeld(surelyHeld(width - decimals - 2)) {}
     constexpr int width() const { return m_width; }
     constexpr int decimals() const { return m_decimals; }
 
@@ -24,8 +25,22 @@ public:
     std::string smallestText() const;
 
 private:
+    // Far enough below the largest negative magnitude that no rounding
+    // reaches it; nearer the limits the formatter itself decides.
+    static constexpr double kSurelyHeldShare = 0.9;
+    // The magnitude below which a value fits whatever its rounding, for a
+    // field with at least one column before the point of a negative value;
+    // 0 for a narrower one.
+    static constexpr double surelyHeld(int negativeWhole) {
+        if (negativeWhole < 1) return 0.0;
+        double limit = kSurelyHeldShare;
+        for (int digit = 0; digit < negativeWhole; ++digit) limit *= 10.0;
+        return limit;
+    }
+
     int m_width;
     int m_decimals;
+    double m_surelyHeld;
 };
 
 }  // namespace kestro::numeric

@@ -28,7 +28,7 @@ constexpr std::int64_t kMostMapColumns = 2147483647;
 constexpr double kSearchIndexBytesPerPoint = 28.0;
 constexpr double kSearchIndexBytesPerCell = sizeof(std::int32_t);
 
-// What the kriged output's coordinate columns cannot write, and what to do.
+// A coordinate the kriged output's columns of x and y cannot write, for a message.
 std::string unwritableCoordinate(char axis, double value) {
     return std::string(1, axis) + " = " + numeric::realText(value) + ", more than the kriged output can write (" +
            fieldRangeText(kCoordinateField) + ")";
