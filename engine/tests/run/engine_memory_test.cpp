@@ -82,8 +82,8 @@ TEST_F(EngineMemory, EachLargeHoldingThatCannotBeHeldIsNamedWithItsSize) {
         EXPECT_EQ(stopMessage, std::vector<std::string>{c.message});
         // Without the refusal the same run kriges.
         std::vector<std::string> unrefused;
-        EXPECT_EQ(kestro::engine::runEngine(session, {"control.txt"}, kestro::engine::testing::fixedClock(), &unrefused),
-                  0)
+        const auto clock = kestro::engine::testing::fixedClock();
+        EXPECT_EQ(kestro::engine::runEngine(session, {"control.txt"}, clock, &unrefused), 0)
             << (unrefused.empty() ? "" : unrefused.back());
     }
 }

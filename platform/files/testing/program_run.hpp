@@ -4,8 +4,8 @@
 // that ended it, what it printed, whether it ended within a time limit, and
 // the most memory it held. A test may limit the size of the files it writes,
 // ignore SIGXFSZ (so a write past the limit fails as on a full disk), set
-// other resource limits (processes, memory), run it as the unprivileged user
-// nobody, send it a signal once the run is where the test wants it, and
+// other resource limits (processes, memory), run it as an unprivileged user
+// (nobody), send it a signal once the run is where the test wants it, and
 // answer on its standard input once it has printed what the test waits for.
 #include <fcntl.h>
 #include <grp.h>
@@ -38,14 +38,14 @@ inline constexpr bool kMemoryIsMeasured = false;
 inline constexpr bool kMemoryIsMeasured = true;
 #endif
 
-// Every member has a default, so a call may name only what it sets:
-// {.arguments = {"control.txt"}, .errorsInOutput = true}.
 // A resource limit set in the child: RLIMIT_NPROC, RLIMIT_AS, ...
 struct ResourceLimit {
     int resource = 0;
     rlim_t value = 0;
 };
 
+// Every member has a default, so a call may name only what it sets:
+// {.arguments = {"control.txt"}, .errorsInOutput = true}.
 struct ProgramOptions {
     std::vector<std::string> arguments{};
     std::vector<std::string> environment{};  // NAME=value added to ours
@@ -53,7 +53,7 @@ struct ProgramOptions {
     bool errorsInOutput = false;
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
-    std::vector<ResourceLimit> limits{};   // soft and hard, set before it becomes nobody
+    std::vector<ResourceLimit> limits{};   // soft and hard, set before it takes on another user
     bool asNobody = false;                 // as the user nobody when we are root
     // The user and group `asNobody` takes on: nobody, or one no other program
     // runs as, whose process limit then counts this program's threads alone.
