@@ -4,6 +4,7 @@
 // every allocation from a size on that only that holding reaches.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ using kestro::engine::testing::g_refuseTo;
 std::string scattered(int count, int again = 0) {
     std::string text = "x y value\n";
     for (int i = 0; i < count + again; ++i) {
-        const int place = i < count ? i : i - count;
+        const std::int64_t place = i < count ? i : i - count;
         text += std::to_string(place * 7919 % 1000) + " " + std::to_string(place * 104729 % 997) + " " +
                 std::to_string(1 + i % 9) + "\n";
     }

@@ -28,6 +28,13 @@ using kestro::files::testing::ResourceLimit;
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
 // A user no other program runs as: the process limit counts the engine's threads alone.
 constexpr uid_t kLimitedUser = 64991;
+// The leak check at the end of a sanitized program stops it from a thread of
+// its own, which a process limit may not allow: under the limit it is off.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kSanitizerUnderLimit = "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
+#else
+const std::string kSanitizerUnderLimit;
+#endif
 
 // What a run leaves that must not depend on how many threads ran.
 struct Results {
@@ -57,7 +64,8 @@ protected:
     ProgramEnd runEngine(const std::string& threads, ProgramOptions options) {
         for (const char* output : {"report.txt", "kriged.txt", "out.kov"}) std::filesystem::remove(folder.file(output));
         options.arguments = {"control.txt"};
-        options.environment = {"KESTRO_HEADLESS=1", "KESTRO_THREADS=" + threads};
+        options.environment.push_back("KESTRO_HEADLESS=1");
+        options.environment.push_back("KESTRO_THREADS=" + threads);
         options.errorsInOutput = true;
         return kestro::files::testing::runProgramIn(kEngine, folder.path(), options);
     }
@@ -91,6 +99,7 @@ TEST_F(EngineUnderLimits, AProcessLimitMeansFewerThreadsAndTheSameResults) {
         options.limits = {ResourceLimit{RLIMIT_NPROC, limit}};
         options.asNobody = true;
         options.unprivilegedUser = kLimitedUser;
+        if (!kSanitizerUnderLimit.empty()) options.environment.push_back(kSanitizerUnderLimit);
         const ProgramEnd end = runEngine("8", options);
         ASSERT_FALSE(end.timedOut) << end.output;
         ASSERT_EQ(end.signal, 0) << end.output;

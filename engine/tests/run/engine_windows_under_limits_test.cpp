@@ -22,7 +22,15 @@ namespace {
 using kestro::engine::testing::readFile;
 
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
+// A user no other program runs as: the process limit counts the engine's threads alone.
 constexpr int kLimitedUser = 64994;
+// The leak check at the end of a sanitized program stops it from a thread of
+// its own, which a process limit may not allow: under the limit it is off.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kSanitizerUnderLimit = " ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
+#else
+const std::string kSanitizerUnderLimit;
+#endif
 
 bool hasCommand(const std::string& name) {
     return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
@@ -64,8 +72,9 @@ TEST_F(EngineWindowsUnderLimits, EveryRunEndsWithTheResultsOfOneThread) {
         // may connect to as another user (-ac).
         const std::string command =
             "cd '" + folder.path().string() +
-            "' && env -u KESTRO_HEADLESS -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XAUTHORITY KESTRO_THREADS=8 "
-            "timeout 120 xvfb-run -a -s '-ac -screen 0 1024x600x24' prlimit --nproc=" +
+            "' && env -u KESTRO_HEADLESS -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XAUTHORITY KESTRO_THREADS=8" +
+            kSanitizerUnderLimit +
+            " timeout 120 xvfb-run -a -s '-ac -screen 0 1024x600x24' prlimit --nproc=" +
             std::to_string(c.processes) + " setpriv --reuid=" + std::to_string(kLimitedUser) +
             " --regid=" + std::to_string(kLimitedUser) + " --clear-groups '" + kEngine.string() +
             "' control.txt < /dev/null > /dev/null 2> errors.txt";
