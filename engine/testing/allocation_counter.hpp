@@ -20,13 +20,18 @@ inline std::size_t g_refuseTo = std::numeric_limits<std::size_t>::max();
 // The replacements pair malloc with free, which the compiler cannot see through.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+// The nothrow form too (the standard library's temporary buffers take it),
+// so that every block handed out comes from malloc and goes back to free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (kestro::engine::testing::g_countAllocations) ++kestro::engine::testing::g_allocations;
-    if (size >= kestro::engine::testing::g_refuseFrom && size < kestro::engine::testing::g_refuseTo)
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    if (size >= kestro::engine::testing::g_refuseFrom && size < kestro::engine::testing::g_refuseTo) return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size) {
+    if (void* memory = operator new(size, std::nothrow)) return memory;
     throw std::bad_alloc();
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
