@@ -39,6 +39,10 @@ bool hasCommand(const std::string& name) {
 class EngineWindowsUnderLimits : public kestro::engine::testing::RunFixture {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "the window toolkit's libraries are not built for ThreadSanitizer, which cannot see their "
+                        "locking and reports races within them";
+#endif
         if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
         if (::geteuid() != 0) GTEST_SKIP() << "the limit on processes binds only a user the test can take on as root";
         for (const char* command : {"xvfb-run", "prlimit", "setpriv"})
