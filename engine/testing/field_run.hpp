@@ -6,8 +6,16 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestro::engine::testing {
+
+// The control file's keys of a run over the field: 51 x 51 points, 30
+// neighbours each, a spherical model.
+inline const std::vector<std::pair<std::string, std::string>> kFieldRunKeys = {
+    {"jsetint", "1"}, {"xhint", "1000"}, {"yhint", "1000"}, {"dstinc", "20"}, {"minpts", "10"},
+    {"maxpts", "30"}, {"CO", "0.005"}, {"C1", "0.4"}, {"A1", "400"}};
 
 // The report without the lines that carry the date, the time of day or the elapsed time.
 inline std::string reportWithoutClock(const std::string& report) {

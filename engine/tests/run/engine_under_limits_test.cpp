@@ -28,13 +28,6 @@ using kestro::files::testing::ResourceLimit;
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
 // A user no other program runs as: the process limit counts the engine's threads alone.
 constexpr uid_t kLimitedUser = 64991;
-// The leak check at the end of a sanitized program stops it from a thread of
-// its own, which a process limit may not allow: under the limit it is off.
-#if defined(__SANITIZE_ADDRESS__)
-const std::string kSanitizerUnderLimit = "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
-#else
-const std::string kSanitizerUnderLimit;
-#endif
 
 // What a run leaves that must not depend on how many threads ran.
 struct Results {
@@ -51,11 +44,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
         kestro::engine::testing::writeFile(folder.file("data.txt"), kestro::engine::testing::fieldData());
-        // 51 x 51 points over the field, 30 neighbours each.
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"jsetint", "1"}, {"xhint", "1000"}, {"yhint", "1000"}, {"dstinc", "20"}, {"minpts", "10"},
-                 {"maxpts", "30"}, {"CO", "0.005"}, {"C1", "0.4"}, {"A1", "400"}})
-            set(key, value);
+        for (const auto& [key, value] : kestro::engine::testing::kFieldRunKeys) set(key, value);
         writeControl();
         // A run as another user must read the inputs and write beside them.
         kestro::files::testing::openToEveryone(folder.path());
@@ -99,7 +88,8 @@ TEST_F(EngineUnderLimits, AProcessLimitMeansFewerThreadsAndTheSameResults) {
         options.limits = {ResourceLimit{RLIMIT_NPROC, limit}};
         options.asNobody = true;
         options.unprivilegedUser = kLimitedUser;
-        if (!kSanitizerUnderLimit.empty()) options.environment.push_back(kSanitizerUnderLimit);
+        if (!kestro::files::testing::kUnderProcessLimit.empty())
+            options.environment.push_back(kestro::files::testing::kUnderProcessLimit);
         const ProgramEnd end = runEngine("8", options);
         ASSERT_FALSE(end.timedOut) << end.output;
         ASSERT_EQ(end.signal, 0) << end.output;

@@ -24,13 +24,6 @@ using kestro::engine::testing::readFile;
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
 // A user no other program runs as: the process limit counts the engine's threads alone.
 constexpr int kLimitedUser = 64994;
-// The leak check at the end of a sanitized program stops it from a thread of
-// its own, which a process limit may not allow: under the limit it is off.
-#if defined(__SANITIZE_ADDRESS__)
-const std::string kSanitizerUnderLimit = " ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
-#else
-const std::string kSanitizerUnderLimit;
-#endif
 
 bool hasCommand(const std::string& name) {
     return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
@@ -48,11 +41,9 @@ protected:
         for (const char* command : {"xvfb-run", "prlimit", "setpriv"})
             if (!hasCommand(command)) GTEST_SKIP() << command << " is not installed";
         kestro::engine::testing::writeFile(folder.file("data.txt"), kestro::engine::testing::fieldData());
-        // 51 x 51 points, the variogram fitted and both plots drawn in the graphics window.
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"jsetint", "1"}, {"xhint", "1000"}, {"yhint", "1000"}, {"dstinc", "20"}, {"minpts", "10"},
-                 {"maxpts", "30"}, {"jcomvar", "1"}, {"jigraph", "1"}, {"jimap", "1"}})
-            set(key, value);
+        // The variogram fitted and both plots drawn in the graphics window.
+        for (const auto& [key, value] : kestro::engine::testing::kFieldRunKeys) set(key, value);
+        for (const char* key : {"jcomvar", "jigraph", "jimap"}) set(key, "1");
         writeControl();
         kestro::files::testing::openToEveryone(folder.path());
     }
@@ -76,12 +67,11 @@ TEST_F(EngineWindowsUnderLimits, EveryRunEndsWithTheResultsOfOneThread) {
         // may connect to as another user (-ac).
         const std::string command =
             "cd '" + folder.path().string() +
-            "' && env -u KESTRO_HEADLESS -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XAUTHORITY KESTRO_THREADS=8" +
-            kSanitizerUnderLimit +
-            " timeout 120 xvfb-run -a -s '-ac -screen 0 1024x600x24' prlimit --nproc=" +
-            std::to_string(c.processes) + " setpriv --reuid=" + std::to_string(kLimitedUser) +
-            " --regid=" + std::to_string(kLimitedUser) + " --clear-groups '" + kEngine.string() +
-            "' control.txt < /dev/null > /dev/null 2> errors.txt";
+            "' && env -u KESTRO_HEADLESS -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XAUTHORITY KESTRO_THREADS=8 " +
+            kestro::files::testing::kUnderProcessLimit +
+            " timeout 120 xvfb-run -a -s '-ac -screen 0 1024x600x24' prlimit --nproc=" + std::to_string(c.processes) +
+            " setpriv --reuid=" + std::to_string(kLimitedUser) + " --regid=" + std::to_string(kLimitedUser) +
+            " --clear-groups '" + kEngine.string() + "' control.txt < /dev/null > /dev/null 2> errors.txt";
         const int status = std::system(command.c_str());
         const std::string errors = readFile(folder.file("errors.txt"));
         ASSERT_TRUE(WIFEXITED(status)) << errors;

@@ -38,6 +38,15 @@ inline constexpr bool kMemoryIsMeasured = false;
 inline constexpr bool kMemoryIsMeasured = true;
 #endif
 
+// What a sanitized program needs in its environment under a limit on
+// processes: its leak check at the end stops the program from a thread of
+// its own, which the limit may not allow, so the check is off there.
+#if defined(__SANITIZE_ADDRESS__)
+inline const std::string kUnderProcessLimit = "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
+#else
+inline const std::string kUnderProcessLimit;
+#endif
+
 // A resource limit set in the child: RLIMIT_NPROC, RLIMIT_AS, ...
 struct ResourceLimit {
     int resource = 0;
