@@ -322,8 +322,8 @@ TEST_F(EngineKeepsResults, ADataFileThatChangesBetweenItsReadingsStopsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramOptions options;
-        options.input = "n\n";
-        options.inputWhen = [&](const std::string& output) {
+        options.answer = "n\n";
+        options.answerWhen = [&](const std::string& output) {
             if (output.find(question) == std::string::npos) return false;
             std::string changed = data;
             changed.replace(changed.find(c.from), c.from.size(), c.to);

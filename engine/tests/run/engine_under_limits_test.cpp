@@ -23,7 +23,6 @@ namespace {
 using kestro::engine::testing::readFile;
 using kestro::files::testing::ProgramEnd;
 using kestro::files::testing::ProgramOptions;
-using kestro::files::testing::ResourceLimit;
 
 const std::filesystem::path kEngine = KESTRO_BIN_DIR "/KestroEngine";
 // A user no other program runs as: the process limit counts the engine's threads alone.
@@ -85,7 +84,7 @@ TEST_F(EngineUnderLimits, AProcessLimitMeansFewerThreadsAndTheSameResults) {
     for (const rlim_t limit : {1, 2, 4, 6}) {
         SCOPED_TRACE("process limit " + std::to_string(limit));
         ProgramOptions options;
-        options.limits = {ResourceLimit{RLIMIT_NPROC, limit}};
+        options.processLimit = static_cast<long>(limit);
         options.asNobody = true;
         options.unprivilegedUser = kLimitedUser;
         if (!kestro::files::testing::kUnderProcessLimit.empty())
@@ -115,7 +114,7 @@ TEST_F(EngineUnderLimits, AMemoryLimitEndsWithTheResultsOrAMessage) {
     for (rlim_t megabytes = 48; megabytes <= 256; megabytes += 16) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB of address space");
         ProgramOptions options;
-        options.limits = {ResourceLimit{RLIMIT_AS, megabytes * kMegabyte}};
+        options.addressSpaceLimit = static_cast<long>(megabytes * kMegabyte);
         const ProgramEnd end = runEngine("8", options);
         ASSERT_FALSE(end.timedOut) << end.output;
         ASSERT_EQ(end.signal, 0) << end.output;

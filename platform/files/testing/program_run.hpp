@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kestro::files::testing {
@@ -47,12 +48,6 @@ inline const std::string kUnderProcessLimit = "ASAN_OPTIONS=abort_on_error=1:det
 inline const std::string kUnderProcessLimit;
 #endif
 
-// A resource limit set in the child: RLIMIT_NPROC, RLIMIT_AS, ...
-struct ResourceLimit {
-    int resource = 0;
-    rlim_t value = 0;
-};
-
 // Every member has a default, so a call may name only what it sets:
 // {.arguments = {"control.txt"}, .errorsInOutput = true}.
 struct ProgramOptions {
@@ -62,7 +57,10 @@ struct ProgramOptions {
     bool errorsInOutput = false;
     long fileSizeLimit = -1;               // bytes, RLIMIT_FSIZE; -1: none
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
-    std::vector<ResourceLimit> limits{};   // soft and hard, set before it takes on another user
+    long addressSpaceLimit = -1;           // bytes, RLIMIT_AS; -1: none (sanitizers need far more)
+    // RLIMIT_NPROC, which counts every process and thread of the user (the
+    // superuser is not bound: see `asNobody`); -1: none.
+    long processLimit = -1;
     bool asNobody = false;                 // as the user nobody when we are root
     // The user and group `asNobody` takes on: nobody, or one no other program
     // runs as, whose process limit then counts this program's threads alone.
@@ -70,10 +68,10 @@ struct ProgramOptions {
     // Sent once `signalWhen` says the run is where the test wants it.
     int signal = 0;
     std::function<bool()> signalWhen{};
-    // Written to its standard input (a pipe, closed after it) once
-    // `inputWhen` holds for what it has printed on standard output so far.
-    std::string input{};
-    std::function<bool(const std::string& output)> inputWhen{};
+    // Standard input a pipe: once `answerWhen` holds for what the program has
+    // printed (standard output), `answer` is written to it and it is closed.
+    std::function<bool(const std::string& output)> answerWhen{};
+    std::string answer{};
     std::chrono::seconds timeout{120};  // then SIGKILL: the test fails, it never hangs
 };
 
@@ -111,7 +109,7 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
         return {};
     }
     int inputPipe[2] = {-1, -1};
-    if (options.inputWhen && ::pipe(inputPipe) != 0) {
+    if (options.answerWhen && ::pipe(inputPipe) != 0) {
         for (const int pipeEnd : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) ::close(pipeEnd);
         return {};
     }
@@ -124,10 +122,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     ProgramEnd end;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int input = options.inputWhen ? inputPipe[0] : ::open("/dev/null", O_RDONLY);
+        const int input = options.answerWhen ? inputPipe[0] : ::open("/dev/null", O_RDONLY);
         if (input < 0) ::_exit(126);
         ::dup2(input, STDIN_FILENO);
-        if (options.inputWhen) {
+        if (options.answerWhen) {
             ::close(inputPipe[0]);
             ::close(inputPipe[1]);
         }
@@ -143,9 +141,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
         if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
-        for (const ResourceLimit& limit : options.limits) {
-            const rlimit value{limit.value, limit.value};
-            if (::setrlimit(limit.resource, &value) != 0) ::_exit(126);
+        for (const auto& [resource, limit] : {std::pair{RLIMIT_AS, options.addressSpaceLimit},
+                                              std::pair{RLIMIT_NPROC, options.processLimit}}) {
+            const rlimit value{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            if (limit >= 0 && ::setrlimit(resource, &value) != 0) ::_exit(126);
         }
         if (options.asNobody && ::geteuid() == 0) {
             const uid_t user = options.unprivilegedUser;
@@ -156,14 +155,14 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     }
     ::close(outputPipe[1]);
     ::close(errorPipe[1]);
-    if (options.inputWhen) ::close(inputPipe[0]);
+    if (options.answerWhen) ::close(inputPipe[0]);
     if (child < 0) {
         ::close(outputPipe[0]);
         ::close(errorPipe[0]);
-        if (options.inputWhen) ::close(inputPipe[1]);
+        if (options.answerWhen) ::close(inputPipe[1]);
         return end;
     }
-    bool inputSent = !options.inputWhen;
+    bool inputSent = !options.answerWhen;
     ::fcntl(outputPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
@@ -172,10 +171,10 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
     for (;;) {
         program_run_detail::drain(outputPipe[0], end.output);
         program_run_detail::drain(errorPipe[0], end.errors);
-        if (!inputSent && options.inputWhen(end.output)) {
+        if (!inputSent && options.answerWhen(end.output)) {
             // A child that ended meanwhile leaves the pipe without a reader: no SIGPIPE here.
             const sighandler_t previous = ::signal(SIGPIPE, SIG_IGN);
-            [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], options.input.data(), options.input.size());
+            [[maybe_unused]] const ssize_t written = ::write(inputPipe[1], options.answer.data(), options.answer.size());
             ::signal(SIGPIPE, previous);
             ::close(inputPipe[1]);
             inputSent = true;
