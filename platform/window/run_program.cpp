@@ -5,7 +5,10 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/window/console_session.hpp"
@@ -13,12 +16,18 @@
 #include "platform/window/frame_window.hpp"
 #include "platform/window/gui_session.hpp"
 #include "platform/window/run_environment.hpp"
+#include "platform/window/thread_probe.hpp"
+#include "platform/window/toolkit_workers.hpp"
 
 namespace kestro::window {
 
 namespace {
 // Exit code of a main procedure that ended on an exception.
 constexpr int unexpectedErrorCode = 1;
+// The threads a run in windows starts beside the program's own: the window
+// system's event reader, one more the toolkit starts, its image worker, and
+// the one that runs the main procedure.
+constexpr int kWindowThreads = 4;
 
 // An exception escaping the program is shown like any stop, never a crash.
 int callMainProcedure(const MainProcedure& mainProcedure, ui::Session& session,
@@ -26,6 +35,11 @@ int callMainProcedure(const MainProcedure& mainProcedure, ui::Session& session,
     std::string message;
     try {
         return mainProcedure(session);
+    } catch (const std::bad_alloc& error) {
+        // A program that names what it could not hold says so in its own text.
+        message = std::string_view(error.what()) == std::bad_alloc().what()
+                      ? "not enough memory; free memory or give the program less to hold"
+                      : error.what();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
@@ -55,6 +69,7 @@ int runInWindows(int argc, char** argv, std::string_view programName,
                  const MainProcedure& mainProcedure, const std::string& plotPngPath) {
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
+    keepOneToolkitWorker();
     const QString name = QString::fromUtf8(programName.data(), static_cast<qsizetype>(programName.size()));
     FrameWindow frame(name);
     frame.show();
@@ -80,7 +95,20 @@ int runInWindows(int argc, char** argv, std::string_view programName,
 int runProgram(int argc, char** argv, std::string_view programName, MainProcedure mainProcedure) {
     const RunEnvironment environment = readRunEnvironment();
     if (environment.headless) return runOnConsole(programName, mainProcedure, environment.plotPngPath);
-    return runInWindows(argc, argv, programName, mainProcedure, environment.plotPngPath);
+    if (!threadsCanStart(kWindowThreads)) {
+        std::cerr << programName << ": the system starts too few threads for the window (a limit on processes); "
+                  << "the program runs without it\n";
+        return runOnConsole(programName, mainProcedure, environment.plotPngPath);
+    }
+    try {
+        return runInWindows(argc, argv, programName, mainProcedure, environment.plotPngPath);
+    } catch (const std::system_error& error) {
+        // Under a process limit the program's thread beside its window may not start.
+        std::cerr << programName << ": cannot start the program's thread beside its window ("
+                  << error.code().message() << "); raise the limit on processes, or run without a display "
+                  << "(KESTRO_HEADLESS=1)\n";
+        return unexpectedErrorCode;
+    }
 }
 
 }  // namespace kestro::window

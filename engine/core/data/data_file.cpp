@@ -1,5 +1,6 @@
 #include "engine/core/data/data_file.hpp"
 
+#include <bit>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -13,20 +14,36 @@ using numeric::ReadStatus;
 
 namespace {
 
-// The first of x, y and the value that no 32-bit real holds, in that order.
-std::optional<UnfitValue> unfitValue(std::span<const double> record, const DataColumns& columns, long line) {
+// The first of x, y and the value that no 32-bit real holds, in that order;
+// then the value when `valueField` cannot write it.
+std::optional<UnfitValue> unfitValue(std::span<const double> record, const DataColumns& columns, long line,
+                                     const numeric::FixedField& valueField) {
     const std::pair<std::int32_t, const char*> judged[] = {
         {columns.ICOL_X, "x coordinate"}, {columns.ICOL_Y, "y coordinate"}, {columns.ICOL_Z, "value"}};
     for (const auto& [column, name] : judged) {
         const double value = record[static_cast<std::size_t>(column - 1)];
         if (!numeric::fitsReal32(value)) return UnfitValue{line, column, name, value};
     }
+    // Judged as it is kept and written: as a 32-bit real.
+    const double value = record[static_cast<std::size_t>(columns.ICOL_Z - 1)];
+    if (!valueField.holds(static_cast<float>(value))) return UnfitValue{line, columns.ICOL_Z, "value", value, true};
     return std::nullopt;
+}
+
+// Adds a record's numbers, bit for bit, to what a reading has seen (64-bit FNV-1a).
+void addRecord(RecordsRead& read, std::span<const double> record) {
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    ++read.records;
+    for (const double value : record) {
+        auto bits = std::bit_cast<std::uint64_t>(value);
+        for (int byte = 0; byte < 8; ++byte, bits >>= 8) read.fingerprint = (read.fingerprint ^ (bits & 0xFF)) * kPrime;
+    }
 }
 
 }  // namespace
 
-CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS) {
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS,
+                       const numeric::FixedField& valueField) {
     std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
     CountPass count;
     while (true) {
@@ -36,11 +53,11 @@ CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& col
             return count;
         }
         if (status != ReadStatus::Ok) continue;
-        ++count.records;
+        addRecord(count.read, record);
         // As the read pass compares it: a NaN is not at or below VALMIS and is judged.
         const auto value = static_cast<float>(record[static_cast<std::size_t>(columns.ICOL_Z - 1)]);
         if (value <= VALMIS) continue;
-        count.unfit = unfitValue(record, columns, reader.lineNumber());
+        count.unfit = unfitValue(record, columns, reader.lineNumber(), valueField);
         if (count.unfit) return count;
     }
 }
@@ -61,21 +78,32 @@ void widen(Rectangle& box, float x, float y) {
     box.yHigh = std::max(box.yHigh, y);
 }
 
+// The arrays take this many records more than the count.
+constexpr std::int64_t kSpareRecords = 5;
+
 }  // namespace
+
+double dataArrayBytes(std::int64_t records) {
+    return 3.0 * sizeof(float) * static_cast<double>(records + kSpareRecords);
+}
 
 ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS,
                            bool lognormal, DataSet& data) {
     std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
     const auto column = [&](std::int32_t oneBased) { return record[static_cast<std::size_t>(oneBased - 1)]; };
-    data.X.reserve(static_cast<std::size_t>(data.recordCount + 5));
-    data.Y.reserve(static_cast<std::size_t>(data.recordCount + 5));
-    data.Z.reserve(static_cast<std::size_t>(data.recordCount + 5));
+    for (std::vector<float>* array : {&data.X, &data.Y, &data.Z})
+        array->reserve(static_cast<std::size_t>(data.recordCount + kSpareRecords));
     bool first = true;
+    ReadPassResult result;
     while (true) {
         // Read as the count pass read them, so both passes keep the same records.
         const ReadStatus status = reader.readReals(record, numeric::NonFinite::Read);
-        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) return {};
+        if (status == ReadStatus::EndOfFile || numeric::isReadFault(status)) {
+            result.end = status;
+            return result;
+        }
         if (status != ReadStatus::Ok) continue;
+        addRecord(result.read, record);
         double x = column(columns.ICOL_X);
         double y = column(columns.ICOL_Y);
         float z = static_cast<float>(column(columns.ICOL_Z));
@@ -88,7 +116,10 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
         if (data.xOffsetOn) x -= data.origin.x;
         if (data.yOffsetOn) y -= data.origin.y;
         if (lognormal) {
-            if (!(z > 0)) return {reader.lineNumber()};
+            if (!(z > 0)) {
+                result.nonPositiveLine = reader.lineNumber();
+                return result;
+            }
             z = std::log(z);
         }
         data.valueMin = std::min(data.valueMin, z);
@@ -113,6 +144,8 @@ void sortData(DataSet& data) {
         start = end + 1;
     }
 }
+
+double sortBytes(std::int64_t points) { return 2.0 * sizeof(std::int64_t) * static_cast<double>(points); }
 
 namespace {
 // Stored coordinates this close are one location (in effect: equal).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/data/data_set.hpp"
+#include "platform/numeric/fixed_field.hpp"
 #include "platform/numeric/free_format_reader.hpp"
 
 namespace kestro::engine {
@@ -20,16 +21,26 @@ struct DataColumns {
 };
 
 // A coordinate or value of a record that is kept (its value lies above
-// VALMIS) which no 32-bit real holds: 1e39, 1e300, inf, nan.
+// VALMIS) which no 32-bit real holds (1e39, 1e300, inf, nan), or a value the
+// output's field cannot write.
 struct UnfitValue {
     long line = 0;
     std::int32_t column = 0;  // 1-based
     const char* name = "";    // "x coordinate", "y coordinate" or "value"
     double value = 0;
+    bool beyondField = false;  // fits a 32-bit real, but not the value field
+};
+
+// What the two readings of the data file must agree on: the records that
+// read as numbers, and every number of them, folded into one value.
+struct RecordsRead {
+    std::int64_t records = 0;
+    std::uint64_t fingerprint = 14695981039346656037ULL;  // FNV-1a's start
+    bool operator==(const RecordsRead&) const = default;
 };
 
 struct CountPass {
-    std::int64_t records = 0;         // records that read as NUMCOL numbers
+    RecordsRead read;                 // records that read as NUMCOL numbers
     std::optional<UnfitValue> unfit;  // the first one met; counting stops there
     // LineTooLong or ReadFailed when the reading stopped on such a fault
     // (the reader's faultText() says which), EndOfFile otherwise.
@@ -38,20 +49,35 @@ struct CountPass {
 
 // Counts the records that read as NUMCOL numbers, to the end of the file.
 // Records at or below VALMIS are passed over before their numbers are
-// judged, so a missing-value code of any size stays a missing value.
-CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS);
+// judged, so a missing-value code of any size stays a missing value; a kept
+// value must also be one that `valueField` writes.
+CountPass countRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS,
+                       const numeric::FixedField& valueField);
 
 struct ReadPassResult {
     // The 1-based line of the first kept value not above 0 with LOGNORM on.
     std::optional<long> nonPositiveLine;
+    // The records as this reading saw them, and how it ended: a file that
+    // changed since the count pass differs from what that pass saw.
+    RecordsRead read;
+    numeric::ReadStatus end = numeric::ReadStatus::EndOfFile;
 };
+// The memory the data arrays take for `records` (X, Y and Z, a 32-bit real
+// each per record, with a few records to spare).
+double dataArrayBytes(std::int64_t records);
+
 // Keeps the records whose value exceeds VALMIS, fixes the false origin from
-// the first of them, stores them (logarithms with LOGNORM) in `data`.
+// the first of them, stores them (logarithms with LOGNORM) in `data`, whose
+// arrays are sized once for data.recordCount.
 ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns& columns,
                            float VALMIS, bool lognormal, DataSet& data);
 
 // Sorts by x, and runs of equal x by y.
 void sortData(DataSet& data);
+// About the memory the sort takes beside the data: a 64-bit position for
+// each point, and half as much again, twice, while positions merge and
+// columns move.
+double sortBytes(std::int64_t points);
 
 // One merged group: the location (reduced) and the averaged value.
 struct MergedDuplicate {

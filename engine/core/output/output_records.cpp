@@ -73,6 +73,10 @@ std::string modelDescription(const std::filesystem::path& file, const std::strin
 
 }  // namespace
 
+std::string fieldRangeText(const numeric::FixedField& field) {
+    return field.descriptor() + ": from " + field.smallestText() + " to " + field.largestText();
+}
+
 std::string krigedOutputHeader() {
     return formatRecord("(A7,4(A12,10X))", {std::string("No"), std::string("X"), std::string("Y"),
                                             std::string("Predicted"), std::string("SE_Pred")});
@@ -80,7 +84,8 @@ std::string krigedOutputHeader() {
 
 std::string krigedOutputRecord(std::int64_t point, double x, double y, float prediction,
                                float standardError) {
-    static const numeric::EditFormat format("(I10,1X,2(F18.3,1X),2(F18.5,1X))");
+    static const numeric::EditFormat format("(I10,1X,2(" + kCoordinateField.descriptor() + ",1X),2(" +
+                                            kValueField.descriptor() + ",1X))");
     return format.format({point, x, y, double(prediction), double(standardError)});
 }
 

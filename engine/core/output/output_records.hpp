@@ -7,11 +7,20 @@
 #include <string_view>
 
 #include "engine/fit/variogram_parameters.hpp"
+#include "platform/numeric/fixed_field.hpp"
 
 namespace kestro::engine {
 
 // Value written for a point that could not be kriged.
 inline constexpr float kFailedValue = -99.0f;
+
+// The kriged output's fields of x and y, and of the prediction and its
+// standard error: what they cannot hold is written as asterisks, which no
+// reader takes for a number.
+inline constexpr numeric::FixedField kCoordinateField{18, 3};
+inline constexpr numeric::FixedField kValueField{18, 5};
+// What a field writes, for a message: "F18.5: from -99999999999.99999 to 999999999999.99999".
+std::string fieldRangeText(const numeric::FixedField& field);
 
 std::string krigedOutputHeader();
 std::string krigedOutputRecord(std::int64_t point, double x, double y, float prediction,

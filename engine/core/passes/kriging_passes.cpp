@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/kriging/kriging_system_size.hpp"
 #include "engine/core/passes/batch_kriging.hpp"
 #include "engine/core/passes/out_of_reach.hpp"
 #include "engine/core/passes/point_batch.hpp"
@@ -17,6 +18,7 @@
 #include "engine/core/stages/global_variogram.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/memory_shortage.hpp"
 
 namespace kestro::engine {
 
@@ -39,6 +41,14 @@ constexpr std::int64_t kSearchTaskPoints = 16;
 // system once more than the serial run would).
 constexpr std::int64_t kKrigeTaskPoints = 8;
 constexpr std::int64_t kLongestKrigeTask = 64;
+
+constexpr std::string_view kLessMemoryAdvice = "set MAXPTS lower, or run where more memory is free";
+
+// The report's line when fewer threads krige than were asked for.
+std::string threadShortfallLine(std::int32_t ran, std::int32_t asked, const std::string& reason) {
+    return "          Kriged on " + std::to_string(ran) + " of the " + std::to_string(asked) +
+           " threads asked for (" + reason + ")\n";
+}
 
 const std::string& clearLine() {
     static const std::string line = numeric::FreeFormatLine().text(std::string(46, ' ')).str();
@@ -95,33 +105,26 @@ public:
     explicit Passes(RunContext& run)
         : m_run(run), m_prediction(run.prediction), m_settings(run.settings()), m_values(run.values),
           m_radius(run.values.RADIUS), m_data(run.data),
-          m_progress(run), m_pool(krigingThreadCount()), m_options(krigingOptions(run)),
+          m_progress(run), m_options(krigingOptions(run)),
           m_writer(run, m_options) {
-        const KrigingEstimator& estimator = *m_prediction.estimator;
+        startThreads(krigingThreadCount());
         const std::int32_t MAXPTS = std::max<std::int32_t>(m_values.MAXPTS, 0);
-        std::unique_ptr<VariogramOptions> local;
-        if (m_options.local) {
-            local = std::make_unique<VariogramOptions>(variogramOptions(run, true, nullptr));
-            m_drawsForFits = local->lags.HMAX <= 0.0f;
-        }
-        const bool recordPlots = m_options.local && m_writer.drawsVariograms();
-        for (std::int32_t w = 0; w < m_pool.threads(); ++w)
-            m_workers.push_back(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
-                                                                local.get(), recordPlots));
-        m_writer.setOwnWorker(std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options,
-                                                              local.get(), recordPlots));
-
-        const std::int64_t batch = std::min(kBatchPointsPerThread * m_pool.threads(), kMostBatchPoints);
-        m_slots.resize(static_cast<std::size_t>(batch));
+        const std::int64_t batch = std::min(kBatchPointsPerThread * m_pool->threads(), kMostBatchPoints);
         const auto capacity = static_cast<std::size_t>(MAXPTS);
-        m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
+        const double listBytes = static_cast<double>(batch) * (sizeof(PointSlot) + 2.0 * MAXPTS * sizeof(std::int32_t));
+        const std::string lists = "the neighbour lists of " + numeric::groupedCount(batch) +
+                                  " prediction points for MAXPTS = " + std::to_string(MAXPTS);
+        numeric::holdOrThrow(lists, listBytes, kLessMemoryAdvice, [&] {
+            m_slots.resize(static_cast<std::size_t>(batch));
+            m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
+            m_trail.order.resize(capacity);
+            m_trail.sorted.resize(capacity);
+            m_taskStarts.reserve(m_slots.size() + 1);
+        });
         for (std::size_t s = 0; s < m_slots.size(); ++s) {
             m_slots[s].list = std::span<std::int32_t>(m_lists).subspan(2 * s * capacity, capacity);
             m_slots[s].sorted = std::span<std::int32_t>(m_lists).subspan((2 * s + 1) * capacity, capacity);
         }
-        m_trail.order.resize(capacity);
-        m_trail.sorted.resize(capacity);
-        m_taskStarts.reserve(m_slots.size() + 1);
     }
 
     Flow run() {
@@ -141,17 +144,60 @@ public:
     }
 
 private:
+    // A kriging system for each of `asked` threads, and the threads: as many
+    // as memory and the system allow, down to the run's own thread alone,
+    // which always needs two systems (one to krige again in point order).
+    // The report says so when fewer threads run than were asked for.
+    void startThreads(std::int32_t asked) {
+        const std::int32_t MAXPTS = std::max<std::int32_t>(m_values.MAXPTS, 0);
+        const KrigingEstimator& estimator = *m_prediction.estimator;
+        std::unique_ptr<VariogramOptions> local;
+        if (m_options.local) {
+            local = std::make_unique<VariogramOptions>(variogramOptions(m_run, true, nullptr));
+            m_drawsForFits = local->lags.HMAX <= 0.0f;
+        }
+        const bool recordPlots = m_options.local && m_writer.drawsVariograms();
+        const auto makeWorker = [&] {
+            return std::make_unique<KrigingWorker>(MAXPTS, estimator.pointGamma(), m_options, local.get(),
+                                                   recordPlots);
+        };
+        const std::string ownSystems =
+            "the kriging systems of the run's own thread for MAXPTS = " + std::to_string(MAXPTS);
+        numeric::holdOrThrow(ownSystems, 2 * krigingSystemBytes(MAXPTS), kLessMemoryAdvice, [&] {
+            m_workers.reserve(static_cast<std::size_t>(asked));
+            m_writer.setOwnWorker(makeWorker());
+            m_workers.push_back(makeWorker());
+        });
+        std::string shortfall;
+        while (static_cast<std::int32_t>(m_workers.size()) < asked) {
+            try {
+                m_workers.push_back(makeWorker());
+            } catch (const std::bad_alloc&) {
+                shortfall = "not enough memory for more kriging systems";
+                break;
+            }
+        }
+        m_pool.emplace(static_cast<std::int32_t>(m_workers.size()));
+        if (!m_pool->shortfall().empty()) shortfall = "the system would start no more: " + m_pool->shortfall();
+        m_workers.resize(static_cast<std::size_t>(m_pool->threads()));
+        if (m_pool->threads() < asked) m_run.report << threadShortfallLine(m_pool->threads(), asked, shortfall);
+    }
+
     Flow scratchFailure() {
         return ioErrorStop(m_run, "a temporary file of prediction points could not be written or "
                                   "read back; check the free space of the temporary folder");
     }
 
-    // A full disk shows at the first record that does not fit: the run stops
-    // there rather than kriging every point for nothing.
+    // A full disk shows at the first record that does not fit, and a value the
+    // kriged output cannot write at its point: the run stops there rather than
+    // kriging every point for nothing.
     bool outputFailed() const {
-        return m_run.output.writeFailed() || m_prediction.parameters.writeFailed();
+        return m_run.output.writeFailed() || m_prediction.parameters.writeFailed() || m_writer.unwritable();
     }
     Flow outputFailure() {
+        if (const auto& unwritable = m_writer.unwritable())
+            return settingStop(m_run, *unwritable + "; rescale the data values (for example to other units) and the "
+                                                    "variogram with them");
         const bool output = m_run.output.writeFailed();
         const std::string name = output ? m_settings.OUTFIL : parameterFileName(m_settings);
         const int error = output ? m_run.output.errorNumber() : m_prediction.parameters.errorNumber();
@@ -309,7 +355,7 @@ private:
             const std::size_t last = std::min(slots.size(), first + kSearchTaskPoints);
             for (std::size_t s = first; s < last; ++s) search(slots[s], *m_workers[static_cast<std::size_t>(worker)]);
         };
-        m_pool.run(tasks, task);
+        m_pool->run(tasks, task);
     }
 
     void search(PointSlot& slot, KrigingWorker& worker) {
@@ -358,7 +404,7 @@ private:
                 formatKrigedRecord(slot);
             }
         };
-        m_pool.run(tasks, task);
+        m_pool->run(tasks, task);
     }
 
     void commit(PointSlot& slot, PointScratch* deferTo) {
@@ -386,12 +432,12 @@ private:
     float m_radius;  // the search radius of the pass: the run's, ten times it in pass 2
     DataSet& m_data;
     ProgressOutput m_progress;
-    WorkerPool m_pool;
     KrigingOptions m_options;
     PointWriter m_writer;
     bool m_drawsForFits = false;
 
     std::vector<std::unique_ptr<KrigingWorker>> m_workers;  // one per thread
+    std::optional<WorkerPool> m_pool;  // after the workers: its threads end before they go
     std::vector<PointSlot> m_slots;
     std::vector<std::int32_t> m_lists;
     std::vector<std::size_t> m_taskStarts;

@@ -8,6 +8,7 @@
 #include "engine/core/output/report_sections.hpp"
 #include "engine/core/run_outputs/parameter_file.hpp"
 #include "platform/numeric/free_format_writer.hpp"
+#include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
 namespace {
@@ -48,10 +49,21 @@ void PointWriter::finish() {
     prediction.lastRmse = m_serial.rmse;
 }
 
+void PointWriter::checkWritable(const Record& point, float prediction, float standardError) {
+    const bool predictionHeld = kValueField.holds(prediction);
+    if (m_unwritable || (predictionHeld && kValueField.holds(standardError))) return;
+    const std::string value = predictionHeld ? "standard error " + numeric::realText(standardError)
+                                             : "prediction " + numeric::realText(prediction);
+    m_unwritable = "point " + std::to_string(point.point) + " (X " + numeric::realText(point.x) + ", Y " +
+                   numeric::realText(point.y) + "): the " + value + " is more than the kriged output can write (" +
+                   fieldRangeText(kValueField) + ")";
+}
+
 void PointWriter::exactHit(const Record& point, std::int32_t datum) {
     float value = m_data.Z[static_cast<std::size_t>(datum)];
     if (!m_options.ordinary) value += m_options.MEAN;
     if (m_options.lognormal) value = std::exp(value);
+    checkWritable(point, value, 0.0f);
     m_run.output << krigedOutputRecord(point.point, point.x, point.y, value, 0.0f);
     m_run.session.standardOutput().writeLine(numeric::FreeFormatLine()
                                                  .integer(point.point)
@@ -114,6 +126,7 @@ void PointWriter::kriged(PointSlot& slot, Summary& summary) {
         return;
     }
     if (result.negativeVariance) ++m_run.prediction.tally.negativeVariances;
+    checkWritable(point, result.ZEST, result.SE);
     m_run.output << slot.record;
     writeParameters(point);
     plotMapPoint(m_run, point.reducedX, point.reducedY, result.ZEST);

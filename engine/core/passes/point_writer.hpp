@@ -6,6 +6,7 @@
 // thread kriged from another state is kriged again here.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/passes/batch_kriging.hpp"
@@ -41,10 +42,15 @@ public:
     // Leaves the block discretisation, block variance and last RMSE in the run.
     void finish();
 
+    // The first point whose prediction or standard error the kriged output
+    // cannot write (it would show asterisks), said for a message; the run stops on it.
+    const std::optional<std::string>& unwritable() const { return m_unwritable; }
+
 private:
     bool fromSerialState(const PointSlot& slot, bool rebuild) const;
     void plotNeighbourhood(const PointSlot& slot);
     void writeParameters(const PointScratch::Record& point);
+    void checkWritable(const PointScratch::Record& point, float prediction, float standardError);
 
     RunContext& m_run;
     const DataSet& m_data;
@@ -54,6 +60,7 @@ private:
     std::optional<VariogramPlotter> m_variogramPlotter;  // each local fit drawn, with variogram plots on
     std::unique_ptr<RunNeighbourhoodHooks> m_plotHooks;  // map plots on
     std::vector<float> m_copyX, m_copyY, m_copyZ;
+    std::optional<std::string> m_unwritable;
 };
 
 }  // namespace kestro::engine

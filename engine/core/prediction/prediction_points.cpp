@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/core/output/output_records.hpp"
 #include "engine/core/search/cell_index.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_reader.hpp"
@@ -102,8 +103,9 @@ GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
         }
         if (status == numeric::ReadStatus::Error) continue;
         for (const auto& [axis, value, offset] : {std::tuple{'x', xy[0], origin.x}, std::tuple{'y', xy[1], origin.y}}) {
-            if (!numeric::fitsReal32(value) || !numeric::fitsReal32(value - offset)) {
-                result.outcome = Outcome::Unfit;
+            const bool fits = numeric::fitsReal32(value) && numeric::fitsReal32(value - offset);
+            if (!fits || !kCoordinateField.holds(value)) {
+                result.outcome = fits ? Outcome::Unwritable : Outcome::Unfit;
                 result.line = reader.lineNumber();
                 result.axis = axis;
                 result.value = value;

@@ -85,20 +85,22 @@ private:
 // Reads a grid file's x, y records (unreadable records skipped) into `scratch`
 // with consecutive numbers, and returns the box around them (reduced
 // coordinates; 1E20/-1E20 when there is none). Reading stops at the first
-// coordinate that no 32-bit real holds, as read or less the false origin.
+// coordinate that no 32-bit real holds, as read or less the false origin,
+// and at the first that the kriged output's coordinate field cannot write.
 struct GridFileResult {
     enum class Outcome {
         Read,           // every record read
         NotOpened,      // the file cannot be opened
         ReadFault,      // a line too long or a failed read (the text says which)
         Unfit,          // a coordinate that does not fit a 32-bit real
+        Unwritable,     // a coordinate the kriged output cannot write
         ScratchFailed,  // the temporary file of points cannot be written
     };
     Outcome outcome = Outcome::NotOpened;
     std::int64_t points = 0;
     Rectangle box;
     std::string faultText;  // ReadFault: the reader's account, naming the line; NotOpened: the system's reason
-    long line = 0;          // Unfit: the line, the axis ('x' or 'y') and the value as read
+    long line = 0;          // Unfit, Unwritable: the line, the axis ('x' or 'y') and the value as read
     char axis = 'x';
     double value = 0;
 };

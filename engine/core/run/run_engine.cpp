@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/passes/kriging_passes.hpp"
+#include "engine/core/run_state/memory_stop.hpp"
 #include "engine/core/stages/data_input.hpp"
 #include "engine/core/stages/file_checks.hpp"
 #include "engine/core/stages/global_variogram.hpp"
@@ -65,7 +66,13 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
     run.options = options;
     run.startClock = clock;
     for (const Stage& stage : kStages) {
-        if (stage.run(run) == Flow::Stop) {
+        Flow flow = Flow::Continue;
+        try {
+            flow = stage.run(run);
+        } catch (const std::bad_alloc& error) {
+            flow = memoryStop(run, error, stage.name);
+        }
+        if (flow == Flow::Stop) {
             endStoppedRun(run, stopMessage);
             return kStopExitCode;
         }

@@ -1,5 +1,7 @@
 #include "engine/core/settings/variogram_settings.hpp"
 
+#include "platform/numeric/real32_range.hpp"
+
 namespace kestro::engine {
 
 fit::ModelSettings modelSettingsFrom(const Settings& settings) {
@@ -58,6 +60,22 @@ VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isot
     if (isotropic && fit::hasShapeParameter(model.MODTYP) && !(model.ALFA > 0.0f)) {
         return VariogramProblem::nonPositiveAlfa;
     }
+    // Written as !(x >= 0) so that NaN is rejected too.
+    if (!(model.CO >= 0.0f)) {
+        return VariogramProblem::negativeNugget;
+    }
+    const bool c1IsSill = isotropic || (model.MODTYP != kDirectionalLinear && model.MODTYP != kDirectionalPower);
+    if (c1IsSill && !(model.C1 >= 0.0f)) {
+        return VariogramProblem::negativeSill;
+    }
+    const bool usesC2 = isotropic && fit::hasSecondStructure(model.MODTYP);
+    if (usesC2 && !(model.C2 >= 0.0f)) {
+        return VariogramProblem::negativeSecondSill;
+    }
+    const double total = double(model.CO) + (c1IsSill ? double(model.C1) : 0.0) + (usesC2 ? double(model.C2) : 0.0);
+    if (total > numeric::kLargestReal32) {
+        return VariogramProblem::sillsTooLarge;
+    }
     return VariogramProblem::none;
 }
 
@@ -94,6 +112,21 @@ std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSe
     case VariogramProblem::nonPositiveAlfa:
         return "ALFA must be greater than 0 for variogram model " + code +
                "; set ALFA in the control file";
+    case VariogramProblem::negativeNugget:
+        return "CO = " + numeric::realText(model.CO) +
+               ": the nugget variance cannot be negative (0 is no nugget); set CO in the control file, "
+               "or JCOMVAR = 1 for the engine to fit the variogram";
+    case VariogramProblem::negativeSill:
+        return "C1 = " + numeric::realText(model.C1) + ": the sill of variogram model " + code +
+               " cannot be negative; set C1 in the control file, or JCOMVAR = 1 for the engine to fit the variogram";
+    case VariogramProblem::negativeSecondSill:
+        return "C2 = " + numeric::realText(model.C2) + ": the second sill of variogram model " + code +
+               " cannot be negative; set C2 in the control file, or JCOMVAR = 1 for the engine to fit the variogram";
+    case VariogramProblem::sillsTooLarge:
+        return std::string(fit::hasSecondStructure(model.MODTYP) ? "CO, C1 and C2" : "CO and C1") +
+               " add up to more than a 32-bit real holds (" + numeric::realText(numeric::kLargestReal32) +
+               "), so no variogram value can be computed; rescale the values (for example to other units) "
+               "and the variogram with them";
     }
     return {};
 }

@@ -39,14 +39,21 @@ enum class VariogramProblem {
     nonPositiveA1,      // a range that divides a distance
     nonPositiveA2,
     nonPositiveAlfa,    // shape of models 5-7
+    negativeNugget,     // CO below 0 (or not a number)
+    negativeSill,       // C1 below 0 where it is a sill
+    negativeSecondSill, // C2 below 0 for models 8 and 9
+    sillsTooLarge,      // the nugget and sills add up beyond a 32-bit real
 };
 
 // The model code against the mode of the run (ISOMOD).
 VariogramProblem checkVariogramChoice(const Settings& settings);
 
-// The parameters a model divides by, for a run that uses them as given
-// (not fitted): A1 always (anisotropic: only model 8 uses it), A2 for
-// models 8 and 9 and ALFA for 5-7 when isotropic.
+// The parameters of a run that uses them as given (not fitted). Those a
+// model divides by must be positive: A1 always (anisotropic: only model 8
+// uses it), A2 for models 8 and 9 and ALFA for 5-7 when isotropic. The
+// nugget CO and the sills it uses (C1, and C2 for models 8 and 9) must not
+// be negative, 0 being no nugget or no structure, and their sum must be a
+// 32-bit real. The directional linear and power models use C1 as no sill.
 VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isotropic);
 
 // Simple kriging (JORDKRG not 1) works with covariances C(h) = sill - gamma(h),

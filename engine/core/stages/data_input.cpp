@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/data/data_file.hpp"
+#include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_head.hpp"
 #include "engine/core/settings/control_file.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
+#include "platform/numeric/memory_shortage.hpp"
 #include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
@@ -22,18 +25,42 @@ void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount) {
 
 namespace {
 
+constexpr std::string_view kMoreMemoryAdvice =
+    "keep fewer records in the data file (DATFIL), or run where more memory is free";
+
+// After the two lines every run shows, where the engine looked for a relative
+// name: in the output directory, which is easily overlooked.
 Flow missingDataFile(RunContext& run) {
-    run.stopLine(FreeFormatLine().text("data file : ").text(run.settings().DATFIL, kLongNameLength).str());
+    const std::string& DATFIL = run.settings().DATFIL;
+    run.stopLine(FreeFormatLine().text("data file : ").text(DATFIL, kLongNameLength).str());
     run.stopLine(FreeFormatLine().text("ERROR - data file does not exist,").str());
+    std::error_code error;
+    if (DATFIL.empty())
+        run.stopLine(FreeFormatLine().text("DATFIL is blank: name the data file in the control file").str());
+    else if (const auto where = std::filesystem::absolute(DATFIL, error); !error && where != DATFIL)
+        run.stopLine(FreeFormatLine()
+                         .text("looked for " + where.string() +
+                               " (a relative DATFIL is taken in the output directory OUTDIR)")
+                         .str());
     return Flow::Stop;
 }
 
 Flow unfitValueStop(RunContext& run, const UnfitValue& unfit) {
-    return settingStop(run, run.settings().DATFIL + ", line " + std::to_string(unfit.line) + ": the " + unfit.name +
-                                " in column " + std::to_string(unfit.column) + " (" + numeric::realText(unfit.value) +
-                                ") does not fit a 32-bit real (at most " + numeric::realText(numeric::kLargestReal32) +
-                                " in magnitude); correct the record, or give it a value at or below VALMIS to "
-                                "drop it");
+    const std::string where = run.settings().DATFIL + ", line " + std::to_string(unfit.line) + ": the " +
+                              unfit.name + " in column " + std::to_string(unfit.column) + " (" +
+                              numeric::realText(unfit.value) + ")";
+    const std::string drop = "give it a value at or below VALMIS to drop it";
+    if (unfit.beyondField)
+        return settingStop(run, where + " is more than the kriged output can write (" + fieldRangeText(kValueField) +
+                                    "); rescale the values (for example to other units), or " + drop);
+    return settingStop(run, where + " does not fit a 32-bit real (at most " +
+                                numeric::realText(numeric::kLargestReal32) + " in magnitude); correct the record, or " +
+                                drop);
+}
+
+Flow changedDataFile(RunContext& run) {
+    return settingStop(run, run.settings().DATFIL +
+                                ": the data file changed while it was read; run again once nothing writes to it");
 }
 
 void chooseVariogramScope(RunContext& run, std::int64_t records) {
@@ -68,22 +95,25 @@ Flow inputData(RunContext& run) {
 
     DataSet& data = run.data;
     const DataColumns columns{s.NUMCOL, s.ICOL_X, s.ICOL_Y, s.ICOL_Z};
-    const CountPass count = countRecords(reader, columns, s.VALMIS);
+    const CountPass count = countRecords(reader, columns, s.VALMIS, kValueField);
     if (numeric::isReadFault(count.end))
         return ioErrorStop(run, s.DATFIL + ": " + reader.faultText() +
                                     "; the data file (DATFIL) must be a text file of records, one a line");
     if (count.unfit) return unfitValueStop(run, *count.unfit);
-    data.recordCount = count.records;
+    data.recordCount = count.read.records;
     reader.rewind();
     if (data.recordCount < kFewestRecords) return stopBox(run, kDataFileErrorText);
     chooseVariogramScope(run, data.recordCount);
     adjustNeighbourLimits(run.values, data.recordCount);
 
-    const ReadPassResult read = readRecords(reader, columns, s.VALMIS, run.switches.lognormal, data);
+    const ReadPassResult read = numeric::holdOrThrow(
+        numeric::groupedCount(data.recordCount) + " data records", dataArrayBytes(data.recordCount), kMoreMemoryAdvice,
+        [&] { return readRecords(reader, columns, s.VALMIS, run.switches.lognormal, data); });
     if (read.nonPositiveLine)
         return settingStop(run, s.DATFIL + ", line " + std::to_string(*read.nonPositiveLine) +
                                     ": a value not above 0 has no logarithm; set LOGNORM to 0 or "
                                     "VALMIS to drop such values");
+    if (numeric::isReadFault(read.end) || read.read != count.read) return changedDataFile(run);
     if (data.size() == 0)
         return settingStop(run, s.DATFIL + ": no record has a value above VALMIS; check VALMIS and "
                                            "ICOL_Z in the control file");
@@ -91,7 +121,8 @@ Flow inputData(RunContext& run) {
     if (!std::isfinite(box.xHigh - box.xLow) || !std::isfinite(box.yHigh - box.yLow))
         return settingStop(run, s.DATFIL + ": the coordinates spread wider than a 32-bit real holds; "
                                            "shift or rescale them (for example to other units)");
-    sortData(data);
+    numeric::holdOrThrow("the sorting of " + numeric::groupedCount(data.size()) + " data points",
+                         sortBytes(data.size()), kMoreMemoryAdvice, [&] { sortData(data); });
     for (const MergedDuplicate& group : mergeDuplicates(data))
         run.report << duplicateSection(withOrigin(group.x, data.origin.x), withOrigin(group.y, data.origin.y),
                                        group.averaged);

@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "engine/core/kriging/block_gamma.hpp"
 #include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/kriging/kriging_system_size.hpp"
 #include "engine/core/kriging/point_gamma.hpp"
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
+#include "platform/numeric/memory_shortage.hpp"
 
 namespace kestro::engine {
 
@@ -34,7 +37,10 @@ Flow reportKrigingSettings(RunContext& run) {
         prediction.withinBlockVariance = blockToBlockGamma(pointGamma, s.XSIDE, s.YSIDE, s.NEST);
         run.report << blockSection(s.XSIDE, s.YSIDE, prediction.withinBlockVariance);
     }
-    prediction.estimator = std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma);
+    prediction.estimator = numeric::holdOrThrow(
+        "a kriging system for MAXPTS = " + std::to_string(values.MAXPTS), krigingSystemBytes(values.MAXPTS),
+        "set MAXPTS lower, or run where more memory is free",
+        [&] { return std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma); });
 
     if (prediction.fromGridFile)
         run.reportAndWindow(gridFileCountSection(prediction.pointCount));

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
 #include "engine/core/settings/control_file.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
+#include "platform/numeric/memory_shortage.hpp"
 #include "platform/numeric/real32_range.hpp"
 
 namespace kestro::engine {
@@ -21,6 +24,17 @@ namespace {
 
 // The map plot takes its column count as a 32-bit integer.
 constexpr std::int64_t kMostMapColumns = 2147483647;
+// About what the search index holds for each datum while it is built (the
+// cell keys, the search grid's copies of x and y, positions and rows) and
+// for each of its cells (where the cell starts).
+constexpr double kSearchIndexBytesPerPoint = 28.0;
+constexpr double kSearchIndexBytesPerCell = sizeof(std::int32_t);
+
+// A coordinate the kriged output's columns of x and y cannot write, for a message.
+std::string unwritableCoordinate(char axis, double value) {
+    return std::string(1, axis) + " = " + numeric::realText(value) + ", more than the kriged output can write (" +
+           fieldRangeText(kCoordinateField) + ")";
+}
 
 Rectangle requestedRectangle(const Settings& s, const FalseOrigin& origin) {
     auto reduced = [](float value, double offset) {
@@ -93,6 +107,10 @@ Flow readPredictionGrid(RunContext& run) {
                                     ") does not fit a 32-bit real (at most " +
                                     numeric::realText(numeric::kLargestReal32) +
                                     " in magnitude); correct the grid file (GRIDFILE)");
+    case GridFileResult::Outcome::Unwritable:
+        return settingStop(run, s.GRIDFILE + ", line " + std::to_string(grid.line) + ": " +
+                                    unwritableCoordinate(grid.axis, grid.value) +
+                                    "; shift the coordinates of the grid file (GRIDFILE) and the data");
     case GridFileResult::Outcome::ScratchFailed:
         return ioErrorStop(run, "a temporary file of the grid file's points could not be written; check "
                                 "the free space of the temporary folder");
@@ -124,6 +142,16 @@ Flow setUpPredictionPoints(RunContext& run) {
     } else {
         const RegularGrid grid = regularGridCounts(prediction.interpolation, s.DSTINC);
         if (grid.fit != GridFit::Fits) return settingStop(run, gridTooLargeMessage(run, grid));
+        // The grid's points lie within the rectangle, written as the passes write them.
+        const Rectangle& r = prediction.interpolation;
+        for (const auto& [axis, value] : {std::pair{'x', double(r.xLow) + data.origin.x},
+                                          std::pair{'x', double(r.xHigh) + data.origin.x},
+                                          std::pair{'y', double(r.yLow) + data.origin.y},
+                                          std::pair{'y', double(r.yHigh) + data.origin.y}})
+            if (!kCoordinateField.holds(value))
+                return settingStop(run, "the interpolation rectangle reaches " + unwritableCoordinate(axis, value) +
+                                            "; set a smaller one (JSETINT, XLINT, XHINT, YLINT, YHINT) or shift the "
+                                            "coordinates");
         prediction.grid = grid.counts;
         prediction.pointCount = prediction.grid.points();
         prediction.mapColumns =
@@ -137,8 +165,12 @@ Flow setUpPredictionPoints(RunContext& run) {
     const float yRange = data.rectangle.yHigh - data.rectangle.yLow;
     const CellBounds bounds{data.rectangle.xLow, data.rectangle.xHigh, data.rectangle.yLow,
                             data.rectangle.yHigh};
-    buildCellIndex(data.X, data.Y, data.Z, bounds, cellCount(xRange, RADIUS),
-                   cellCount(yRange, RADIUS), prediction.index);
+    const std::int32_t NCX = cellCount(xRange, RADIUS), NCY = cellCount(yRange, RADIUS);
+    const double indexBytes = kSearchIndexBytesPerPoint * static_cast<double>(data.size()) +
+                              kSearchIndexBytesPerCell * static_cast<double>(NCX) * NCY;
+    numeric::holdOrThrow("the search index of " + numeric::groupedCount(data.size()) + " data points", indexBytes,
+                         "keep fewer records in the data file (DATFIL), or run where more memory is free",
+                         [&] { buildCellIndex(data.X, data.Y, data.Z, bounds, NCX, NCY, prediction.index); });
     prediction.shape = searchShapeFrom(s, run.switches);
 
     run.report << dataCountSection(data.size());

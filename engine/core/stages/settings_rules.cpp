@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <system_error>
+#include <tuple>
 
 #include "engine/core/settings/control_file.hpp"
 #include "engine/core/settings/variogram_settings.hpp"
@@ -50,9 +51,22 @@ std::optional<std::string> unusableSetting(const Settings& s, const Switches& sw
                " lags can be formed" + check;
     if (!switches.gridFile && !(s.DSTINC > 0))
         return keyValue("DSTINC", double(s.DSTINC)) + ": the grid spacing must be positive" + check;
+    if (switches.setInterval && !switches.gridFile) {
+        const std::tuple<const char*, float, const char*, float> sides[] = {{"XLINT", s.XLINT, "XHINT", s.XHINT},
+                                                                            {"YLINT", s.YLINT, "YHINT", s.YHINT}};
+        for (const auto& [lowKey, low, highKey, high] : sides)
+            if (!(low <= high))
+                return keyValue(lowKey, double(low)) + " lies above " + keyValue(highKey, double(high)) +
+                       ": the interpolation rectangle holds no point; set " + lowKey + " at or below " + highKey +
+                       " in the control file, or JSETINT = 0 for the data rectangle";
+    }
     if (switches.setRadius && !(s.RADIUS > 0))
         return keyValue("RADIUS", double(s.RADIUS)) +
                ": the search radius must be positive when JSETRAD is 1" + check;
+    if (s.MAXPTS < 1)
+        return keyValue("MAXPTS", s.MAXPTS) + ": a point is kriged from at most MAXPTS neighbours, so no point "
+                                              "would be; set MAXPTS from 1 to " + std::to_string(kMaxNeighbours) +
+                                              " in the control file";
     if (s.MINPTS > s.MAXPTS)
         return keyValue("MINPTS", s.MINPTS) + ": the fewest neighbours exceed MAXPTS (" +
                std::to_string(s.MAXPTS) + ")" + check;
@@ -100,6 +114,12 @@ Flow applySettingRules(RunContext& run) {
                                .text(s.GRIDFILE, kLongNameLength)
                                .text(" not exist,")
                                .str());
+            // The line above shows a blank name as nothing but blanks.
+            if (s.GRIDFILE.empty())
+                run.stopLine(numeric::FreeFormatLine()
+                                 .text("GRIDFILE is blank: IGRIDS = 1 asks for a grid file of prediction points; "
+                                       "name it in GRIDFILE, or set IGRIDS = 0 for the regular grid")
+                                 .str());
             return Flow::Stop;
         }
     }

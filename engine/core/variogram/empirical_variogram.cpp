@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/numeric/memory_shortage.hpp"
+
 namespace kestro::engine {
 
 namespace {
@@ -80,8 +82,18 @@ fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float
                              numeric::UniformGenerator& uniform) {
     fit::LagTable table;
     if (options.NLAG < 1 || options.NLAG > kMaxLagCount) return table;
-    const std::int32_t classCount = options.NLAG + 2;
-    std::vector<LagClass> classes(static_cast<std::size_t>(classCount));
+    const auto classCount = options.NLAG + 2;
+    const auto classes = static_cast<std::size_t>(classCount);
+    // Taken at once: the sums of every class, and room for the table's rows.
+    std::vector<LagClass> sums;
+    const double bytesPerClass = sizeof(LagClass) + 4 * sizeof(double) + sizeof(std::int32_t);
+    numeric::holdOrThrow("a lag table of " + numeric::groupedCount(options.NLAG) + " lags",
+                         bytesPerClass * classCount, "set NLAG lower, or run where more memory is free", [&] {
+                             sums.resize(classes);
+                             for (std::vector<double>* column : {&table.h, &table.g, &table.v, &table.w})
+                                 column->reserve(classes);
+                             table.pairs.reserve(classes);
+                         });
 
     const float maximum = options.HMAX > 0.0f ? options.HMAX : defaultMaximumDistance(X, Y, uniform);
     const float lagWidth = maximum / static_cast<float>(options.NLAG + 1);
@@ -106,7 +118,7 @@ fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float
                 high = classNumber((distance + tolerance) / lagWidth, classCount);
             }
             for (std::int64_t k = low; k <= high; ++k) {
-                LagClass& lag = classes[static_cast<std::size_t>(k - 1)];
+                LagClass& lag = sums[static_cast<std::size_t>(k - 1)];
                 lag.count += 1;
                 lag.distanceSum += static_cast<double>(distance);
                 lag.gammaSum += gamma;
@@ -115,7 +127,7 @@ fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float
         }
     }
 
-    for (const LagClass& lag : classes) {
+    for (const LagClass& lag : sums) {
         if (lag.count < 2) continue;
         table.addClass(lag.count, lag.distanceSum, lag.gammaSum, lag.squaredGammaSum);
         double variance = table.v.back();

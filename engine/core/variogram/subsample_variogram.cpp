@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/numeric/memory_shortage.hpp"
+
 namespace kestro::engine {
 
 namespace {
@@ -29,7 +31,11 @@ std::int64_t drawnPlace(std::int64_t place, float u) {
 PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float> Y,
                                 std::span<const float> Z, numeric::CombinedGenerator& generator) {
     const auto n = static_cast<std::int64_t>(std::min({X.size(), Y.size(), Z.size()}));
-    std::vector<std::int64_t> IDX(static_cast<std::size_t>(n));
+    std::vector<std::int64_t> IDX;
+    numeric::holdOrThrow("the draw of the variogram's sample from " + numeric::groupedCount(n) + " data points",
+                         static_cast<double>(n) * sizeof(std::int64_t),
+                         "keep fewer records in the data file (DATFIL), or run where more memory is free",
+                         [&] { IDX.resize(static_cast<std::size_t>(n)); });
     for (std::int64_t i = 0; i < n; ++i) IDX[static_cast<std::size_t>(i)] = i + 1;
     for (std::int64_t i = n; i >= 1; --i) {
         const float u = static_cast<float>(randomInteger(generator)) * kDrawScale + kDrawOffset;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/data/data_file.hpp"
+#include "engine/core/output/output_records.hpp"
 #include "engine/core/stages/data_input.hpp"
 #include "engine/core/stages/statistics.hpp"
 #include "engine/testing/test_files.hpp"
@@ -19,7 +20,7 @@ DataSet readText(const std::string& text, DataColumns columns, float VALMIS, boo
     std::istringstream in(text);
     FreeFormatReader reader(in);
     DataSet data;
-    data.recordCount = countRecords(reader, columns, VALMIS).records;
+    data.recordCount = countRecords(reader, columns, VALMIS, kValueField).read.records;
     reader.rewind();
     readRecords(reader, columns, VALMIS, lognormal, data);
     return data;

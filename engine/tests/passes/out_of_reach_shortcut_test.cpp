@@ -160,8 +160,8 @@ TEST_F(OutOfReachShortcut, WritesWhatASearchOfEveryPointWrites) {
         {"local variogram", {{"jlockrg", "1"}, {"dstinc", "20"}, {"maxpts", "30"}, {"radius", "45"}}, 0, true,
          false, 2},
         {"a spacing that does not divide the rectangle", {{"dstinc", "13"}}, 0, true, false, 2},
-        // No points at all.
-        {"a rectangle given high to low", {{"xlint", "300"}, {"xhint", "-200"}}, 0, false, false, 0},
+        // A rectangle given high to low never reaches the passes: it is refused
+        // with the settings (EngineKeepsResults.MeaninglessWorkStops...).
         // Wholly out of reach in pass 1; in pass 2 its left columns come
         // within reach, the rest goes on to pass 3.
         {"a far-off rectangle",

@@ -458,18 +458,27 @@ TEST_F(EndToEnd, RunWithNothingKrigedKeepsTheStartRangesInOutKov) {
     EXPECT_EQ(kov.outputName, " kriged.txt" + blanks(90));
 }
 
-TEST_F(EndToEnd, ValueTooWideForItsFieldFillsItWithAsterisks) {
-    std::vector<Datum> data = kField;
-    data[2].value = 2.5e13;
-    useData(data);
-    useModel({1, 0.2, 3.0, 70});
+// Data that fit the kriged output's fields, but a sill so large that the
+// standard error at a point between them would be written as asterisks: the
+// run stops there and replaces no output.
+TEST_F(EndToEnd, AStandardErrorTooWideForItsFieldStopsTheRun) {
+    useData(kField);
+    useModel({1, 0.0, 1e26, 70});
     useRadius(1000);
-    useGridFile("50 50\n");
-    ASSERT_EQ(runWithControl(), 0);
-    const auto lines = linesOf(readFile(folder.file("kriged.txt")));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "         1" + blanks(13) + "50.000" + blanks(13) + "50.000 " + std::string(18, '*') +
-                            blanks(12) + "0.00000");
+    useGridFile("20 30\n");
+    std::vector<std::string> stopMessage;
+    writeControl();
+    ASSERT_EQ(kestro::engine::runEngine(session, {"control.txt"}, kestro::engine::testing::fixedClock(), &stopMessage),
+              1);
+    ASSERT_EQ(stopMessage.size(), 1u);
+    const std::string& message = stopMessage[0];
+    EXPECT_EQ(message.rfind(" ERROR - point 1 (X 20, Y 30): the standard error ", 0), 0u) << message;
+    EXPECT_NE(message.find(" is more than the kriged output can write (F18.5: from -99999999999.99999 to "
+                           "999999999999.99999); rescale"),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(exists("kriged.txt"));
+    EXPECT_FALSE(exists("out.kov"));
 }
 
 TEST_F(EndToEnd, ModelDescriptionFileIsCopiedIntoTheReport) {

@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "engine/core/run/run_engine.hpp"
+#include "engine/testing/field_run.hpp"
 #include "engine/testing/kriged_output_records.hpp"
 #include "engine/testing/placing_session.hpp"
 #include "engine/testing/run_fixture.hpp"
 
 namespace {
 
+using kestro::engine::testing::fieldData;
 using kestro::engine::testing::readFile;
+using kestro::engine::testing::reportWithoutClock;
 using kestro::engine::testing::writeFile;
 
 // Everything a run leaves that must not depend on the thread count.
@@ -39,44 +42,6 @@ std::string drawText(const kestro::engine::testing::DrawCall& call) {
     for (const double value : call.values) out << ' ' << value;
     out << " | " << call.colour.isPalette << ',' << call.colour.index << ',' << call.colour.rgbValue;
     return out.str();
-}
-
-// The report without the lines that carry the date, the time of day or the elapsed time.
-std::string reportWithoutClock(const std::string& report) {
-    std::istringstream in(report);
-    std::string line, kept;
-    while (std::getline(in, line))
-        if (line.find("Date:") == std::string::npos && line.find("Elapsed") == std::string::npos)
-            kept += line + '\n';
-    return kept;
-}
-
-// 900 data over a 1000 m square, one in three on a 10 m lattice (so that grid
-// points fall on data), the rest scattered; a smooth field with noise; then a
-// far-off cluster, which leaves grid points between without neighbours.
-std::string fieldData() {
-    std::uint64_t state = 20261207;
-    const auto uniform = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) * 0x1.0p-53;
-    };
-    std::ostringstream data;
-    data.precision(10);
-    data << "x y value\n";
-    for (int i = 0; i < 900; ++i) {
-        double x = 0, y = 0;
-        if (i % 3 == 0) {
-            x = 10.0 * std::floor(uniform() * 100.0);
-            y = 10.0 * std::floor(uniform() * 100.0);
-        } else {
-            x = 1000.0 * uniform();
-            y = 1000.0 * uniform();
-        }
-        const double value = 2.0 + std::sin(x / 150.0) * std::cos(y / 200.0) + 0.0005 * x +
-                             0.1 * (uniform() - 0.5);
-        data << x << ' ' << y << ' ' << value << '\n';
-    }
-    return data.str();
 }
 
 // 30 x 30 grid-file points, one unreadable record and one far outside.

@@ -102,13 +102,13 @@ std::vector<Case> cases() {
         {"a missing value of -1e39", data(dataWith("3 3 -1e39 0")), "control.txt", 0, ""},
         {"a missing value with an x of inf", data(dataWith("inf 3 -1e39 0")), "control.txt", 0, ""},
         {"NaN in a column not used", data(dataWith("3 3 2 NaN")), "control.txt", 0, ""},
-        // Each number fits, but not the span of the coordinates or the variance of the values.
+        // Each number fits, but not the span of the coordinates.
         {"x from -3e38 to 3e38", data("-3e38 0 1 0\n" + dataRecords() + "3e38 0 2 0\n"), "control.txt", 1,
          " ERROR - data.txt: the coordinates spread wider than a 32-bit real holds; shift or rescale them (for "
          "example to other units)"},
+        // The kriged output could not write them, so they never reach the variance.
         {"values from -3e38 to 3e38", data(dataWith("3 3 3e38 0\n5 5 -3e38 0")), "control.txt", 1,
-         " ERROR - data.txt: the variance of the values does not fit a 32-bit real; rescale the values (for "
-         "example to other units)"},
+         " ERROR - data.txt, line 5: the value in column 3 (3e+38) is more than the kriged output can write"},
         {"a grid coordinate of 1e39", grid("1 1\n3 3\n5 1e39\n"), "control.txt", 1,
          " ERROR - grid.txt, line 3: the y coordinate (1e+39)" + kNotFit + "; correct the grid file (GRIDFILE)"},
         {"a grid file of words", grid("x y\nno points here\n"), "control.txt", 1,

@@ -146,13 +146,15 @@ TEST_F(RunStops, DataStopsEndTheReportWithTheirMessageAndKeepTheEarlierOutput) {
               0);
     EXPECT_TRUE(session.hasLine(" ERROR - data file does not exist,"));
     const std::string padded = " data file : absent.txt" + std::string(190, ' ');
-    EXPECT_EQ(stopMessage, (std::vector<std::string>{padded, " ERROR - data file does not exist,"}));
+    const std::string lookedFor = " looked for " + (std::filesystem::current_path() / "absent.txt").string() +
+                                  " (a relative DATFIL is taken in the output directory OUTDIR)";
+    EXPECT_EQ(stopMessage, (std::vector<std::string>{padded, " ERROR - data file does not exist,", lookedFor}));
     const std::string report = readFile(folder.file("report.txt"));
     // The head, then the lines the window showed.
     EXPECT_NE(report.find("ORDINARY KRIGING\n"), std::string::npos);
     EXPECT_EQ(report.find("Data File"), std::string::npos);
     EXPECT_EQ(report.substr(report.find("ORDINARY KRIGING\n") + 17),
-              padded + "\n ERROR - data file does not exist,\n");
+              padded + "\n ERROR - data file does not exist,\n" + lookedFor + "\n");
     EXPECT_EQ(readFile(folder.file("kriged.txt")), "an earlier run's output\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"control.txt", "data.txt", "kriged.txt", "report.txt"}));
     EXPECT_FALSE(session.exitQuestion.has_value());

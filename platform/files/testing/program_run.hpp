@@ -3,11 +3,11 @@
 // start it (no shell, standard input empty unless the test names a file for
 // it): its exit code or the signal that ended it, what it printed, whether it
 // ended within a time limit, and the most memory it held. A test may limit
-// its address space, the size of the files it writes, its CPU time or the
-// files it may hold open, ignore SIGXFSZ (so a write past the limit fails as
-// on a full disk), start it with standard streams closed, run it as the
-// unprivileged user nobody, send it a signal (or do something else to it)
-// once the run is where the test wants it, stop reading its output as
+// its address space, its processes, the size of the files it writes, its CPU
+// time or the files it may hold open, ignore SIGXFSZ (so a write past the
+// limit fails as on a full disk), start it with standard streams closed, run
+// it as an unprivileged user (nobody), send it a signal (or do something else
+// to it) once the run is where the test wants it, stop reading its output as
 // `| head -c N` does, and answer a question it asks on standard input once
 // it has asked. The folder may be deeper than PATH_MAX.
 #include <fcntl.h>
@@ -26,6 +26,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kestro::files::testing {
@@ -45,6 +46,15 @@ inline constexpr bool kMemoryIsMeasured = true;
 inline constexpr bool kOpenFileLimitsHold = true;
 #endif
 
+// What a sanitized program needs in its environment under a limit on
+// processes: its leak check at the end stops the program from a thread of
+// its own, which the limit may not allow, so the check is off there.
+#if defined(__SANITIZE_ADDRESS__)
+inline const std::string kUnderProcessLimit = "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0";
+#else
+inline const std::string kUnderProcessLimit;
+#endif
+
 // Every member has a default, so a call may name only what it sets:
 // {.arguments = {"control.txt"}, .errorsInOutput = true}.
 struct ProgramOptions {
@@ -58,8 +68,14 @@ struct ProgramOptions {
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: the write fails with EFBIG
     long cpuSecondsLimit = -1;             // the soft RLIMIT_CPU (SIGXCPU when reached); -1: none
     long openFileLimit = -1;               // RLIMIT_NOFILE; -1: ours
+    // RLIMIT_NPROC, which counts every process and thread of the user (the
+    // superuser is not bound: see `asNobody`); -1: none.
+    long processLimit = -1;
     std::vector<int> closedStreams{};      // of 0, 1, 2: closed when it starts (`prog >&-`)
     bool asNobody = false;                 // as the user nobody when we are root
+    // The user and group `asNobody` takes on: nobody, or one no other program
+    // runs as, whose process limit then counts this program's threads alone.
+    uid_t unprivilegedUser = kNobody;
     // Sent once `signalWhen` says the run is where the test wants it...
     int signal = 0;
     std::function<bool()> signalWhen{};
@@ -169,9 +185,15 @@ inline ProgramEnd runProgramIn(const std::filesystem::path& program, const std::
             const rlimit files{static_cast<rlim_t>(options.openFileLimit), static_cast<rlim_t>(options.openFileLimit)};
             ::setrlimit(RLIMIT_NOFILE, &files);
         }
+        if (options.processLimit >= 0) {
+            const rlimit processes{static_cast<rlim_t>(options.processLimit),
+                                   static_cast<rlim_t>(options.processLimit)};
+            if (::setrlimit(RLIMIT_NPROC, &processes) != 0) ::_exit(126);
+        }
         for (const int stream : options.closedStreams) ::close(stream);
         if (options.asNobody && ::geteuid() == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+            const uid_t user = options.unprivilegedUser;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(126);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);

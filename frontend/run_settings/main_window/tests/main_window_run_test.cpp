@@ -1,5 +1,7 @@
 // Save and Run from the window: the files in the program directory, the
 // stops, and a real engine run started from the window.
+#include <unistd.h>
+
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -389,6 +391,34 @@ TEST_F(MainWindowFailingEngine, AnEngineThatCannotStartIsReportedInsteadOfOfferi
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find("KestroEngine"), std::string::npos) << shown[0];
     EXPECT_EQ(shown[1].rfind("The kriging run failed: the kriging program could not be started.", 0), 0u) << shown[1];
+}
+
+// The real engine under a limit of three processes, as an unprivileged user
+// no other program runs as (the limit does not bind the superuser, and
+// counts all of a user's processes), asked for 8 threads:
+// it kriges on those the system starts, so Run, which waits for it, ends and
+// offers the maps. (A stand-in ends the engine after a minute, so a hang
+// fails the test instead of holding it.)
+TEST_F(MainWindowFailingEngine, RunWithTheEngineUnderAProcessLimitEndsAndOffersTheMaps) {
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || prlimit.isEmpty() || setpriv.isEmpty())
+        GTEST_SKIP() << "needs the superuser (to run the engine as a user the limit binds), prlimit and setpriv";
+    makeEngine("#!/bin/sh\nexec timeout 60 " + prlimit.toUtf8() + " --nproc=3 " + setpriv.toUtf8() +
+               " --reuid=64992 --regid=64992 --clear-groups env KESTRO_THREADS=8 '" KESTRO_BIN_DIR
+               "/KestroEngine' \"$@\"\n");
+    // The engine, as that user, reads and writes in the work folder.
+    QFile::setPermissions(work.path(), QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setDataFile(writeDataFile());
+    c->outputDirectoryEdit->setText(work.path());
+    dialogs.answers = {false};
+    click(c->runButton);
+    EXPECT_EQ(dialogs.take(), std::vector<std::string>{"? View Output Graph ?"});
+    EXPECT_EQ(read(workFile(QStringLiteral("kriged.txt"))).count('\n'), 50);
+    const QByteArray report = read(workFile(QStringLiteral("report.txt")));
+    EXPECT_TRUE(report.contains("\n          Kriged on 2 of the 8 threads asked for (the system would start no more: "))
+        << report.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// About the memory one kriging system takes (KrigingEstimator with its cache
+// of variogram values), for a message when it cannot be held.
+#include <algorithm>
+#include <cstdint>
+
+namespace kestro::engine {
+
+inline double krigingSystemBytes(std::int32_t MAXPTS) {
+    // Its square arrays outweigh the rest: the kriging matrix in 64 bits, one
+    // side more for the border, and the neighbours' variogram values with
+    // those of the neighbourhood before in 32 bits.
+    const double side = std::max<std::int32_t>(MAXPTS, 1);
+    return (side + 2) * (side + 2) * sizeof(double) + 2 * side * side * sizeof(float);
+}
+
+}  // namespace kestro::engine
