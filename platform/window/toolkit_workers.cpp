@@ -3,6 +3,8 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <memory>
+
 namespace kestro::window {
 
 namespace {
@@ -15,9 +17,10 @@ void keepOneToolkitWorker() {
     QThreadPool* workers = QThreadPool::globalInstance();
     workers->setMaxThreadCount(1);
     workers->setExpiryTimeout(-1);
-    QSemaphore started;
-    workers->start([&started] { started.release(); });
-    started.tryAcquire(1, kWorkerStartMilliseconds);
+    // Shared with the task, which may run after the wait has given up.
+    const auto started = std::make_shared<QSemaphore>();
+    workers->start([started] { started->release(); });
+    started->tryAcquire(1, kWorkerStartMilliseconds);
 }
 
 }  // namespace kestro::window
