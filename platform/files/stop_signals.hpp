@@ -9,9 +9,11 @@
 
 namespace kestro::files {
 
-// Every signal a stop is cleaned up for. Not the signals of a fault in the
-// program (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), whose
-// core dump is left as it is, and never SIGKILL, which cannot be caught.
+// Every signal a stop is cleaned up for, an abort among them (after the
+// cleaning the signal is raised again, so a core dump is still made). Not
+// the signals of a fault in the program (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGTRAP, SIGSYS), where its state is not to be trusted, and never SIGKILL,
+// which cannot be caught.
 std::span<const int> stopSignals();
 
 // "SIGTERM" for a stop signal; nullptr for any other. Safe in a signal handler.

@@ -203,7 +203,7 @@ TEST_F(EngineKeepsResults, AStoppedRunLeavesTheEarlierFilesAndSaysWhy) {
          true},
     };
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1,
-                             SIGUSR2, SIGPWR}) {
+                             SIGUSR2, SIGPWR, SIGABRT}) {
         const std::string name = kestro::files::stopSignalName(signal);
         cases.push_back({name, {}, signalled(signal), -1, signal, signalStop + name});
     }

@@ -10,4 +10,9 @@ namespace kestro::frontend {
 // the signal's number when `signalled`.
 std::string programEndText(bool signalled, int exitCodeOrSignal);
 
+// Whether a signal that stops a run from outside ended it. Not an abort: the
+// program cleans up after one as after a stop, but it is the program (its
+// toolkit, or the C++ run time) giving up, a crash to the user.
+bool stoppedFromOutside(bool signalled, int exitCodeOrSignal);
+
 }  // namespace kestro::frontend

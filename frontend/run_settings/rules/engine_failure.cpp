@@ -31,7 +31,7 @@ std::string engineFailureMessage(bool signalled, int exitCodeOrSignal, std::stri
                                  const std::optional<std::filesystem::path>& report) {
     const std::string reason = engineStopReason(standardError);
     std::string message;
-    if (signalled && files::stopSignalName(exitCodeOrSignal) != nullptr)
+    if (stoppedFromOutside(signalled, exitCodeOrSignal))
         message = "The kriging run " + programEndText(signalled, exitCodeOrSignal) + ". ";
     else if (reason == files::kClosedWindowStop)
         message = "The kriging run was stopped: its window was closed during the run. ";

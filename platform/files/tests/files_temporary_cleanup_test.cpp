@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -95,6 +96,39 @@ TEST_F(TemporaryCleanup, AStopSignalOnAnyThreadRemovesTheTemporaryFileAndEndsThe
             EXPECT_EQ(end.signal, signal);
             EXPECT_EQ(testing::regularFilesBelow(path()), (Files{{"grid.txt", "old\n"}}));
         }
+    }
+}
+
+// A program that gives up on its own (the toolkit's fatal error calls abort;
+// a thread left joinable calls std::terminate) cleans up as on a stop, keeps
+// the report it was writing with the line of the abort, and still ends by SIGABRT.
+TEST_F(TemporaryCleanup, AnAbortOfTheProgramItselfLeavesTheEarlierFilesAndEndsByTheAbort) {
+    write("grid.txt", "old\n");
+    write("report.txt", "earlier report\n");
+    const struct {
+        const char* name;
+        void (*giveUp)();
+    } cases[] = {
+        {"abort", [] { std::abort(); }},
+        {"a joinable thread destroyed", [] { const std::thread idle([] { ::pause(); }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildEnd end = inChild(
+            [&](const std::function<void()>&) {
+                ReplacingFile grid("grid.txt");
+                ReplacingFile report("report.txt", ReplacingFile::OnStop::PutInPlace);
+                if (!grid.isOpen() || !report.isOpen()) ::_exit(3);
+                grid.write("half of the new grid\n");
+                report.write("head\n");
+                c.giveUp();
+                ::_exit(4);
+            },
+            0);
+        EXPECT_EQ(end.signal, SIGABRT);
+        EXPECT_EQ(testing::regularFilesBelow(path()),
+                  (Files{{"grid.txt", "old\n"}, {"report.txt", "head\n Run stopped by the signal SIGABRT\n"}}));
+        write("report.txt", "earlier report\n");
     }
 }
 

@@ -22,6 +22,7 @@ TEST(ProgramEnd, AStopFromOutsideIsNotACrash) {
         {true, SIGPIPE, "was stopped by the signal SIGPIPE"},
         {true, SIGXCPU, "was stopped by the signal SIGXCPU"},
         {true, SIGSEGV, "crashed"},
+        // Cleaned up after as a stop, but the program gave up: a crash.
         {true, SIGABRT, "crashed"},
         {true, SIGKILL, "crashed"},
     };
