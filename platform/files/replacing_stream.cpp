@@ -48,4 +48,14 @@ std::streamsize ReplacingStream::Buffer::xsputn(const char* text, std::streamsiz
     return file->failed() ? 0 : count;
 }
 
+std::vector<std::filesystem::path> discardAll(std::initializer_list<ReplacingStream*> streams) {
+    std::vector<std::filesystem::path> leftovers;
+    for (ReplacingStream* stream : streams) {
+        if (!stream->isOpen()) continue;
+        stream->discard();
+        if (!stream->leftover().empty()) leftovers.push_back(stream->leftover());
+    }
+    return leftovers;
+}
+
 }  // namespace kestro::files

@@ -4,9 +4,11 @@
 // place by commit() only. A stream never committed leaves the earlier file
 // as it was and no temporary file.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 #include "platform/files/replacing_file.hpp"
 
@@ -56,5 +58,9 @@ private:
     Buffer m_buffer;
     std::unique_ptr<ReplacingFile> m_file;
 };
+
+// Drops what each stream still open wrote (the earlier files stay); the
+// temporary files that could not be removed, for a message.
+std::vector<std::filesystem::path> discardAll(std::initializer_list<ReplacingStream*> streams);
 
 }  // namespace kestro::files

@@ -114,10 +114,7 @@ struct Outputs {
     // Removes both temporary files; `leftovers` and any file that could not
     // be removed, named for the end of a message.
     std::string discard(std::vector<std::filesystem::path> leftovers = {}) {
-        for (files::ReplacingStream* output : {&lagTable, &fitted}) {
-            output->discard();
-            if (!output->leftover().empty()) leftovers.push_back(output->leftover());
-        }
+        for (const std::filesystem::path& left : files::discardAll({&lagTable, &fitted})) leftovers.push_back(left);
         return leftovers.empty() ? std::string() : "; " + files::leftoverText(leftovers);
     }
 };

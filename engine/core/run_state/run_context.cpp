@@ -41,13 +41,7 @@ namespace {
 // Drops the outputs still being written; the temporary files that could not
 // be removed.
 std::vector<std::filesystem::path> dropOutputs(RunContext& run) {
-    std::vector<std::filesystem::path> leftovers;
-    for (files::ReplacingStream* output : {&run.output, &run.prediction.parameters}) {
-        if (!output->isOpen()) continue;
-        output->discard();
-        if (!output->leftover().empty()) leftovers.push_back(output->leftover());
-    }
-    return leftovers;
+    return files::discardAll({&run.output, &run.prediction.parameters});
 }
 
 void putReportInPlace(RunContext& run) {
