@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/data/data_set.hpp"
@@ -65,6 +66,9 @@ struct ReadPassResult {
 // The memory the data arrays take for `records` (X, Y and Z, a 32-bit real
 // each per record, with a few records to spare).
 double dataArrayBytes(std::int64_t records);
+// What helps when a holding that grows with the data cannot be held.
+inline constexpr std::string_view kFewerRecordsAdvice =
+    "keep fewer records in the data file (DATFIL), or run where more memory is free";
 
 // Keeps the records whose value exceeds VALMIS, fixes the false origin from
 // the first of them, stores them (logarithms with LOGNORM) in `data`, whose

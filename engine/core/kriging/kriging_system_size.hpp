@@ -3,6 +3,7 @@
 // of variogram values), for a message when it cannot be held.
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace kestro::engine {
 
@@ -13,5 +14,8 @@ inline double krigingSystemBytes(std::int32_t MAXPTS) {
     const double side = std::max<std::int32_t>(MAXPTS, 1);
     return (side + 2) * (side + 2) * sizeof(double) + 2 * side * side * sizeof(float);
 }
+
+// What helps when the kriging systems, or what grows with MAXPTS beside them, cannot be held.
+inline constexpr std::string_view kLowerMaxptsAdvice = "set MAXPTS lower, or run where more memory is free";
 
 }  // namespace kestro::engine

@@ -42,8 +42,6 @@ constexpr std::int64_t kSearchTaskPoints = 16;
 constexpr std::int64_t kKrigeTaskPoints = 8;
 constexpr std::int64_t kLongestKrigeTask = 64;
 
-constexpr std::string_view kLessMemoryAdvice = "set MAXPTS lower, or run where more memory is free";
-
 // The report's line when fewer threads krige than were asked for.
 std::string threadShortfallLine(std::int32_t ran, std::int32_t asked, const std::string& reason) {
     return "          Kriged on " + std::to_string(ran) + " of the " + std::to_string(asked) +
@@ -114,7 +112,7 @@ public:
         const double listBytes = static_cast<double>(batch) * (sizeof(PointSlot) + 2.0 * MAXPTS * sizeof(std::int32_t));
         const std::string lists = "the neighbour lists of " + numeric::groupedCount(batch) +
                                   " prediction points for MAXPTS = " + std::to_string(MAXPTS);
-        numeric::holdOrThrow(lists, listBytes, kLessMemoryAdvice, [&] {
+        numeric::holdOrThrow(lists, listBytes, kLowerMaxptsAdvice, [&] {
             m_slots.resize(static_cast<std::size_t>(batch));
             m_lists.resize(static_cast<std::size_t>(batch) * capacity * 2);
             m_trail.order.resize(capacity);
@@ -163,7 +161,7 @@ private:
         };
         const std::string ownSystems =
             "the kriging systems of the run's own thread for MAXPTS = " + std::to_string(MAXPTS);
-        numeric::holdOrThrow(ownSystems, 2 * krigingSystemBytes(MAXPTS), kLessMemoryAdvice, [&] {
+        numeric::holdOrThrow(ownSystems, 2 * krigingSystemBytes(MAXPTS), kLowerMaxptsAdvice, [&] {
             m_workers.reserve(static_cast<std::size_t>(asked));
             m_writer.setOwnWorker(makeWorker());
             m_workers.push_back(makeWorker());

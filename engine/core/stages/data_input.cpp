@@ -25,8 +25,6 @@ void adjustNeighbourLimits(RunValues& values, std::int64_t recordCount) {
 
 namespace {
 
-constexpr std::string_view kMoreMemoryAdvice =
-    "keep fewer records in the data file (DATFIL), or run where more memory is free";
 
 // After the two lines every run shows, where the engine looked for a relative
 // name: in the output directory, which is easily overlooked.
@@ -107,7 +105,7 @@ Flow inputData(RunContext& run) {
     adjustNeighbourLimits(run.values, data.recordCount);
 
     const ReadPassResult read = numeric::holdOrThrow(
-        numeric::groupedCount(data.recordCount) + " data records", dataArrayBytes(data.recordCount), kMoreMemoryAdvice,
+        numeric::groupedCount(data.recordCount) + " data records", dataArrayBytes(data.recordCount), kFewerRecordsAdvice,
         [&] { return readRecords(reader, columns, s.VALMIS, run.switches.lognormal, data); });
     if (read.nonPositiveLine)
         return settingStop(run, s.DATFIL + ", line " + std::to_string(*read.nonPositiveLine) +
@@ -122,7 +120,7 @@ Flow inputData(RunContext& run) {
         return settingStop(run, s.DATFIL + ": the coordinates spread wider than a 32-bit real holds; "
                                            "shift or rescale them (for example to other units)");
     numeric::holdOrThrow("the sorting of " + numeric::groupedCount(data.size()) + " data points",
-                         sortBytes(data.size()), kMoreMemoryAdvice, [&] { sortData(data); });
+                         sortBytes(data.size()), kFewerRecordsAdvice, [&] { sortData(data); });
     for (const MergedDuplicate& group : mergeDuplicates(data))
         run.report << duplicateSection(withOrigin(group.x, data.origin.x), withOrigin(group.y, data.origin.y),
                                        group.averaged);

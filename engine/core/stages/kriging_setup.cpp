@@ -39,7 +39,7 @@ Flow reportKrigingSettings(RunContext& run) {
     }
     prediction.estimator = numeric::holdOrThrow(
         "a kriging system for MAXPTS = " + std::to_string(values.MAXPTS), krigingSystemBytes(values.MAXPTS),
-        "set MAXPTS lower, or run where more memory is free",
+        kLowerMaxptsAdvice,
         [&] { return std::make_unique<KrigingEstimator>(values.MAXPTS, pointGamma); });
 
     if (prediction.fromGridFile)

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/data/data_file.hpp"
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
 #include "engine/core/settings/control_file.hpp"
@@ -169,7 +170,7 @@ Flow setUpPredictionPoints(RunContext& run) {
     const double indexBytes = kSearchIndexBytesPerPoint * static_cast<double>(data.size()) +
                               kSearchIndexBytesPerCell * static_cast<double>(NCX) * NCY;
     numeric::holdOrThrow("the search index of " + numeric::groupedCount(data.size()) + " data points", indexBytes,
-                         "keep fewer records in the data file (DATFIL), or run where more memory is free",
+                         kFewerRecordsAdvice,
                          [&] { buildCellIndex(data.X, data.Y, data.Z, bounds, NCX, NCY, prediction.index); });
     prediction.shape = searchShapeFrom(s, run.switches);
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/core/data/data_file.hpp"
 #include "platform/numeric/memory_shortage.hpp"
 
 namespace kestro::engine {
@@ -34,7 +35,7 @@ PointSubset drawVariogramSubset(std::span<const float> X, std::span<const float>
     std::vector<std::int64_t> IDX;
     numeric::holdOrThrow("the draw of the variogram's sample from " + numeric::groupedCount(n) + " data points",
                          static_cast<double>(n) * sizeof(std::int64_t),
-                         "keep fewer records in the data file (DATFIL), or run where more memory is free",
+                         kFewerRecordsAdvice,
                          [&] { IDX.resize(static_cast<std::size_t>(n)); });
     for (std::int64_t i = 0; i < n; ++i) IDX[static_cast<std::size_t>(i)] = i + 1;
     for (std::int64_t i = n; i >= 1; --i) {
