@@ -75,7 +75,8 @@ TEST_F(ResultWindows, ViewOutputShowsTheLastRunsFileAndOpenStartsInTheOutputFold
     };
     main->controls().outputDirectoryEdit->setText(folder);
     main->controls().krigedFileEdit->setText(QStringLiteral("kriged.txt"));
-    const QString first = writeKriged(QStringLiteral("kriged.txt"), "1 0 0 1 0.2\n2 10 10 2 0.1\n", std::chrono::hours(1));
+    const QString first =
+        writeKriged(QStringLiteral("kriged.txt"), "1 0 0 1 0.2\n2 10 10 2 0.1\n", std::chrono::hours(1));
 
     QTest::mouseClick(main->controls().viewOutputButton, Qt::LeftButton);
     auto* view = qobject_cast<ResultMapViewer*>(state->existingWindow(form_name::resultMapViewer));
