@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "frontend/common/services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_label.hpp"
 #include "frontend/common/services/accessible_tab_bar.hpp"
 #include "frontend/common/services/dialogs.hpp"
 #include "frontend/common/services/program_directory.hpp"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibleComboBoxes();
     installAccessibleTabBars();
+    installAccessibleLabels();
 
     QtDialogs dialogs;
     ProgramState state(dialogs, ProgramDirectory::forThisProgram());

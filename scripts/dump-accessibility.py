@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Dumps Kestro's windows as a screen reader such as Orca meets them: the
 AT-SPI tree of every window, each node's role and name (and a picture's
-description), and at the end what a reader would stumble over: controls it
-could not name, names it would hear twice (among siblings, or from a parent
-and its child), and pictures whose new description it was not told of.
+description, a label's text where its name says more), and at the end what a
+reader would stumble over: controls it could not name, names it would hear
+twice (among siblings, or from a parent and its child), labels whose shown
+text is not in the name it hears, pictures whose new description and labels
+whose new value it was not told of.
 
 It starts the built programs itself, on the display it is given and with its
 own D-Bus session (the accessibility bus is started on demand there):
@@ -76,19 +78,30 @@ def wait_for(what, find, seconds=WAIT):
 
 
 class Findings:
-    """What a reader would stumble over, and the description changes it heard."""
+    """What a reader would stumble over, and the description and name changes it heard."""
 
     def __init__(self):
         self.unnamed = []
         self.twice = []
         self.unheard = []
+        self.labels_unheard = []
+        self.unreadable_labels = []
         self.heard = collections.Counter()
+        # Every new name a reader was told of, in order.
+        self.names = []
         pyatspi.Registry.registerEventListener(self.description_changed,
                                                "object:property-change:accessible-description")
+        pyatspi.Registry.registerEventListener(self.name_changed, "object:property-change:accessible-name")
 
     def description_changed(self, event):
         try:
             self.heard[event.source.name] += 1
+        except Exception:  # gone before it was asked
+            pass
+
+    def name_changed(self, event):
+        try:
+            self.names.append(event.source.name or "")
         except Exception:  # gone before it was asked
             pass
 
@@ -97,6 +110,13 @@ class Findings:
         pause(1)
         if self.heard[name] <= before:
             self.unheard.append('"%s" after %s' % (name, what))
+
+    def expect_named(self, start, before, what):
+        """A new name beginning with `start` told since `before` (a count of names): a
+        label's new value heard with its caption."""
+        pause(1)
+        if not any(name.startswith(start) for name in self.names[before:]):
+            self.unheard.append('a name "%s..." after %s' % (start, what))
 
 
 def application(name):
@@ -240,8 +260,17 @@ def dump(node, findings, depth=0, path=""):
                 line += "  text: %d lines, the last: %s" % (len(lines), " | ".join(l.strip() for l in lines[-3:]))
     if role == pyatspi.ROLE_IMAGE and node.description:
         line += "  description: " + repr(node.description)
+    shown = text_of(node) if role == pyatspi.ROLE_LABEL else None
+    if shown and shown != node.name:
+        line += "  shows: " + repr(shown[:60])
     print(line)
     here = path + " / " + (node.name or node.getRoleName())
+    # A label is heard by its name: what it shows must be in it.
+    if role == pyatspi.ROLE_LABEL:
+        if shown is None:
+            findings.unreadable_labels.append(here)
+        elif shown.strip() and shown.strip() not in (node.name or ""):
+            findings.labels_unheard.append('%s: shows "%s"' % (here, shown.strip()))
     is_control = role in CONTROLS or (role == pyatspi.ROLE_IMAGE and (text_of(node) or node.description))
     if is_control and not (node.name or "").strip():
         findings.unnamed.append("%s (%s)" % (here, node.getRoleName()))
@@ -259,10 +288,11 @@ def dump(node, findings, depth=0, path=""):
 def dump_window(app, title, findings, showing=True, role=None):
     found = window(app, title, showing, role)
     print("\n==== %s \"%s\" ====" % (found.getRoleName(), found.name))
-    unnamed, twice = len(findings.unnamed), len(findings.twice)
+    unnamed, twice, labels = len(findings.unnamed), len(findings.twice), len(findings.labels_unheard)
     dump(found, findings)
     print("---- unnamed controls: %s" % (", ".join(findings.unnamed[unnamed:]) or "none"))
     print("---- names heard twice: %s" % (", ".join(findings.twice[twice:]) or "none"))
+    print("---- labels whose text is not heard: %s" % (", ".join(findings.labels_unheard[labels:]) or "none"))
 
 
 def description(root, role, name):
@@ -280,9 +310,11 @@ def interface(folder, findings):
     data = write(folder, "field.txt", "x y carbon\n" + "".join(
         "%d %d %.2f\n" % (x, y, 1 + 0.01 * x + 0.02 * y) for x in range(0, 100, 10) for y in range(0, 100, 10)))
     boundary = write(folder, "boundary.txt", " 5  5\n 95  5\n 95  95\n 5  95\n")
+    # Two of the 25 points could not be kriged: -99 twice.
     kriged = write(folder, "kriged.txt", "     No           X                     Y                     Predicted"
                    "             SE_Pred\n" + "".join(
-                       "%10d %18.3f %18.3f %18.5f %18.5f\n" % (i + 1, 10 * (i % 5), 10 * (i // 5), i, 0.1 * i)
+                       "%10d %18.3f %18.3f %18.5f %18.5f\n" % (i + 1, 10 * (i % 5), 10 * (i // 5),
+                                                              *((-99, -99) if i in (7, 13) else (i, 0.1 * i)))
                        for i in range(25)))
     environment = accessible_env()
     # pairstat, started by the workbench, without a window of its own and so
@@ -319,11 +351,13 @@ def interface(folder, findings):
 
         # The maps drawn, then rescaled: each time a reader is told.
         view = window(app, "Kestro Map")
-        heard = dict(findings.heard)
+        heard, names = dict(findings.heard), len(findings.names)
         press(view, "Open File")
         answer_file_dialog(app, kriged)
         for name in ("Prediction map", "Standard deviation map"):
             findings.expect_heard(name, heard.get(name, 0), "a file opened")
+        findings.expect_named("Maps of kriged.txt in ", names, "a file opened")
+        findings.expect_named("2 of 25 points have no estimate", names, "a file opened")
         press(window(app, "Kestro Map"), "Rescale Max & Min")
         dump_window(app, "Min Max", findings)
         limits = window(app, "Min Max")
@@ -337,15 +371,23 @@ def interface(folder, findings):
         bench = window(app, "Variogram Model")
         plot = (pyatspi.ROLE_IMAGE, "Variogram plot")
         empty = description(bench, *plot)
-        heard = findings.heard["Variogram plot"]
+        heard, names = findings.heard["Variogram plot"], len(findings.names)
         type_into(bench, "Data File", data)
         press(bench, "Calculate Variogram")
         wait_for("the calculated variogram", lambda: True if description(bench, *plot) != empty else None, 120)
         findings.expect_heard("Variogram plot", heard, "a calculation")
+        for legend in ("Fewest pairs: ", "Most pairs: "):
+            findings.expect_named(legend, names, "a calculation")
         heard = findings.heard["Variogram plot"]
         slider = named(bench, pyatspi.ROLE_SLIDER, "C1 slider").queryValue()
         slider.currentValue = (slider.currentValue + slider.maximumValue) / 2
         findings.expect_heard("Variogram plot", heard, "a slider moved")
+        # A fit with the nugget held: its outcome and the row's flag.
+        names = len(findings.names)
+        press(bench, "C0 fixed", pyatspi.ROLE_CHECK_BOX)
+        press(bench, "GO")
+        findings.expect_named("Fit status: ", names, "a fit")
+        findings.expect_named("C0 status: Fixed", names, "a fit")
         dump_window(app, "Variogram Model", findings)
     finally:
         program.terminate()
@@ -396,11 +438,18 @@ def main():
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     for what, found in (("unnamed controls", findings.unnamed), ("names heard twice", findings.twice),
-                        ("description changes not told", findings.unheard)):
+                        ("labels whose text is not heard", findings.labels_unheard),
+                        ("changes not told", findings.unheard)):
         print("\n==== %d %s in all%s" % (len(found), what, "" if not found else ":\n  " + "\n  ".join(found)))
     heard = ", ".join('"%s" %d' % (name, count) for name, count in sorted(findings.heard.items()))
     print("==== description changes a reader was told of: %s" % (heard or "none"))
-    return 1 if findings.unnamed or findings.twice or findings.unheard else 0
+    print("==== new names a reader was told of: %d, the last: %s" % (
+        len(findings.names), " | ".join(repr(name) for name in findings.names[-5:]) or "none"))
+    # Not a fault in itself: such a label is heard by its text unless a name hides it.
+    if findings.unreadable_labels:
+        print("==== %d labels offer no text to compare with their name: %s" % (
+            len(findings.unreadable_labels), ", ".join(findings.unreadable_labels[:10])))
+    return 1 if findings.unnamed or findings.twice or findings.labels_unheard or findings.unheard else 0
 
 
 if __name__ == "__main__":

@@ -15,6 +15,10 @@ namespace kestro::frontend {
 void registerWindows(ProgramState& state) {
     state.registerWindow(form_name::splash, [](ProgramState& s) { return new Splash(s); });
     state.registerWindow(form_name::mainWindow, [](ProgramState& s) { return new MainWindow(s); });
+    state.procedures.krigedOutputFile = [&state] {
+        auto* main = qobject_cast<MainWindow*>(state.existingWindow(form_name::mainWindow));
+        return main != nullptr ? main->krigedOutputPath() : QString();
+    };
     registerMapViewer(state);
     state.registerWindow(form_name::outputConverter, [](ProgramState& s) { return new OutputConverter(s); });
     registerColumnScan(state);

@@ -1,7 +1,5 @@
 #include "frontend/common/services/accessible_combo_box.hpp"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,6 +8,7 @@
 #include <QLineEdit>
 
 #include "frontend/common/services/accessible_factory.hpp"
+#include "frontend/common/services/read_only_text.hpp"
 
 namespace kestro::frontend {
 
@@ -19,7 +18,7 @@ namespace {
 // popup list and, when it takes typed text, its line edit. The popup list
 // tells nothing of the item chosen, so a box without a line edit offers the
 // item it shows as a read-only text.
-class AccessibleComboBox final : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleComboBox final : public QAccessibleWidget, public ReadOnlyAccessibleText {
 public:
     explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -93,28 +92,7 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // The item shown, as text.
-    QString text(int startOffset, int endOffset) const override {
-        const QString shown = comboBox()->currentText();
-        if (endOffset < 0 || endOffset > shown.size()) endOffset = static_cast<int>(shown.size());
-        startOffset = std::clamp(startOffset, 0, endOffset);
-        return shown.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(comboBox()->currentText().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    QString shownText() const override { return comboBox()->currentText(); }
 
 private:
     QComboBox* comboBox() const { return static_cast<QComboBox*>(object()); }

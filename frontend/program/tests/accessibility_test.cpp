@@ -3,7 +3,8 @@
 // every combo box by its label rather than by the item it shows (and its
 // line edit found at its place on the screen), no two buttons of a window
 // under one name, no name heard twice among siblings or from a parent and
-// its child, and the tab list named for itself with its tabs as page tabs.
+// its child, every label heard with the text it shows, and the tab list
+// named for itself with its tabs as page tabs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +27,7 @@
 #include <QWidget>
 
 #include "frontend/common/services/described_picture.hpp"
+#include "frontend/common/services/value_label.hpp"
 #include "frontend/common/services/testing/scripted_dialogs.hpp"
 #include "frontend/common/services/testing/test_application.hpp"
 #include "frontend/program/register_windows.hpp"
@@ -99,6 +102,23 @@ std::vector<QString> namesHeardTwice(QAccessibleInterface* node, const QString& 
         });
         if (heard.size() > 1 && !onlyLabels)
             found.push_back(path + QStringLiteral(": %1 siblings named \"%2\"").arg(heard.size()).arg(name));
+    }
+    return found;
+}
+
+// Labels whose shown text a reader does not hear: its name hides it.
+std::vector<QString> labelsNotHeard(const std::vector<Node>& nodes) {
+    std::vector<QString> found;
+    for (const Node& node : nodes) {
+        if (node.interface->role() != QAccessible::StaticText) continue;
+        QAccessibleTextInterface* text = node.interface->textInterface();
+        if (text == nullptr) {
+            found.push_back(node.path + QStringLiteral(": a label without its text"));
+            continue;
+        }
+        const QString shown = text->text(0, text->characterCount()).trimmed();
+        if (!nameOf(node.interface).contains(shown))
+            found.push_back(node.path + QStringLiteral(": shows \"") + shown + QStringLiteral("\""));
     }
     return found;
 }
@@ -187,6 +207,61 @@ TEST_F(Accessibility, NoNameIsHeardTwiceAndCaptionedPanelsAreNamedByTheirCaption
                 << form << " " << panel->objectName().toStdString();
         }
     }
+}
+
+// Every label is heard with what it shows, in every window as it opens.
+TEST_F(Accessibility, EveryLabelIsHeardWithTheTextItShows) {
+    for (const WindowCase& w : kWindows) {
+        const std::vector<Node> nodes = open(w.form);
+        ASSERT_FALSE(nodes.empty()) << w.form;
+        const std::size_t labels = std::count_if(nodes.begin(), nodes.end(), [](const Node& node) {
+            return node.interface->role() == QAccessible::StaticText;
+        });
+        EXPECT_GT(labels, 0u) << w.form;
+        for (const QString& unheard : labelsNotHeard(nodes)) ADD_FAILURE() << w.form << ": " << unheard.toStdString();
+    }
+}
+
+// The check on the faults it is there to find, and a label's text as a reader
+// reads it: a value label heard as its caption and value, a label named to
+// hide its text, a caption's mnemonic, rich text, and a picture that stays an
+// image.
+TEST_F(Accessibility, TheCheckFindsLabelsWhoseTextIsNotHeard) {
+    QWidget window;
+    auto* hidden = new QLabel(QStringLiteral("Solution converged"), &window);
+    hidden->setAccessibleName(QStringLiteral("Status"));
+    auto* value = new ValueLabel(QStringLiteral("Most pairs"), &window);
+    value->setText(QStringLiteral("7892"));
+    auto* caption = new QLabel(QStringLiteral("&Data File"), &window);
+    caption->setBuddy(new QLineEdit(&window));
+    new QLabel(QStringLiteral("<b>Bold</b> words"), &window);
+    auto* picture = new QLabel(&window);
+    QPixmap pixels(4, 4);
+    pixels.fill(Qt::red);
+    picture->setPixmap(pixels);
+    std::vector<Node> nodes;
+    collect(QAccessible::queryAccessibleInterface(&window), QStringLiteral("window"), nodes);
+    std::vector<std::string> found;
+    for (const QString& unheard : labelsNotHeard(nodes)) found.push_back(unheard.toStdString());
+    EXPECT_EQ(found, std::vector<std::string>{"window / Status (): shows \"Solution converged\""});
+
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(value);
+    EXPECT_EQ(nameOf(heard), QStringLiteral("Most pairs: 7892"));
+    value->setText(QStringLiteral("386"));
+    EXPECT_EQ(nameOf(heard), QStringLiteral("Most pairs: 386"));
+    value->setCaption(QStringLiteral("Fewest pairs"));
+    EXPECT_EQ(nameOf(heard), QStringLiteral("Fewest pairs: 386"));
+    value->clear();
+    EXPECT_EQ(nameOf(heard), QStringLiteral("Fewest pairs"));
+    QAccessibleInterface* captionHeard = QAccessible::queryAccessibleInterface(caption);
+    EXPECT_EQ(nameOf(captionHeard), QStringLiteral("Data File"));
+    EXPECT_EQ(captionHeard->textInterface()->text(0, -1), QStringLiteral("Data File"));
+    const auto labelled = captionHeard->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled.front().first->object(), static_cast<QObject*>(caption->buddy()));
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(picture);
+    EXPECT_EQ(image->role(), QAccessible::Graphic);
+    EXPECT_EQ(image->textInterface(), nullptr);
 }
 
 // The check itself, on the faults it is there to find.

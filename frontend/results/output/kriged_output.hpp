@@ -14,8 +14,6 @@ namespace kestro::frontend {
 
 // The prediction of a point without an estimate.
 inline constexpr double kMissingPrediction = -9999;
-// The engine's prediction and standard error of a point it could not krige.
-inline constexpr double kFailedValue = -99;
 
 struct KrigedRecord {
     double point = 0;
@@ -25,8 +23,10 @@ struct KrigedRecord {
     double standardError = 0;
 
     bool hasPrediction() const { return prediction != kMissingPrediction; }
-    // A point the engine could not krige: -99 in both value columns.
-    bool failed() const { return prediction == kFailedValue && standardError == kFailedValue; }
+    // A negative standard error is no estimate: the engine writes -99 as
+    // prediction and standard error of a point it could not krige. (A
+    // prediction of -99 with a standard error of 0 or more is a value.)
+    bool hasEstimate() const { return hasPrediction() && standardError >= 0; }
 };
 
 class KrigedOutputReader {

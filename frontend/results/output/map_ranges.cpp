@@ -89,9 +89,10 @@ ReadOutcome<MapRanges> scanKrigedFile(const std::filesystem::path& file) {
     while (const std::optional<KrigedRecord> record = reader.next()) {
         if (!record->hasPrediction()) continue;
         ++ranges.pointCount;
-        if (!record->failed()) ranges.anyEstimate = true;
         ranges.x.widen(record->x);
         ranges.y.widen(record->y);
+        if (!record->hasEstimate()) continue;
+        ranges.anyEstimate = true;
         ranges.prediction.widen(record->prediction);
         ranges.error.widen(record->standardError);
     }
@@ -109,7 +110,8 @@ ReadOutcome<FoundRanges> findRanges(const std::filesystem::path& directory, cons
         if (const ReadFailure* failure = std::get_if<ReadFailure>(&summary)) return *failure;
         const SummaryRecord& record = std::get<SummaryRecord>(summary);
         const bool belongs = record.fileName == fileName && !olderThan(summaryFile, krigedFile);
-        const bool holdsRanges = !record.ranges.prediction.empty() && !record.ranges.error.empty();
+        const bool holdsRanges = !record.ranges.prediction.empty() && !record.ranges.error.empty() &&
+                                 record.ranges.error.minimum >= 0;
         if (belongs && holdsRanges) return FoundRanges{record.ranges, true};
     }
     ReadOutcome<MapRanges> scanned = scanKrigedFile(krigedFile);

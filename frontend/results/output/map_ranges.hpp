@@ -27,7 +27,10 @@ struct Extremes {
 };
 
 struct MapRanges {
-    Extremes x, y, prediction, error;
+    // Every point with a prediction, estimated or not: the map's area.
+    Extremes x, y;
+    // The estimates only: the colour scales and the values found.
+    Extremes prediction, error;
     // Records with a prediction (a scan's count, or the points "out.kov" counts).
     std::int64_t pointCount = 0;
     // At least one record holds an estimate: not missing and not failed.
@@ -45,8 +48,9 @@ struct SummaryRecord {
 };
 ReadOutcome<SummaryRecord> readSummaryFile(const std::filesystem::path& file);
 
-// The extremes and count of every record whose prediction is not missing;
-// a failed point's -99 counts as a value.
+// The count and the x and y extremes of every record whose prediction is
+// not missing; the prediction and standard-error extremes of the estimates
+// among them (a failed point's -99 is no value of the maps).
 ReadOutcome<MapRanges> scanKrigedFile(const std::filesystem::path& file);
 
 struct FoundRanges {
@@ -54,9 +58,10 @@ struct FoundRanges {
     bool fromSummary = false;
 };
 // "out.kov" in `directory` when it names `fileName`, holds a prediction and
-// a standard-error range and is not older than the kriged output file (an
-// engine run that stopped early leaves an earlier run's summary); otherwise
-// a scan of the kriged output file.
+// a standard-error range whose smallest standard error is not negative (one
+// that is took failed points' -99 for values) and is not older than the
+// kriged output file (an engine run that stopped early leaves an earlier
+// run's summary); otherwise a scan of the kriged output file.
 ReadOutcome<FoundRanges> findRanges(const std::filesystem::path& directory, const std::string& fileName);
 
 }  // namespace kestro::frontend

@@ -48,6 +48,7 @@ void MapCanvas::start(const MapWindow& window, const ColourTable& colours, doubl
     m_window = window;
     m_side = side;
     m_lattice.reset();
+    m_colours[kNoEstimateCell] = kNoEstimateColour;
     for (int index = 1; index <= kColourCount; ++index) m_colours[static_cast<std::size_t>(index)] = rgbOf(colours[index]);
     m_cells.clear();
     clear();
@@ -60,7 +61,9 @@ void MapCanvas::setLattice(std::optional<LatticeSteps> steps) {
     paintFrom(0);
 }
 
-void MapCanvas::add(double x, double y, int index) { m_cells.push_back({x, y, std::clamp(index, 1, kColourCount)}); }
+void MapCanvas::add(double x, double y, int index) {
+    m_cells.push_back({x, y, std::clamp(index, kNoEstimateCell, kColourCount)});
+}
 
 void MapCanvas::flush() { paintFrom(m_painted); }
 

@@ -17,6 +17,12 @@
 
 namespace kestro::frontend {
 
+// The cell of a point without an estimate (the kriging failed there): one
+// neutral grey on both maps, in no colour of either table, which runs
+// through red, yellow, green, cyan and blue.
+inline constexpr int kNoEstimateCell = 0;
+inline constexpr QRgb kNoEstimateColour = qRgb(128, 128, 128);
+
 class MapCanvas {
 public:
     // Clears the picture for a drawing of `window` with squares of `side`.
@@ -26,7 +32,8 @@ public:
     // overlap by a pixel at any picture size; nothing goes back to squares
     // of `side`. Everything is painted again.
     void setLattice(std::optional<LatticeSteps> steps);
-    // A square with its lower left corner at (x, y) in colour `index` (1-255).
+    // A square with its lower left corner at (x, y) in colour `index` (1-255),
+    // or in the colour of no estimate (kNoEstimateCell).
     void add(double x, double y, int index);
     // Paints the squares added since the last flush.
     void flush();

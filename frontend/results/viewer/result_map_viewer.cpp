@@ -5,12 +5,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "frontend/common/services/print_window.hpp"
 #include "frontend/results/output/map_description.hpp"
+#include "frontend/results/viewer/map_canvas.hpp"
 #include "frontend/results/viewer/map_pictures.hpp"
 #include "frontend/results/viewer/map_range_dialog.hpp"
 #include "frontend/results/viewer/toolbar_icons.hpp"
@@ -37,6 +39,21 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon,
     button->setIconSize({side, side});
     return button;
 }
+
+// A square of the colour of points without an estimate, a line high.
+class NoEstimateSwatch final : public QWidget {
+public:
+    explicit NoEstimateSwatch(QWidget* parent) : QWidget(parent) {
+        const int side = fontMetrics().height();
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgb(kNoEstimateColour));
+    }
+};
 
 QLabel* namedLabel(QWidget* parent, const char* name, Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
@@ -74,7 +91,14 @@ void ResultMapViewer::buildWindow() {
     for (QToolButton* button : {m_controls.openFileButton, m_controls.printButton, m_controls.copyButtons[0],
                                 m_controls.copyButtons[1], m_controls.rescaleButton})
         buttons->addWidget(button);
-    buttons->addStretch();
+    // A long folder is cut at the right, not made the window's least width;
+    // the file's name comes first.
+    m_controls.fileLabel = namedLabel(this, "mapFile", Qt::AlignLeft);
+    m_controls.fileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_controls.fileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_controls.fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    buttons->addSpacing(fontMetrics().height());
+    buttons->addWidget(m_controls.fileLabel, 1);
 
     // One grid for both maps, so that their pictures, strips and end labels
     // line up whatever the captions take.
@@ -112,6 +136,19 @@ void ResultMapViewer::buildWindow() {
     addMap(2, m_controls.errorMap, m_controls.errorLegend, m_controls.errorMinimumLabel, m_controls.errorMaximumLabel,
            "Picture2", "pic_legend2", "Labelmin2", "Labelmax2", QStringLiteral("Std Deviation of Prediction"),
            MappedQuantity::StandardError);
+    // Under both maps: the points without an estimate, after a square of
+    // the colour they are painted in.
+    auto* withoutEstimate = new QHBoxLayout;
+    withoutEstimate->setSpacing(fontMetrics().height() / 2);
+    m_controls.noEstimateSwatch = new NoEstimateSwatch(this);
+    m_controls.noEstimateSwatch->setObjectName(QStringLiteral("noEstimateColour"));
+    m_controls.noEstimateLabel = namedLabel(this, "noEstimate", Qt::AlignLeft);
+    m_controls.noEstimateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_controls.noEstimateLabel->setWordWrap(true);
+    withoutEstimate->addWidget(m_controls.noEstimateSwatch);
+    withoutEstimate->addWidget(m_controls.noEstimateLabel, 1);
+    maps->addLayout(withoutEstimate, 3, 0, 1, 4);
+    showPointsWithoutEstimate(QString());
     maps->setRowStretch(0, 1);
     maps->setVerticalSpacing(2);
 
@@ -122,9 +159,28 @@ void ResultMapViewer::buildWindow() {
     window->addLayout(maps, 1);
 }
 
+void ResultMapViewer::showFile(const std::filesystem::path& path) {
+    m_showsMaps = true;
+    m_controls.fileLabel->setText(QStringLiteral("Maps of %1 in %2")
+                                      .arg(QString::fromStdString(path.filename().string()),
+                                           QString::fromStdString(path.parent_path().string())));
+}
+
+void ResultMapViewer::showPointsWithoutEstimate(const QString& text) {
+    m_controls.noEstimateLabel->setText(text);
+    m_controls.noEstimateLabel->setVisible(!text.isEmpty());
+    m_controls.noEstimateSwatch->setVisible(!text.isEmpty());
+}
+
 void ResultMapViewer::openKrigedFile() {
-    // A cancelled dialog hands back the name it opened with.
-    const QString name = m_state.dialogs().openFileName(this, QString(), m_lastOpened).value_or(m_lastOpened);
+    // The dialog starts at the main window's kriged output file, in its
+    // output folder; cancelled, it hands back the name it returned last.
+    QString initial = m_lastOpened;
+    if (m_state.procedures.krigedOutputFile) {
+        const QString output = m_state.procedures.krigedOutputFile();
+        if (!output.isEmpty()) initial = output;
+    }
+    const QString name = m_state.dialogs().openFileName(this, QString(), initial).value_or(m_lastOpened);
     m_lastOpened = name;
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     if (name.isEmpty() || slash < 0) return;

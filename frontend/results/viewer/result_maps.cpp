@@ -1,6 +1,8 @@
 #include "frontend/results/viewer/result_maps.hpp"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QDir>
@@ -45,14 +47,25 @@ void showProgress(ResultMapViewer& view, ReadingProgress& reading, std::int64_t 
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// What a screen reader says of the maps as now painted.
+// What a screen reader says of the maps as now painted, and what the line
+// under them says of the points without an estimate.
 void describeMaps(ResultMapViewer& view, const DrawingLimits& limits, const std::optional<LatticeSteps>& lattice,
-                  std::size_t painted) {
+                  const MapPoints& points) {
     ResultMapViewer::Controls& c = view.controls();
     c.predictionMap->describe(QString::fromStdString(
-        mapDescription(MappedQuantity::Prediction, limits.dmin, limits.dmax, lattice, painted)));
+        mapDescription(MappedQuantity::Prediction, limits.dmin, limits.dmax, lattice, points)));
     c.errorMap->describe(QString::fromStdString(
-        mapDescription(MappedQuantity::StandardError, limits.vmin, limits.vmax, lattice, painted)));
+        mapDescription(MappedQuantity::StandardError, limits.vmin, limits.vmax, lattice, points)));
+    view.showPointsWithoutEstimate(QString::fromStdString(noEstimateText(points)));
+}
+
+// A file's time of last writing; nothing when it cannot be had.
+std::optional<std::filesystem::file_time_type> writtenAt(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return time;
 }
 
 }  // namespace
@@ -75,6 +88,16 @@ void ResultMaps::drawResultMaps(const QString& directory, const QString& file, b
                                   : drawFromFile(*view, *dialog, *reading, directory, file);
     if (!reading.isNull()) reading->hide();
     if (finished && !view.isNull()) view->controls().rescaleButton->show();
+}
+
+void ResultMaps::showRunOutput(const QString& path) {
+    auto* view = qobject_cast<ResultMapViewer*>(m_state.existingWindow(form_name::resultMapViewer));
+    if (view == nullptr || !view->showsMaps()) return;
+    const std::filesystem::path output = path.toStdString();
+    const std::optional<std::filesystem::file_time_type> written = writtenAt(output);
+    if (!written || *written <= m_drawnAt) return;
+    drawResultMaps(QString::fromStdString(output.parent_path().string()),
+                   QString::fromStdString(output.filename().string()), false);
 }
 
 bool ResultMaps::drawFromFile(ResultMapViewer& view, MapRangeDialog& dialog, ReadingProgress& reading,
@@ -128,6 +151,9 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
     prediction.start(*window, m_painting, side);
     error.start(*window, m_painting, side);
     m_lastPainted = limits;
+    // From here the maps show the file as it now is.
+    m_drawnAt = std::filesystem::file_time_type::clock::now();
+    view.showFile(m_directory / m_file);
 
     QPointer<ResultMapViewer> alive(&view);
     QPointer<ReadingProgress> readingAlive(&reading);
@@ -135,13 +161,17 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
     // Every record's point, painted or not, tells whether they form a lattice.
     LatticeFinder lattice;
     std::int64_t records = 0;
-    std::size_t painted = 0;
+    MapPoints points;
     while (const std::optional<KrigedRecord> record = reader.next()) {
         lattice.add(record->x, record->y);
-        if (record->hasPrediction()) {
-            ++painted;
+        if (record->hasEstimate()) {
+            ++points.withEstimate;
             prediction.add(record->x, record->y, colourIndex(record->prediction, limits.dmin, limits.dmax));
             error.add(record->x, record->y, colourIndex(record->standardError, limits.vmin, limits.vmax));
+        } else if (record->hasPrediction()) {
+            ++points.withoutEstimate;
+            prediction.add(record->x, record->y, kNoEstimateCell);
+            error.add(record->x, record->y, kNoEstimateCell);
         }
         if (++records % kRecordsPerUpdate == 0) {
             showProgress(view, reading, records);
@@ -154,7 +184,7 @@ bool ResultMaps::paint(ResultMapViewer& view, ReadingProgress& reading, const Dr
         prediction.setLattice(steps);
         error.setLattice(steps);
     }
-    describeMaps(view, limits, steps, painted);
+    describeMaps(view, limits, steps, points);
     showProgress(view, reading, records);
     if (alive.isNull() || readingAlive.isNull()) return false;
     if (reader.failure()) {
@@ -172,6 +202,7 @@ void registerMapViewer(ProgramState& state) {
     state.procedures.drawResultMaps = [maps](const QString& directory, const QString& file, bool rescale) {
         maps->drawResultMaps(directory, file, rescale);
     };
+    state.procedures.showRunOutput = [maps](const QString& path) { maps->showRunOutput(path); };
 }
 
 }  // namespace kestro::frontend

@@ -27,6 +27,9 @@ public:
     // typed into the colour-range dialog (nothing when they are the limits
     // painted last). Failures are shown in a message box.
     void drawResultMaps(const QString& directory, const QString& file, bool rescale);
+    // "View Output": the kriged output file at `path` drawn when the viewer
+    // shows maps drawn before a run wrote that file.
+    void showRunOutput(const QString& path);
 
     const DrawingLimits& lastPainted() const { return m_lastPainted; }
 
@@ -42,6 +45,9 @@ private:
     std::string m_file;
     bool m_haveFile = false;
     std::int64_t m_pointCount = 0;
+    // When the last painting began to read the file: a file written later is
+    // newer than the maps.
+    std::filesystem::file_time_type m_drawnAt{};
     DrawingLimits m_lastPainted;
     // Rebuilt from the blue-red switch at the start of every drawing.
     ColourTable m_painting = ColourTable::computed();

@@ -34,6 +34,8 @@ public:
     // true when a check or a write stopped it (the error flag).
     bool saveAll();
     void browseDataFile();
+    // The kriged output file where a run of these settings writes it.
+    QString krigedOutputPath() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +56,7 @@ private:
 
     // Actions.
     void runKriging();
+    void viewOutput();
     void saveControlFile();
     void browseGridFile();
     void rescanColumns();

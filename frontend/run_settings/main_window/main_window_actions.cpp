@@ -43,8 +43,7 @@ void MainWindow::connectActions() {
             [this] { m_state.showWindow(form_name::variogramWorkbench); });
     connect(m_controls.outputConversionButton, &QPushButton::clicked, this,
             [this] { m_state.showWindow(form_name::outputConverter); });
-    connect(m_controls.viewOutputButton, &QPushButton::clicked, this,
-            [this] { m_state.showWindow(form_name::resultMapViewer); });
+    connect(m_controls.viewOutputButton, &QPushButton::clicked, this, &MainWindow::viewOutput);
     // A file picked by keyboard counts as clicked, as in any list; a click on
     // the file already picked picks it again.
     connect(m_controls.fileList, &QListWidget::itemSelectionChanged, this, &MainWindow::pickDataFile);
@@ -104,6 +103,19 @@ void MainWindow::runKriging() {
     if (m_state.procedures.drawResultMaps)
         m_state.procedures.drawResultMaps(m_controls.outputDirectoryEdit->text(), m_controls.krigedFileEdit->text(),
                                           false);
+}
+
+// The viewer shown; maps of an earlier run give way to the last run's.
+void MainWindow::viewOutput() {
+    if (!m_state.showWindow(form_name::resultMapViewer)) return;
+    if (m_state.procedures.showRunOutput) m_state.procedures.showRunOutput(krigedOutputPath());
+}
+
+QString MainWindow::krigedOutputPath() const {
+    const std::filesystem::path folder = engineWorkingFolder(m_state.programDirectory().work().toStdString(),
+                                                             m_controls.outputDirectoryEdit->text().toStdString());
+    return QString::fromStdString(
+        (folder / std::filesystem::path(m_controls.krigedFileEdit->text().toStdString())).lexically_normal().string());
 }
 
 std::filesystem::path MainWindow::reportPath() const {

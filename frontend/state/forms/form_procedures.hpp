@@ -17,6 +17,13 @@ struct FormProcedures {
     std::function<void(const QString& boundaryFile, const QString& dataFile)> openGridDialogWithBoundary;
     // The map viewer's drawing of a kriged output file.
     std::function<void(const QString& directory, const QString& file, bool rescale)> drawResultMaps;
+    // The map viewer as "View Output" shows it: maps of an earlier run are
+    // drawn anew from the kriged output file at `path` once a run has written
+    // it since they were drawn; a viewer without maps stays as it is.
+    std::function<void(const QString& path)> showRunOutput;
+    // The kriged output file the main window's settings name, in the folder
+    // the engine writes it to; empty before the main window exists.
+    std::function<QString()> krigedOutputFile;
 };
 
 }  // namespace kestro::frontend

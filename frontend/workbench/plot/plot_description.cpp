@@ -2,18 +2,15 @@
 
 #include <cstddef>
 
+#include "frontend/common/text/spoken_number.hpp"
 #include "frontend/workbench/numerics/format_num.hpp"
 #include "frontend/workbench/numerics/model_parameters.hpp"
 
 namespace kestro::workbench {
 namespace {
 
-// A label without the blanks its mask sets around it.
-std::string spoken(const std::string& label) {
-    const std::size_t first = label.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return label.substr(first, label.find_last_not_of(' ') - first + 1);
-}
+// An axis label as the number it shows: "0.2", where the label shows ".2".
+std::string spoken(const std::string& label) { return frontend::spokenLabel(label); }
 
 std::string modelText(const PlotInput& input) {
     if (input.modelNumber < 1 || input.modelNumber > static_cast<int>(kModelNames.size())) return "No model";

@@ -67,8 +67,10 @@ void addLabels(PlotScene& scene, const frontend::NiceScale& x, const frontend::N
     scene.semivarianceFrom = scene.labels.back().text;
     for (int i = 2; i < kPlotTickCount; i += 2) {
         const double ty = y.minimum + i * y.step;
+        // The scale's values are 32-bit, as its step table is: printed as
+        // one prints (1.6, not 1.60000002384186).
         scene.labels.push_back({{x.minimum - kSemivarianceLabelLeft * x.step, kSemivarianceLabelLift * ty},
-                                frontend::numberText(ty)});
+                                frontend::singleNumberText(static_cast<float>(ty))});
         // Above an axis that ends at the largest value itself the last
         // labels fall outside the picture.
         if (scene.labels.back().at.y <= scene.top) scene.semivarianceTo = scene.labels.back().text;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frontend/common/services/value_label.hpp"
 #include "frontend/run_settings/main_window/list_selection.hpp"
 #include "frontend/run_settings/main_window/main_window.hpp"
 #include "frontend/run_settings/rules/settings_check.hpp"

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace kestro::frontend {
 class ProgramState;
+class ValueLabel;
 }
 
 namespace kestro::workbench {
@@ -42,7 +43,7 @@ struct ParameterRow {
     QSlider* slider = nullptr;        // 0..1000 across the row's range
     QLineEdit* minimumBox = nullptr;  // slider minimum
     QLineEdit* maximumBox = nullptr;  // slider maximum
-    QLabel* statusLabel = nullptr;    // "Fixed", "Max", "Min" or empty after a fit
+    frontend::ValueLabel* statusLabel = nullptr;  // "Fixed", "Max", "Min" or empty after a fit
 };
 
 // A main window, so that a screen reader meets it as a frame.
@@ -141,10 +142,10 @@ private:
     QLineEdit *m_iterationEdit = nullptr, *m_rmseEdit = nullptr, *m_aicEdit = nullptr;
     QPushButton *m_fitButton = nullptr, *m_saveReportButton = nullptr;
     QToolButton *m_crossHairButton = nullptr, *m_printButton = nullptr, *m_copyButton = nullptr;
-    QLabel *m_pointerDistanceLabel = nullptr, *m_pointerSemivarianceLabel = nullptr;
+    frontend::ValueLabel *m_pointerDistanceLabel = nullptr, *m_pointerSemivarianceLabel = nullptr;
     VariogramPlot* m_variogramPlot = nullptr;
     PairLegend* m_legend = nullptr;
-    QLabel *m_fewestPairsLabel = nullptr, *m_mostPairsLabel = nullptr, *m_warningLabel = nullptr;
+    frontend::ValueLabel *m_fewestPairsLabel = nullptr, *m_mostPairsLabel = nullptr, *m_warningLabel = nullptr;
     QProgressBar* m_progressBar = nullptr;
     // The cross-hair button's pictures: on (0) and off (1).
     std::array<QPixmap, 2> m_crossHairIcons;

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QSlider>
 
+#include "frontend/common/services/value_label.hpp"
 #include "frontend/workbench/window/variogram_plot.hpp"
 #include "frontend/workbench/window/variogram_workbench.hpp"
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frontend/common/services/value_label.hpp"
 #include "frontend/workbench/session/slider_arithmetic.hpp"
 #include "frontend/workbench/window/variogram_plot.hpp"
 #include "frontend/workbench/window/variogram_workbench.hpp"
@@ -31,6 +32,14 @@ Control* named(Control* control, const QString& objectName, const QString& acces
     control->setObjectName(objectName);
     control->setAccessibleName(accessibleName);
     return control;
+}
+
+// A label showing a value: heard as its caption followed by that value.
+frontend::ValueLabel* valueLabel(const QString& objectName, const QString& caption, const QString& text = QString()) {
+    auto* label = new frontend::ValueLabel(caption);
+    label->setObjectName(objectName);
+    label->setText(text);
+    return label;
 }
 
 // A box as wide as `characters` digits and a margin; it neither grows nor
@@ -156,7 +165,7 @@ QGroupBox* VariogramWorkbench::buildFittingPanel() {
         r.slider->setPageStep(kSliderPositions / 20);
         r.minimumBox = numberBox(QStringLiteral("Text2_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
         r.maximumBox = numberBox(QStringLiteral("Text3_") + index, QString(), kNumberBoxCharacters, Qt::AlignLeft);
-        r.statusLabel = named(new QLabel, QStringLiteral("Label3_") + index, QStringLiteral("Status"));
+        r.statusLabel = valueLabel(QStringLiteral("Label3_") + index, QStringLiteral("Status"));
         r.statusLabel->setMinimumWidth(r.statusLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
                                        kStatusCharacters);
         setRowCaption(row, captions[row]);
@@ -215,10 +224,9 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     m_copyButton = named(new QToolButton, QStringLiteral("copypic"), QStringLiteral("Copy graph"));
     m_copyButton->setText(QStringLiteral("Copy"));
     m_copyButton->setToolTip(QStringLiteral("Copy graph"));
-    m_pointerDistanceLabel =
-        named(new QLabel(QStringLiteral("x")), QStringLiteral("xlabel"), QStringLiteral("Cross hair x"));
+    m_pointerDistanceLabel = valueLabel(QStringLiteral("xlabel"), QStringLiteral("Cross hair x"), QStringLiteral("x"));
     m_pointerSemivarianceLabel =
-        named(new QLabel(QStringLiteral("y")), QStringLiteral("ylabel"), QStringLiteral("Cross hair y"));
+        valueLabel(QStringLiteral("ylabel"), QStringLiteral("Cross hair y"), QStringLiteral("y"));
     const int readoutWidth = fontMetrics().horizontalAdvance(QStringLiteral("X = -1.234567E+07"));
     m_pointerDistanceLabel->setMinimumWidth(readoutWidth);
     m_pointerSemivarianceLabel->setMinimumWidth(readoutWidth);
@@ -235,8 +243,8 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     layout->addWidget(m_variogramPlot, 1);
 
     auto* legendRow = new QHBoxLayout;
-    m_fewestPairsLabel = named(new QLabel, QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
-    m_mostPairsLabel = named(new QLabel, QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
+    m_fewestPairsLabel = valueLabel(QStringLiteral("Labelmin"), QStringLiteral("Fewest pairs"));
+    m_mostPairsLabel = valueLabel(QStringLiteral("Labelmax"), QStringLiteral("Most pairs"));
     m_legend = new PairLegend;
     legendRow->addWidget(new QLabel(QStringLiteral("No. of pairs")));
     legendRow->addWidget(m_fewestPairsLabel);
@@ -245,7 +253,7 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     layout->addLayout(legendRow);
 
     auto* statusRow = new QHBoxLayout;
-    m_warningLabel = named(new QLabel(QStringLiteral("warning")), QStringLiteral("warning"), QStringLiteral("Status"));
+    m_warningLabel = valueLabel(QStringLiteral("warning"), QStringLiteral("Fit status"), QStringLiteral("warning"));
     m_progressBar = named(new QProgressBar, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
@@ -258,7 +266,8 @@ QWidget* VariogramWorkbench::buildPlotArea() {
     return area;
 }
 
-// The caption as shown names the row's controls for a screen reader.
+// The caption as shown names the row's controls for a screen reader; the
+// status is heard with its text.
 void VariogramWorkbench::setRowCaption(int row, const QString& caption) {
     ParameterRow& r = m_rows[static_cast<std::size_t>(row)];
     r.caption->setText(caption);
@@ -268,7 +277,7 @@ void VariogramWorkbench::setRowCaption(int row, const QString& caption) {
     r.minimumBox->setAccessibleName(caption + QStringLiteral(" minimum"));
     r.maximumBox->setAccessibleName(caption + QStringLiteral(" maximum"));
     r.fixedBox->setAccessibleName(caption + QStringLiteral(" fixed"));
-    r.statusLabel->setAccessibleName(caption + QStringLiteral(" status"));
+    r.statusLabel->setCaption(caption + QStringLiteral(" status"));
 }
 
 void VariogramWorkbench::showRow(int row, bool shown) {

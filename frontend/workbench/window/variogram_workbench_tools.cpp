@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "frontend/common/services/print_window.hpp"
+#include "frontend/common/services/value_label.hpp"
 #include "frontend/state/forms/program_state.hpp"
 #include "frontend/workbench/plot/pointer_readout.hpp"
 #include "frontend/workbench/window/variogram_plot.hpp"

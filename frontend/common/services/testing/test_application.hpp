@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/common/services/accessible_combo_box.hpp"
+#include "frontend/common/services/accessible_label.hpp"
 #include "frontend/common/services/accessible_tab_bar.hpp"
 
 namespace kestro::frontend::testing {
@@ -21,6 +22,7 @@ public:
         m_application = std::make_unique<QApplication>(argc, argv);
         installAccessibleComboBoxes();
         installAccessibleTabBars();
+        installAccessibleLabels();
     }
     void TearDown() override { m_application.reset(); }
 

@@ -78,8 +78,9 @@ TEST_F(ResultReaders, AFileThatCannotBeReadOnSaysWhereAndWhy) {
     EXPECT_EQ(aFolder.failure()->fault, ReadFault::Unreadable);
 }
 
-// Missing predictions are neither counted nor widen a range; a failed
-// point's -99 is a value like any other, but not an estimate.
+// Missing predictions are neither counted nor widen a range; a point
+// without an estimate (a negative standard error: the engine's -99 of a
+// failed point) is counted and widens the map's area, not its values.
 TEST_F(ResultReaders, TheScanSkipsMissingPredictions) {
     const auto ranges = scanKrigedFile(write("kriged.txt", krigedText(kThreeRecords)));
     ASSERT_TRUE(std::holds_alternative<MapRanges>(ranges));
@@ -100,7 +101,24 @@ TEST_F(ResultReaders, TheScanSkipsMissingPredictions) {
     const MapRanges& f = std::get<MapRanges>(failed);
     EXPECT_EQ(f.pointCount, 2);
     EXPECT_FALSE(f.anyEstimate);
-    EXPECT_EQ(f.prediction.minimum, -99);
+    EXPECT_TRUE(f.prediction.empty());
+    EXPECT_TRUE(f.error.empty());
+    EXPECT_EQ(f.x.maximum, 1);
+
+    // Among estimates: a prediction of -99 with a standard error of 0 or
+    // more is a value; any negative standard error is none.
+    const auto mixed = scanKrigedFile(write(
+        "mixed.txt", krigedText("1 0 0 -99 -99\n2 5 1 -99 0\n3 9 7 3.5 0.25\n4 -4 2 7 -1\n5 2 2 -9999 -5\n")));
+    const MapRanges& m = std::get<MapRanges>(mixed);
+    EXPECT_EQ(m.pointCount, 4);
+    EXPECT_TRUE(m.anyEstimate);
+    EXPECT_EQ(m.prediction.minimum, -99);
+    EXPECT_EQ(m.prediction.maximum, 3.5);
+    EXPECT_EQ(m.error.minimum, 0);
+    EXPECT_EQ(m.error.maximum, 0.25);
+    EXPECT_EQ(m.x.minimum, -4);
+    EXPECT_EQ(m.x.maximum, 9);
+    EXPECT_EQ(m.y.maximum, 7);
 
     const auto empty = scanKrigedFile(write("header only.txt", krigedText("")));
     EXPECT_EQ(std::get<MapRanges>(empty).pointCount, 0);
@@ -148,8 +166,9 @@ TEST_F(ResultReaders, RangesComeFromTheSummaryOnlyWhenItBelongsToTheFile) {
 }
 
 // A summary that cannot describe the file's maps is passed over: one left
-// by an earlier run (older than the file), or one whose run kriged no point
-// (its ranges run from 9.9E10 down to -9.9E10).
+// by an earlier run (older than the file), one whose run kriged no point
+// (its ranges run from 9.9E10 down to -9.9E10), and one whose ranges took
+// failed points' -99 for values (no standard error is negative).
 TEST_F(ResultReaders, AStaleOrEmptySummaryIsPassedOver) {
     write("kriged.txt", krigedText(kThreeRecords));
     write("out.kov", summaryText("kriged.txt"));
@@ -160,6 +179,21 @@ TEST_F(ResultReaders, AStaleOrEmptySummaryIsPassedOver) {
     const auto found = findRanges(path(), "kriged.txt");
     EXPECT_FALSE(std::get<FoundRanges>(found).fromSummary);
     EXPECT_EQ(std::get<FoundRanges>(found).ranges.prediction.maximum, 2.5);
+
+    write("kriged.txt", krigedText(kThreeRecords + "         4           60.000            10.000           -99.00000"
+                                                   "           -99.00000\n"));
+    write("out.kov", " 0. 100.\n 10. 50.\n -99 2.5\n -99 0.7\n 4\n kriged.txt\n");
+    const auto failed = findRanges(path(), "kriged.txt");
+    EXPECT_FALSE(std::get<FoundRanges>(failed).fromSummary);
+    EXPECT_EQ(std::get<FoundRanges>(failed).ranges.prediction.minimum, 1.5);
+    EXPECT_EQ(std::get<FoundRanges>(failed).ranges.error.minimum, 0.2);
+    EXPECT_EQ(std::get<FoundRanges>(failed).ranges.pointCount, 3);
+
+    // A prediction of -99 with standard errors of 0 and more is a value.
+    write("out.kov", " 0. 100.\n 10. 50.\n -99 2.5\n 0 0.7\n 4\n kriged.txt\n");
+    const auto valued = findRanges(path(), "kriged.txt");
+    EXPECT_TRUE(std::get<FoundRanges>(valued).fromSummary);
+    EXPECT_EQ(std::get<FoundRanges>(valued).ranges.prediction.minimum, -99);
 }
 
 TEST_F(ResultReaders, AGarbledSummaryOrAMissingFileIsAFailure) {

@@ -40,6 +40,22 @@ const QByteArray kScattered =
     "         4             3.000            10.000            50.00000             0.50000\n"
     "         5            17.000            20.000            50.00000             0.50000\n";
 
+// The grid above with two points the kriging failed at (the engine's -99
+// twice, and a prediction with a negative standard error), one missing
+// prediction, and no other change: the values, the scales and the legends
+// are kGrid's.
+const QByteArray kGridWithFailures =
+    "     No           X                     Y                     Predicted             SE_Pred\n"
+    "         1             0.000             0.000             0.00000             0.00000\n"
+    "         2            10.000             0.000           100.00000             1.00000\n"
+    "         3            20.000             0.000            56.20000             0.50000\n"
+    "         4             0.000            10.000           -99.00000           -99.00000\n"
+    "         5            10.000            10.000            50.00000             0.50000\n"
+    "         6            20.000            10.000            50.00000            -1.00000\n"
+    "         7             0.000            20.000            50.00000             0.50000\n"
+    "         8            10.000            20.000         -9999.00000             0.00000\n"
+    "         9            20.000            20.000            50.00000             0.50000\n";
+
 class MapDrawing : public MapViewerTest {
 protected:
     template <class Control>
@@ -192,6 +208,104 @@ TEST_F(MapDrawing, AScreenReaderHearsWhatEachMapShows) {
                                                             points}));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(prediction->text(QAccessible::Name), QStringLiteral("Prediction map"));
+}
+
+// A point whose standard error is negative has no estimate: painted in one
+// neutral colour on both maps, in no colour of either table; left out of the
+// values found, the scales and the legends; counted under the maps and in
+// both maps' descriptions, also after a rescale. A summary whose ranges took
+// the failed points' -99 for values is passed over.
+TEST_F(MapDrawing, PointsWithoutAnEstimateAreCountedAndDrawnOutsideTheColourTable) {
+    write(QStringLiteral("kriged.txt"), kGridWithFailures);
+    write(QStringLiteral("out.kov"), " 0. 20.\n 0. 20.\n -99. 100.\n -99. 1.\n 9\n kriged.txt\n");
+    QAccessibleInterface* prediction = QAccessible::queryAccessibleInterface(c().predictionMap);
+    QAccessibleInterface* error = QAccessible::queryAccessibleInterface(c().errorMap);
+    EXPECT_FALSE(c().noEstimateLabel->isVisible());
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+
+    EXPECT_EQ(foundTexts(), (std::vector<std::string>{"0", "100", "0", "1", "0", "20", "0", "20"}));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"16", "96", ".16", ".96", "0", "20", "0", "20"}));
+    EXPECT_EQ(legendTexts(), (std::vector<std::string>{"16", "96", "0.16", "1.0"}));
+    const Rgb neutral = pixelColour(kNoEstimateColour);
+    EXPECT_EQ(coloursAt(0, 10), std::make_pair(neutral, neutral));
+    EXPECT_EQ(coloursAt(20, 10), std::make_pair(neutral, neutral));
+    EXPECT_EQ(coloursAt(10, 20), std::make_pair(kWhite, kWhite));
+    EXPECT_EQ(coloursAt(0, 0), std::make_pair(kRed, kRed));
+    EXPECT_EQ(coloursAt(10, 0), std::make_pair(kBlue, kBlue));
+    for (const bool blueRed : {false, true}) {
+        const ColourTable table = ColourTable::painting(blueRed);
+        for (int index = 1; index <= kColourCount; ++index) EXPECT_NE(table[index], neutral) << index;
+    }
+    EXPECT_NE(neutral, kWhite);
+
+    const std::string count = "2 of 8 points have no estimate: the kriging failed there; see the report";
+    EXPECT_TRUE(c().noEstimateLabel->isVisible());
+    EXPECT_TRUE(c().noEstimateSwatch->isVisible());
+    EXPECT_EQ(c().noEstimateLabel->text().toStdString(), count);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(c().noEstimateLabel)->text(QAccessible::Name).toStdString(),
+              count);
+    const std::string grid = "grid of 3 columns by 3 rows. " + count + ".";
+    EXPECT_EQ(prediction->text(QAccessible::Description).toStdString(),
+              "Predicted value, legend from 16 to 96; " + grid);
+    EXPECT_EQ(error->text(QAccessible::Description).toStdString(),
+              "Standard deviation of prediction, legend from 0.16 to 1.0; " + grid);
+
+    // Rescaled: still neutral, still counted.
+    QTest::mouseClick(c().rescaleButton, Qt::LeftButton);
+    dialog().controls().predictionMaximumEdit->setText(QStringLiteral("200"));
+    dialog().controls().blueRedBox->setChecked(true);
+    QTest::mouseClick(dialog().controls().okButton, Qt::LeftButton);
+    EXPECT_EQ(legendTexts()[1], "200");
+    EXPECT_EQ(coloursAt(0, 10), std::make_pair(neutral, neutral));
+    EXPECT_EQ(c().noEstimateLabel->text().toStdString(), count);
+    EXPECT_EQ(prediction->text(QAccessible::Description).toStdString(),
+              "Predicted value, legend from 16 to 200; " + grid);
+
+    // A file where every point has an estimate: no line under the maps.
+    write(QStringLiteral("all.txt"), kGrid);
+    draw(QStringLiteral("all.txt"));
+    EXPECT_FALSE(c().noEstimateLabel->isVisible());
+    EXPECT_FALSE(c().noEstimateSwatch->isVisible());
+    EXPECT_EQ(prediction->text(QAccessible::Description).toStdString(),
+              "Predicted value, legend from 16 to 96; grid of 3 columns by 3 rows.");
+}
+
+// A prediction of -99 with a standard error of 0 or more is a value like any
+// other; a summary whose standard errors are not negative is taken.
+TEST_F(MapDrawing, APredictionOfMinus99WithAStandardErrorIsAValue) {
+    write(QStringLiteral("kriged.txt"), "header\n1 0 0 -99 0.2\n2 10 0 1 0.4\n3 0 10 -99 -99\n");
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    EXPECT_EQ(foundTexts()[0], "-99");
+    EXPECT_EQ(foundTexts()[2], ".2");
+    EXPECT_EQ(coloursAt(0, 0).first, kRed);
+    EXPECT_EQ(c().noEstimateLabel->text(),
+              QStringLiteral("1 of 3 points has no estimate: the kriging failed there; see the report"));
+
+    write(QStringLiteral("out.kov"), " 0. 10.\n 0. 10.\n -99. 1.\n 0.2 0.4\n 3\n kriged.txt\n");
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_EQ(foundTexts()[0], "-99");
+    EXPECT_EQ(foundTexts()[5], "10");
+}
+
+// The window names the file its maps show, also to a screen reader, from
+// the first painting on; a drawing that fails before painting keeps it.
+TEST_F(MapDrawing, TheWindowNamesTheFileItsMapsShow) {
+    EXPECT_EQ(c().fileLabel->text(), QString());
+    write(QStringLiteral("run one.txt"), kGrid);
+    draw(QStringLiteral("run one.txt"));
+    const QString shown = QStringLiteral("Maps of run one.txt in ") + QDir(work.path()).absolutePath();
+    EXPECT_EQ(c().fileLabel->text(), shown);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(c().fileLabel)->text(QAccessible::Name), shown);
+    draw(QStringLiteral("missing.txt"));
+    EXPECT_EQ(dialogs.take().size(), 1u);
+    EXPECT_EQ(c().fileLabel->text(), shown);
+    QDir(work.path()).mkdir(QStringLiteral("run two"));
+    write(QStringLiteral("run two/kriged.txt"), kGrid);
+    draw(QStringLiteral("kriged.txt"), QDir(work.path()).filePath(QStringLiteral("run two")));
+    EXPECT_EQ(c().fileLabel->text(),
+              QStringLiteral("Maps of kriged.txt in ") + QDir(work.path()).absoluteFilePath(QStringLiteral("run two")));
 }
 
 // OK in the colour-range dialog: unchanged limits repaint nothing, even with

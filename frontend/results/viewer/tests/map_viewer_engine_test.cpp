@@ -2,6 +2,7 @@
 // and on a grid that gridfence generated inside a boundary. With
 // KESTRO_SCREENSHOTS set to a folder, the viewer is saved there as PNG (run
 // by hand under a virtual X server to look at it).
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QSet>
@@ -164,6 +165,50 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     EXPECT_EQ(colourAt(c().predictionMap, 500, -40, 0), kWhite);
     EXPECT_EQ(colourAt(c().errorMap, -40, 500, 0), kWhite);
     saveScreenshot(QStringLiteral("View_regular_grid"));
+}
+
+// The Gaussian model with 8 neighbours: the engine cannot
+// krige many points and writes -99 twice for them. They are painted in the
+// colour of no estimate on both maps, left out of the values found, and
+// counted under the maps and in both descriptions.
+TEST_F(EngineMaps, PointsTheKrigingFailedAtHaveNoEstimate) {
+    writeControl({{"modtyp", "3 "}, {"maxpts", "8 "}, {"minpts", "8 "}});
+    runEngine();
+    QFile file(QDir(work.path()).filePath(QStringLiteral("kriged.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    file.readLine();
+    std::vector<std::pair<double, double>> failed;
+    std::size_t points = 0;
+    double lowestError = 1e30;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() != 5) continue;
+        ++points;
+        const double error = fields[4].toDouble();
+        if (error < 0) failed.emplace_back(fields[1].toDouble(), fields[2].toDouble());
+        else lowestError = std::min(lowestError, error);
+    }
+    ASSERT_EQ(points, 2601u);
+    ASSERT_GT(failed.size(), 50u) << "the run no longer fails points: pick another case";
+
+    draw(QStringLiteral("kriged.txt"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    const Rgb neutral = pixelColour(kNoEstimateColour);
+    for (const auto& [x, y] : failed) {
+        EXPECT_EQ(colourAt(c().predictionMap, x, y, 10), neutral) << x << ", " << y;
+        EXPECT_EQ(colourAt(c().errorMap, x, y, 10), neutral) << x << ", " << y;
+    }
+    MapRangeDialog::Controls& m = dialog().controls();
+    EXPECT_GT(m.predictionMinimumLabel->text().toDouble(), -99);
+    EXPECT_NEAR(m.errorMinimumLabel->text().toDouble(), lowestError, 1e-5);
+    EXPECT_GE(c().errorMinimumLabel->text().toDouble(), 0);
+    const QString count = QStringLiteral("%1 of 2,601 points have no estimate: the kriging failed there; see the report")
+                              .arg(failed.size());
+    EXPECT_EQ(c().noEstimateLabel->text(), count);
+    for (MapPicture* map : {c().predictionMap, c().errorMap})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(map)->text(QAccessible::Description).endsWith(count + "."))
+            << map->objectName().toStdString();
+    saveScreenshot(QStringLiteral("View_failed_points"));
 }
 
 TEST_F(EngineMaps, GridfenceGridInsideABoundary) {

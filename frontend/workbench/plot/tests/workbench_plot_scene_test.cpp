@@ -78,6 +78,12 @@ TEST(PlotScene, SmallDistancesCarryADecimalAndLargeSemivariancesEndTheAxisAtThei
     EXPECT_DOUBLE_EQ(small.ticks[19].from.y, 25000.0);
     EXPECT_DOUBLE_EQ(small.top, 24250.0);
     EXPECT_EQ(small.labels.back().text, " 25000 ");
+
+    // The scale's 32-bit step of 0.16 is printed as a 32-bit value prints.
+    const PlotScene steps = buildPlotScene(inputFor(table, 0, {10, 97, 0.3, 1.5}, 3, 300));
+    std::vector<std::string> semivariances;
+    for (std::size_t i = 7; i < steps.labels.size(); ++i) semivariances.push_back(steps.labels[i].text);
+    EXPECT_EQ(semivariances, (std::vector<std::string>{" .32 ", " .64 ", " .96 ", " 1.28 ", " 1.6 "}));
 }
 
 TEST(PlotScene, DiscsAreColouredByTheirNumberOfPairs) {

@@ -1,10 +1,11 @@
 // The variogram plot as a screen reader meets it: an image named "Variogram
 // plot", described by what a sighted user reads from the window (the model
 // and its parameters as the value boxes show them, the lag classes drawn,
-// the axes' first and last labels), before a calculation, after one, after a
+// the axes' first and last labels as numbers), before a calculation, after one, after a
 // slider is moved, after another model is chosen and after a new calculation.
 #include <QAccessible>
 
+#include "frontend/common/text/spoken_number.hpp"
 #include "frontend/workbench/window/testing/variogram_workbench_fixture.hpp"
 
 namespace {
@@ -19,7 +20,10 @@ protected:
     // What the window shows, put as the description says it.
     QString shownInTheWindow(VariogramWorkbench* window, const std::vector<QString>& parameters) {
         const PlotScene& scene = find<VariogramPlot>(window, "Picture1")->scene();
-        const auto label = [](const std::string& shown) { return QString::fromStdString(shown).trimmed(); };
+        // An axis label said as the number it shows (spoken_number_test).
+        const auto label = [](const std::string& shown) {
+            return QString::fromStdString(kestro::frontend::spokenLabel(shown));
+        };
         QString expected = find<QComboBox>(window, "varmodel")->currentText() + QStringLiteral(" model with ");
         for (std::size_t row = 0; row < parameters.size(); ++row) {
             if (row > 0) expected += QStringLiteral(", ");
