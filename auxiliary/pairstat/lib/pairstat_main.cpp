@@ -211,7 +211,7 @@ int runPairstat(ui::Session& session) {
 
     table.w = lagWeights(table);
 
-    const FitAllOutcome fits = fitAllModels(table, outputs.fitted);
+    const FitAllOutcome fits = fitAllModels(table, fit::dataScale(points.x, points.y, points.value), outputs.fitted);
     if (!fits.fitted) return failRun(fits.problem);
     // Both checked, then both in place or neither: the folder never holds a
     // lag table beside the models of another.

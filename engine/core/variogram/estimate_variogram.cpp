@@ -54,11 +54,18 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
     }
 
     const std::int32_t MODTYP = options.model.MODTYP;
-    initialiseParameters(state, MODTYP, table);
+    estimate.scale = fit::dataScale(X, Y, Z);
+    initialiseParameters(state, MODTYP, table, estimate.scale);
     FitOutcome outcome = fitModel(state, table, MODTYP);
     if (outcome.status.finished()) {
+        const std::vector<fit::BoundStop> firstStops = fit::parametersOnBounds(state.setup);
         estimate.refit = applyRefitRule(state, table, MODTYP);
-        if (estimate.refit != Refit::none) outcome = fitModel(state, table, MODTYP);
+        if (estimate.refit != Refit::none) {
+            const std::size_t held = estimate.refit == Refit::rangeHeld ? Slot::kA1 : Slot::kC1;
+            for (const fit::BoundStop& stop : firstStops)
+                if (stop.slot == held) estimate.refitCause = stop;
+            outcome = fitModel(state, table, MODTYP);
+        }
     }
     if (!outcome.status.finished()) {
         estimate.status = VariogramStatus::fitStopped;
@@ -66,6 +73,7 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
         return estimate;
     }
     estimate.P = state.setup.P;
+    estimate.boundStops = fit::parametersOnBounds(state.setup);
     estimate.RMSE = outcome.RMSE;
     estimate.RMSE32 = static_cast<float>(outcome.RMSE);
 

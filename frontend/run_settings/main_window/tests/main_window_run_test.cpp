@@ -24,7 +24,8 @@ namespace {
 
 class MainWindowRun : public kestro::frontend::testing::MainWindowTest {
 protected:
-    // A small field: 7 x 7 points, a smooth surface in the third column.
+    // A small field: 7 x 7 points, a smooth wave from 15 to 25 in the third
+    // column, whose variogram the engine fits without a parameter on a bound.
     QString writeDataFile() {
         const QString path = workFile(QStringLiteral("soil carbon.txt"));
         QFile file(path);
@@ -32,7 +33,7 @@ protected:
         QTextStream out(&file);
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 7; ++column)
-                out << column << ' ' << row << ' ' << (10 + column + 2 * row + (column * row) % 3) << '\n';
+                out << column << ' ' << row << ' ' << 20 + 5 * std::sin(1.1 * column) * std::cos(0.9 * row) << '\n';
         return path;
     }
     QStringList workFiles() const { return QDir(work.path()).entryList(QDir::Files, QDir::Name); }
