@@ -29,7 +29,11 @@ void PointTally::addFailedKriging(std::int32_t INFO) {
 std::vector<std::string> pointTallyParagraphs(const PointTally& tally, std::int64_t pointCount) {
     std::vector<std::string> paragraphs;
     const std::string points = count(pointCount);
-    if (tally.failed() > 0) {
+    if (tally.failed() > 0 && tally.failed() == pointCount) {
+        paragraphs.push_back("None of the " + points +
+                             " prediction points could be kriged, so no kriged output, parameter or summary file "
+                             "(out.kov) was written: those of an earlier run are kept as they were.");
+    } else if (tally.failed() > 0) {
         paragraphs.push_back(count(tally.failed()) + " of " + points +
                              " prediction points could not be kriged; the kriged output file holds -99 for them.");
     }

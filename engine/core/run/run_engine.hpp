@@ -13,8 +13,9 @@ namespace kestro::engine {
 // its report (when it had opened one) with the lines of its stop message,
 // which `stopMessage`, when given, receives too. A run that completes hands
 // on instead what its report said of fitted parameters on a bound and the
-// summary of points that failed or had a negative variance, and exits with 1
-// when not one point was kriged.
+// summary of points that failed or had a negative variance; it exits with 1,
+// keeping the earlier kriged output, parameter and summary files, when not
+// one point was kriged.
 int runEngine(ui::Session& session, const std::vector<std::string>& arguments,
               std::vector<std::string>* stopMessage = nullptr);
 
