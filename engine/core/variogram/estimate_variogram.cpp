@@ -46,7 +46,10 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
         estimate.status = VariogramStatus::tooManyLags;
         return estimate;
     }
-    estimate.table = empiricalVariogram(X, Y, Z, options.lags, state.uniform);
+    estimate.scale = fit::dataScale(X, Y, Z);
+    LagOptions lags = options.lags;
+    lags.valueVariance = estimate.scale.variance;
+    estimate.table = empiricalVariogram(X, Y, Z, lags, state.uniform);
     const fit::LagTable& table = estimate.table;
     if (table.size() < kFewestClassesToFit) {
         estimate.status = VariogramStatus::fewerThanFourClasses;
@@ -54,7 +57,6 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
     }
 
     const std::int32_t MODTYP = options.model.MODTYP;
-    estimate.scale = fit::dataScale(X, Y, Z);
     initialiseParameters(state, MODTYP, table, estimate.scale);
     FitOutcome outcome = fitModel(state, table, MODTYP);
     if (outcome.status.finished()) {

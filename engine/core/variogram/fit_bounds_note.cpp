@@ -14,10 +14,10 @@ static_assert(fit::kLowestSillShare == 1e-6 && fit::kLowestRangeShare == 1e-6, "
 static_assert(fit::kHighestSillMultiple == 1e6, "\"a million times\"");
 static_assert(fit::kHighestRangeMultiple == 100.0, "\"100 times\"");
 
-// A parameter's value as the report's parameter lines show it: five significant digits.
+// A value in six significant digits: plain up to 999999.
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.5g", value);
+    std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
 
