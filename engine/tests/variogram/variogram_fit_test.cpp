@@ -421,4 +421,22 @@ TEST(EstimateVariogram, MoreClassesThanTheFitterUsuallyHoldsAreFitted) {
     EXPECT_TRUE(estimate.stopRecord.empty());
 }
 
+// The scale the bounds follow, worked by hand: the variance of the values
+// with n - 1, the diagonal of the box around the points; 1 where there is
+// none (one point, values all equal, points at one place).
+TEST(DataScale, VarianceOfTheValuesAndDiagonalOfTheBox) {
+    const std::vector<float> x = {0, 3, 3, 0}, y = {0, 0, 4, 4}, z = {1, 2, 3, 6};
+    const DataScale scale = kestro::fit::dataScale(x, y, z);
+    EXPECT_DOUBLE_EQ(scale.variance, 14.0 / 3.0);  // mean 3: (4 + 1 + 0 + 9) / 3
+    EXPECT_DOUBLE_EQ(scale.extent, 5.0);
+    const std::vector<double> one = {7};
+    EXPECT_EQ(kestro::fit::dataScale(one, one, one).variance, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(one, one, one).extent, 1.0);
+    const std::vector<double> equal = {2, 2, 2}, line = {0, 10, 20};
+    EXPECT_EQ(kestro::fit::dataScale(line, equal, equal).variance, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(line, equal, equal).extent, 20.0);
+    EXPECT_EQ(kestro::fit::dataScale(equal, equal, line).extent, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(equal, equal, line).variance, 100.0);
+}
+
 }  // namespace
