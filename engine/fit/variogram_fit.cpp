@@ -1,5 +1,7 @@
 #include "engine/fit/variogram_fit.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/fit/model_gamma.hpp"
@@ -8,10 +10,8 @@ namespace kestro::fit {
 
 namespace {
 
-// Base range of every parameter: wide enough for usual data in metres and
-// their squared units, and keeping ranges and sills away from zero.
-constexpr double kLowestParameter = 1e-5;
-constexpr double kHighestParameter = 50000.0;
+// The shape parameter's lower bound: a number without units.
+constexpr double kLowestShape = 1e-5;
 // The first range starts at this share of the largest lag.
 constexpr double kRangeStartDivisor = 1.5;
 // The second range may reach this many times the largest lag, the second sill
@@ -36,32 +36,96 @@ Vector leadingParameters(const MarqVector& X, std::int32_t NPAR) {
     return Vector(std::span<const double>(X.data(), static_cast<std::size_t>(NPAR)));
 }
 
+double positiveOrOne(double value) { return std::isfinite(value) && value > 0.0 ? value : 1.0; }
+
+template <class Real>
+DataScale scaleOf(std::span<const Real> x, std::span<const Real> y, std::span<const Real> z) {
+    const std::size_t n = std::min({x.size(), y.size(), z.size()});
+    if (n == 0) return {};
+    double mean = 0.0;
+    double xLow = x[0], xHigh = x[0], yLow = y[0], yHigh = y[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        mean += static_cast<double>(z[i]);
+        xLow = std::min(xLow, static_cast<double>(x[i]));
+        xHigh = std::max(xHigh, static_cast<double>(x[i]));
+        yLow = std::min(yLow, static_cast<double>(y[i]));
+        yHigh = std::max(yHigh, static_cast<double>(y[i]));
+    }
+    mean /= static_cast<double>(n);
+    double squares = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double deviation = static_cast<double>(z[i]) - mean;
+        squares += deviation * deviation;
+    }
+    DataScale scale;
+    scale.variance = positiveOrOne(n > 1 ? squares / static_cast<double>(n - 1) : 0.0);
+    scale.extent = positiveOrOne(std::hypot(xHigh - xLow, yHigh - yLow));
+    return scale;
+}
+
 }  // namespace
 
+DataScale dataScale(std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+    return scaleOf(x, y, z);
+}
+
+DataScale dataScale(std::span<const double> x, std::span<const double> y, std::span<const double> z) {
+    return scaleOf(x, y, z);
+}
+
 template <class Vector>
-VariogramFitSetup<Vector> variogramStartValues(std::int32_t modelCode, const LagTable& table) {
+VariogramFitSetup<Vector> variogramStartValues(std::int32_t modelCode, const LagTable& table,
+                                               const DataScale& scale) {
     VariogramFitSetup<Vector> setup;
     setup.NPAR = parameterCount(modelCode);
-    for (std::int32_t k = 0; k < setup.NPAR; ++k) {
-        const auto slot = static_cast<std::size_t>(k);
-        setup.P.values[slot] = 1.0;
-        setup.lower.values[slot] = kLowestParameter;
-        setup.upper.values[slot] = kHighestParameter;
-    }
-    setup.lower.values[Vector::kC0] = 0.0;
+    const double lowestSill = kLowestSillShare * scale.variance;
+    const double highestSill = kHighestSillMultiple * scale.variance;
+    const double lowestRange = kLowestRangeShare * scale.extent;
     setup.P.values[Vector::kC0] = table.gmin;
+    setup.lower.values[Vector::kC0] = 0.0;
+    setup.upper.values[Vector::kC0] = highestSill;
     setup.P.values[Vector::kA1] = table.dmax / kRangeStartDivisor;
+    setup.lower.values[Vector::kA1] = lowestRange;
+    setup.upper.values[Vector::kA1] = kHighestRangeMultiple * scale.extent;
     setup.P.values[Vector::kC1] = table.gmax - table.gmin;
+    setup.lower.values[Vector::kC1] = lowestSill;
+    setup.upper.values[Vector::kC1] = highestSill;
     if (hasSecondStructure(modelCode)) {
         setup.P.values[Vector::kA2] = table.dmax;
+        setup.lower.values[Vector::kA2] = lowestRange;
         setup.upper.values[Vector::kA2] = kSecondRangeFactor * table.dmax;
         setup.P.values[Vector::kC2] = table.gmax;
+        setup.lower.values[Vector::kC2] = lowestSill;
         setup.upper.values[Vector::kC2] = kSecondSillFactor * table.gmax;
     } else if (hasShapeParameter(modelCode)) {
         setup.P.values[Vector::kAlfa] = 1.0;
+        setup.lower.values[Vector::kAlfa] = kLowestShape;
         setup.upper.values[Vector::kAlfa] = kHighestShape;
     }
     return setup;
+}
+
+template <class Vector>
+std::vector<BoundStop> parametersOnBounds(const VariogramFitSetup<Vector>& setup) {
+    std::vector<BoundStop> stops;
+    for (std::int32_t k = 0; k < setup.NPAR; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        if (setup.MASK[slot] != 0) continue;
+        const double value = setup.P.values[slot];
+        const double lower = setup.lower.values[slot];
+        if (value == lower && !(slot == Vector::kC0 && lower == 0.0)) stops.push_back({slot, false, lower});
+        else if (value == setup.upper.values[slot]) stops.push_back({slot, true, value});
+    }
+    return stops;
+}
+
+template <class Vector>
+std::string parameterName(std::size_t slot, std::int32_t modelCode) {
+    if (slot == Vector::kC0) return "C0";
+    if (slot == Vector::kC1) return "C1";
+    if (slot == Vector::kA1) return "A1";
+    if (hasShapeParameter(modelCode)) return "ALFA";
+    return slot == Vector::kC2 ? "C2" : "A2";
 }
 
 template <class Vector>
@@ -110,11 +174,13 @@ VariogramFitResult<Vector> fitVariogram(const VariogramFitSetup<Vector>& setup, 
     const auto count = static_cast<std::size_t>(m);
     const std::span<double> Y = workspace.arrays.Y().first(count);
     const std::span<double> YSIG = workspace.arrays.YSIG().first(count);
+    double observedSquares = 0.0;
     for (std::size_t j = 0; j < count; ++j) {
         Y[j] = table.g[j];
         const double weight = table.w[j];
         const bool usable = !rules.limitWeights || (weight > kSmallestWeight && weight < kLargestWeight);
         YSIG[j] = usable ? 1.0 / weight : 1.0;
+        observedSquares += (Y[j] / YSIG[j]) * (Y[j] / YSIG[j]);
     }
 
     const std::int32_t NPAR = setup.NPAR;
@@ -131,13 +197,18 @@ VariogramFitResult<Vector> fitVariogram(const VariogramFitSetup<Vector>& setup, 
         result.P.values[slot] = block.X[slot];
     }
     result.PHI = block.PHI;
+    result.observedSquares = observedSquares;
     result.fitted = std::span<const double>(workspace.arrays.FIT()).first(count);
     return result;
 }
 
 // The two orders the programs fit in.
-template VariogramFitSetup<FittingVector> variogramStartValues(std::int32_t, const LagTable&);
-template VariogramFitSetup<ModelParameters> variogramStartValues(std::int32_t, const LagTable&);
+template VariogramFitSetup<FittingVector> variogramStartValues(std::int32_t, const LagTable&, const DataScale&);
+template VariogramFitSetup<ModelParameters> variogramStartValues(std::int32_t, const LagTable&, const DataScale&);
+template std::vector<BoundStop> parametersOnBounds(const VariogramFitSetup<FittingVector>&);
+template std::vector<BoundStop> parametersOnBounds(const VariogramFitSetup<ModelParameters>&);
+template std::string parameterName<FittingVector>(std::size_t, std::int32_t);
+template std::string parameterName<ModelParameters>(std::size_t, std::int32_t);
 template std::int32_t freeParameterCount(const VariogramFitSetup<FittingVector>&);
 template std::int32_t freeParameterCount(const VariogramFitSetup<ModelParameters>&);
 template double variogramResiduals(const FittingVector&, std::int32_t, std::span<const double>,

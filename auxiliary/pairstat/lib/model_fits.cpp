@@ -21,8 +21,8 @@ void appendLine(std::string& text, std::string_view line) {
 
 }  // namespace
 
-ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table) {
-    return fit::variogramStartValues<fit::ModelParameters>(modelCode, table);
+ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table, const fit::DataScale& scale) {
+    return fit::variogramStartValues<fit::ModelParameters>(modelCode, table, scale);
 }
 
 double akaikeCriterion(std::int32_t m, double SSE, std::int32_t freeCount) {
@@ -86,11 +86,11 @@ bool isFinite(const ModelFit& model) {
 
 }  // namespace
 
-FitAllOutcome fitAllModels(const LagTable& table, std::ostream& out) {
+FitAllOutcome fitAllModels(const LagTable& table, const fit::DataScale& scale, std::ostream& out) {
     FitAllOutcome outcome;
     for (std::int32_t modelCode = fit::kSpherical; modelCode <= fit::kDoubleExponential;
          ++modelCode) {
-        const ModelFit model = fitOneModel(pairstatStartValues(modelCode, table), table, modelCode);
+        const ModelFit model = fitOneModel(pairstatStartValues(modelCode, table, scale), table, modelCode);
         const std::string which = "model " + std::to_string(modelCode);
         if (!model.status.finished()) {
             outcome.problem = "Error, " + which + " cannot be fitted to a lag table of " +

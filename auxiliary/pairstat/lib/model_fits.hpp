@@ -17,8 +17,9 @@ namespace kestro::pairstat {
 // A1, then ALFA (models 5-7) or C2, A2 (models 8-9).
 using ModelSetup = fit::VariogramFitSetup<fit::ModelParameters>;
 
-// Fresh start values and bounds for `modelCode` from the lag table's extremes.
-ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table);
+// Fresh start values and bounds for `modelCode` from the lag table's
+// extremes and the scale of the points it comes from.
+ModelSetup pairstatStartValues(std::int32_t modelCode, const LagTable& table, const fit::DataScale& scale);
 
 struct ModelFit {
     std::int32_t modelCode = 0;
@@ -46,9 +47,10 @@ struct FitAllOutcome {
     std::string problem;
 };
 
-// Fits the models 1..9 in turn and writes their blocks to `out`; stops at the
-// first model the fitter refuses (an empty lag table refuses the first) or
-// whose block would hold a number that is not finite, before writing it.
-FitAllOutcome fitAllModels(const LagTable& table, std::ostream& out);
+// Fits the models 1..9 in turn, with bounds from the points' scale, and
+// writes their blocks to `out`; stops at the first model the fitter refuses
+// (an empty lag table refuses the first) or whose block would hold a number
+// that is not finite, before writing it.
+FitAllOutcome fitAllModels(const LagTable& table, const fit::DataScale& scale, std::ostream& out);
 
 }  // namespace kestro::pairstat

@@ -209,9 +209,10 @@ int runPairstat(ui::Session& session) {
     if (outputs.lagTable.writeFailed())
         return failRun(writeProblem(kLagTableFile, outputs.lagTable.errorNumber()));
 
-    table.w = lagWeights(table);
+    const fit::DataScale scale = fit::dataScale(points.x, points.y, points.value);
+    table.w = lagWeights(table, scale.variance);
 
-    const FitAllOutcome fits = fitAllModels(table, outputs.fitted);
+    const FitAllOutcome fits = fitAllModels(table, scale, outputs.fitted);
     if (!fits.fitted) return failRun(fits.problem);
     // Both checked, then both in place or neither: the folder never holds a
     // lag table beside the models of another.

@@ -22,10 +22,11 @@ void writeVariogram(std::ostream& out, const LagTable& table) {
     }
 }
 
-std::vector<double> lagWeights(const LagTable& table) {
+std::vector<double> lagWeights(const LagTable& table, double valueVariance) {
     std::vector<double> weights(table.h.size());
+    const double floor = kVarianceFloor * valueVariance * valueVariance;
     for (std::size_t i = 0; i < table.h.size(); ++i) {
-        const double variance = table.v[i] <= kVarianceFloor ? kVarianceFloor : table.v[i];
+        const double variance = table.v[i] <= floor ? floor : table.v[i];
         weights[i] = std::sqrt(static_cast<double>(table.pairs[i]) / variance);
     }
     return weights;

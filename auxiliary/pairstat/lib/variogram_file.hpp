@@ -15,7 +15,9 @@ void writeVariogram(std::ostream& out, const LagTable& table);
 inline constexpr double kVarianceFloor = 1e-20;
 
 // pairstat's weights, sqrt(count / v) per class with v raised to
-// kVarianceFloor first; they become the table's w for the fits.
-std::vector<double> lagWeights(const LagTable& table);
+// kVarianceFloor times the squared variance of the values first (values in
+// other units keep their weights' proportions); they become the table's w
+// for the fits.
+std::vector<double> lagWeights(const LagTable& table, double valueVariance = 1.0);
 
 }  // namespace kestro::pairstat

@@ -1,6 +1,8 @@
 // The nine fits and the blocks of "variofitted".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -12,6 +14,15 @@
 
 namespace kestro::pairstat {
 namespace {
+
+// The scale of points whose values vary by a variance of 2 over a box of
+// diagonal 1000.
+constexpr fit::DataScale kScale{2.0, 1000.0};
+
+// Bounds as written, to the last bits of their products.
+void expectBounds(const std::array<double, 5>& actual, const std::array<double, 5>& expected) {
+    for (std::size_t k = 0; k < actual.size(); ++k) EXPECT_NEAR(actual[k], expected[k], 1e-15 * expected[k]) << k;
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -60,8 +71,7 @@ TEST(ModelFits, RecoverTheModelThatMadeTheTable) {
                           Case{3, gaussianModel, {1.0, 3.0, 180.0}}}) {
         SCOPED_TRACE(c.modelCode);
         const LagTable table = simulatedTable(c.model, 30, 20.0);
-        const ModelSetup setup =
-            pairstatStartValues(c.modelCode, table);
+        const ModelSetup setup = pairstatStartValues(c.modelCode, table, kScale);
         const ModelFit fit = fitOneModel(setup, table, c.modelCode);
         ASSERT_TRUE(fit.status.finished()) << fit.status.message;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -84,35 +94,41 @@ TEST(ModelFits, StartValuesAndBoundsInTheSharedOrder) {
     table.dmax = 300;
     table.gmin = 0.5;
     table.gmax = 4.5;
-    const ModelSetup spherical = pairstatStartValues(1, table);
+    // Sills from a millionth to a million times the variance 2 (the nugget
+    // from 0), ranges from a millionth to 100 times the extent 1000.
+    const ModelSetup spherical = pairstatStartValues(1, table, kScale);
     EXPECT_EQ(spherical.NPAR, 3);
     EXPECT_EQ(spherical.P.values[0], 0.5);
     EXPECT_EQ(spherical.P.values[1], 4.0);
     EXPECT_EQ(spherical.P.values[2], 200.0);
-    EXPECT_EQ(spherical.lower.values[0], 0.0);
-    EXPECT_EQ(spherical.lower.values[1], 1e-5);
-    EXPECT_EQ(spherical.upper.values[2], 50000.0);
+    const std::array<double, 5> lower{0.0, 2e-6, 1e-3, 0.0, 0.0};
+    const std::array<double, 5> upper{2e6, 2e6, 1e5, 0.0, 0.0};
+    expectBounds(spherical.lower.values, lower);
+    expectBounds(spherical.upper.values, upper);
 
-    const ModelSetup stable = pairstatStartValues(5, table);
+    const ModelSetup stable = pairstatStartValues(5, table, kScale);
     EXPECT_EQ(stable.NPAR, 4);
     EXPECT_EQ(stable.P.values[3], 1.0);
     EXPECT_EQ(stable.lower.values[3], 1e-5);
     EXPECT_EQ(stable.upper.values[3], static_cast<double>(1.99f));
 
-    const ModelSetup doubleExponential = pairstatStartValues(9, table);
+    const ModelSetup doubleExponential = pairstatStartValues(9, table, kScale);
     EXPECT_EQ(doubleExponential.NPAR, 5);
     const std::array<double, 5> start{0.5, 4.0, 200.0, 4.5, 300.0};
-    const std::array<double, 5> upper{50000.0, 50000.0, 50000.0, 900.0, 150000.0};
+    const std::array<double, 5> doubleLower{0.0, 2e-6, 1e-3, 2e-6, 1e-3};
+    const std::array<double, 5> doubleUpper{2e6, 2e6, 1e5, 900.0, 150000.0};
     EXPECT_EQ(doubleExponential.P.values, start);
-    EXPECT_EQ(doubleExponential.upper.values, upper);
+    expectBounds(doubleExponential.lower.values, doubleLower);
+    expectBounds(doubleExponential.upper.values, doubleUpper);
     for (const ModelSetup& setup : {spherical, stable, doubleExponential}) {
         for (std::int32_t mask : setup.MASK) EXPECT_EQ(mask, 0);
     }
 }
 
 TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
-    // A range far beyond the upper bound of 50000 and a table without a sill
-    // start A1 above its bound and C1 near 0; a rising trend pushes ALFA up.
+    // A range far beyond the upper bound of 100 times the extent and a table
+    // without a sill start A1 above its bound and C1 near 0; a rising trend
+    // pushes ALFA up.
     LagTable table;
     for (int i = 1; i <= 12; ++i) {
         const double h = 7500.0 * i;
@@ -128,8 +144,7 @@ TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
     table.w = lagWeights(table);
     for (std::int32_t modelCode = 1; modelCode <= 9; ++modelCode) {
         SCOPED_TRACE(modelCode);
-        const ModelSetup setup =
-            pairstatStartValues(modelCode, table);
+        const ModelSetup setup = pairstatStartValues(modelCode, table, {1.0, 500.0});
         EXPECT_GT(setup.P.values[2], 50000.0);
         const ModelFit fit = fitOneModel(setup, table, modelCode);
         ASSERT_TRUE(fit.status.finished());
@@ -139,6 +154,91 @@ TEST(ModelFits, FittedParametersStayWithinTheirBounds) {
             EXPECT_TRUE(std::isfinite(fit.P.values[k]));
         }
         EXPECT_TRUE(std::isfinite(fit.AIC));
+    }
+}
+
+// The table with semivariances k times and distances c times as large, as
+// values k^(1/2) times and coordinates c times as large give it.
+LagTable scaledTable(LagTable table, double k, double c) {
+    for (std::size_t i = 0; i < table.h.size(); ++i) {
+        table.h[i] *= c;
+        table.g[i] *= k;
+        table.v[i] *= k * k;
+    }
+    table.dmin *= c;
+    table.dmax *= c;
+    table.gmin *= k;
+    table.gmax *= k;
+    table.w = lagWeights(table);
+    return table;
+}
+
+// Fitted to the table in other units (its points' variance k times, extent
+// c times as large), every model gives the same fit in those units: its
+// curve k times as high, its sills k and ranges c times as large, ALFA as it
+// was, and the same parameters on the same bounds. The curves agree to a
+// ten-thousandth of their height: the fitter stops where steps fall below a
+// millionth of each parameter, and along the flat valleys of poorly
+// determined fits (double models of one structure, a table without a sill)
+// the parameters may stop anywhere in it while the curve hardly moves; so
+// parameters are compared only where the tables determine them, and the
+// bounds reached but in such a valley.
+TEST(ModelFits, EveryModelsFitScalesWithTheData) {
+    LagTable boundless;  // no sill within the lags: ranges and shapes run to their bounds
+    for (int i = 1; i <= 12; ++i) boundless.addClass(40, 40.0 * 75.0 * i, 40.0 * (2.0 + 1e-3 * i * i), 40.0 * 9.0);
+    const struct {
+        LagTable table;
+        bool determined;
+    } tables[] = {{simulatedTable(sphericalModel, 30, 20.0), true},
+                  {simulatedTable(gaussianModel, 30, 20.0), true},
+                  {boundless, false}};
+    const double gammaScales[] = {1.6e7, 1e-6}, distanceScales[] = {1.0, 1000.0};
+    for (const auto& [original, determined] : tables) {
+        LagTable table = original;
+        table.w = lagWeights(table);
+        for (const double k : gammaScales) {
+            for (const double c : distanceScales) {
+                const LagTable scaled = scaledTable(table, k, c);
+                for (std::int32_t modelCode = 1; modelCode <= 9; ++modelCode) {
+                    SCOPED_TRACE("model " + std::to_string(modelCode) + ", k " + std::to_string(k) + ", c " +
+                                 std::to_string(c) + (determined ? "" : ", no sill"));
+                    const ModelSetup setup = pairstatStartValues(modelCode, table, kScale);
+                    const ModelSetup scaledSetup =
+                        pairstatStartValues(modelCode, scaled, {kScale.variance * k, kScale.extent * c});
+                    const ModelFit fit = fitOneModel(setup, table, modelCode);
+                    const ModelFit inUnits = fitOneModel(scaledSetup, scaled, modelCode);
+                    ASSERT_TRUE(fit.status.finished());
+                    ASSERT_TRUE(inUnits.status.finished());
+                    const double height = *std::max_element(fit.fitted.begin(), fit.fitted.end());
+                    for (std::size_t i = 0; i < fit.fitted.size(); ++i)
+                        EXPECT_NEAR(inUnits.fitted[i], k * fit.fitted[i], 1e-4 * k * height) << "lag " << i;
+
+                    // The double models without two structures in the table: a valley of equal fits.
+                    const bool valley = !determined && modelCode >= 8;
+                    if (valley) continue;
+                    ModelSetup ended = setup, scaledEnded = scaledSetup;
+                    ended.P = fit.P;
+                    scaledEnded.P = inUnits.P;
+                    const std::vector<fit::BoundStop> stops = fit::parametersOnBounds(ended);
+                    const std::vector<fit::BoundStop> scaledStops = fit::parametersOnBounds(scaledEnded);
+                    ASSERT_EQ(scaledStops.size(), stops.size());
+                    for (std::size_t s = 0; s < stops.size(); ++s) {
+                        EXPECT_EQ(scaledStops[s].slot, stops[s].slot);
+                        EXPECT_EQ(scaledStops[s].upper, stops[s].upper);
+                    }
+                    if (!determined) continue;
+                    const bool shape = modelCode >= 5 && modelCode <= 7;
+                    for (std::size_t p = 0; p < static_cast<std::size_t>(fit.NPAR); ++p) {
+                        // Shared order: C0, C1, A1, then ALFA or C2, A2.
+                        const bool range = p == 2 || (!shape && p == 4);
+                        const double factor = shape && p == 3 ? 1.0 : range ? c : k;
+                        EXPECT_NEAR(inUnits.P.values[p], factor * fit.P.values[p],
+                                    1e-4 * factor * std::fabs(fit.P.values[p]))
+                            << "parameter " << p;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -181,7 +281,7 @@ TEST(ModelFits, BlockLayout) {
 TEST(ModelFits, NineBlocksInModelOrder) {
     const LagTable table = simulatedTable(exponentialModel, 4, 50.0);
     std::ostringstream out;
-    const FitAllOutcome outcome = fitAllModels(table, out);
+    const FitAllOutcome outcome = fitAllModels(table, kScale, out);
     ASSERT_TRUE(outcome.fitted) << outcome.problem;
     const std::vector<std::string> lines = linesOf(out.str());
     const std::regex integerLine(R"( +\d+)");
@@ -234,7 +334,7 @@ TEST(ModelFits, ATableThatCannotBeFittedStopsWithAPlainMessageAndWritesNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        const FitAllOutcome outcome = fitAllModels(c.table, out);
+        const FitAllOutcome outcome = fitAllModels(c.table, kScale, out);
         EXPECT_FALSE(outcome.fitted);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(outcome.problem, c.problem);

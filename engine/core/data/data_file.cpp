@@ -111,8 +111,11 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
         if (first) {
             data.xOffsetOn = originFor(x, data.origin.x);
             data.yOffsetOn = originFor(y, data.origin.y);
+            data.firstLine = reader.lineNumber();
             first = false;
         }
+        data.farthest.consider(data.xOffsetOn ? x - data.origin.x : x, data.yOffsetOn ? y - data.origin.y : y,
+                               reader.lineNumber(), x, y);
         if (data.xOffsetOn) x -= data.origin.x;
         if (data.yOffsetOn) y -= data.origin.y;
         if (lognormal) {

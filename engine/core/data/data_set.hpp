@@ -19,6 +19,16 @@ struct FalseOrigin {
 // and summary coordinate is written.
 float withOrigin(float reduced, double offset);
 
+// The record of a file that lies farthest from the false origin, for a
+// message: how far (the larger of |x| and |y| less the origin, in 64 bits),
+// its line and its coordinates as read.
+struct FarthestRecord {
+    double reach = -1;  // -1 before any record
+    long line = 0;
+    double x = 0, y = 0;
+    void consider(double reducedX, double reducedY, long recordLine, double readX, double readY);
+};
+
 // The data after input: n points, coordinates less the false origin.
 struct DataSet {
     std::vector<float> X, Y, Z;
@@ -27,6 +37,8 @@ struct DataSet {
     bool xOffsetOn = false, yOffsetOn = false;
     Rectangle rectangle{1E20f, -1E20f, 1E20f, -1E20f};  // over every kept record
     float valueMin = 1E20f, valueMax = -1E20f;          // kept values before merging
+    FarthestRecord farthest;                            // of the kept records
+    long firstLine = 0;  // of the first kept record, which fixes the false origin
     std::int64_t size() const { return static_cast<std::int64_t>(Z.size()); }
 };
 

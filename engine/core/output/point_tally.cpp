@@ -1,33 +1,12 @@
 #include "engine/core/output/point_tally.hpp"
 
-#include <sstream>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/kriging/kriging_estimator.hpp"
+#include "engine/core/output/paragraphs.hpp"
 
 namespace kestro::engine {
 namespace {
-
-// The summary's lines start where the report's other sections do.
-constexpr std::string_view kIndent = "          ";
-// Text per line after the indent: the lines fit an 80-column window.
-constexpr std::size_t kLineWidth = 68;
-
-// The paragraph's words, wrapped at kLineWidth, each line indented.
-std::string wrapped(const std::string& paragraph) {
-    std::istringstream words(paragraph);
-    std::string text, line;
-    for (std::string word; words >> word;) {
-        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
-            text += std::string(kIndent) + line + '\n';
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) text += std::string(kIndent) + line + '\n';
-    return text;
-}
 
 std::string count(std::int64_t value) { return std::to_string(value); }
 
@@ -50,7 +29,11 @@ void PointTally::addFailedKriging(std::int32_t INFO) {
 std::vector<std::string> pointTallyParagraphs(const PointTally& tally, std::int64_t pointCount) {
     std::vector<std::string> paragraphs;
     const std::string points = count(pointCount);
-    if (tally.failed() > 0) {
+    if (tally.failed() > 0 && tally.failed() == pointCount) {
+        paragraphs.push_back("None of the " + points +
+                             " prediction points could be kriged, so no kriged output, parameter or summary file "
+                             "(out.kov) was written: those of an earlier run are kept as they were.");
+    } else if (tally.failed() > 0) {
         paragraphs.push_back(count(tally.failed()) + " of " + points +
                              " prediction points could not be kriged; the kriged output file holds -99 for them.");
     }
@@ -84,11 +67,7 @@ std::vector<std::string> pointTallyParagraphs(const PointTally& tally, std::int6
 }
 
 std::string pointTallySection(const PointTally& tally, std::int64_t pointCount) {
-    const std::vector<std::string> paragraphs = pointTallyParagraphs(tally, pointCount);
-    if (paragraphs.empty()) return {};
-    std::string text = "\n";
-    for (const std::string& paragraph : paragraphs) text += wrapped(paragraph);
-    return text;
+    return paragraphSection(pointTallyParagraphs(tally, pointCount));
 }
 
 }  // namespace kestro::engine

@@ -112,6 +112,7 @@ GridFileResult readGridFile(const std::string& path, const FalseOrigin& origin,
                 return result;
             }
         }
+        result.farthest.consider(xy[0] - origin.x, xy[1] - origin.y, reader.lineNumber(), xy[0], xy[1]);
         PointScratch::Record record;
         record.point = ++result.points;
         record.x = xy[0];

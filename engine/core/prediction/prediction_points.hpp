@@ -99,6 +99,7 @@ struct GridFileResult {
     Outcome outcome = Outcome::NotOpened;
     std::int64_t points = 0;
     Rectangle box;
+    FarthestRecord farthest;  // of the points read
     std::string faultText;  // ReadFault: the reader's account, naming the line; NotOpened: the system's reason
     long line = 0;          // Unfit, Unwritable: the line, the axis ('x' or 'y') and the value as read
     char axis = 'x';

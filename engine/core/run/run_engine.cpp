@@ -77,7 +77,10 @@ int runEngine(ui::Session& session, const std::vector<std::string>& arguments, c
             return kStopExitCode;
         }
     }
-    if (stopMessage != nullptr) *stopMessage = pointSummaryParagraphs(run);
+    if (stopMessage != nullptr) {
+        *stopMessage = run.values.fitNotes;
+        for (std::string& paragraph : pointSummaryParagraphs(run)) stopMessage->push_back(std::move(paragraph));
+    }
     return completedRunExitCode(run);
 }
 

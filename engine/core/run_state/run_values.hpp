@@ -4,6 +4,8 @@
 // starts from its setting and is set by the stage named, and the stages
 // after it read it here.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/settings/settings.hpp"
 #include "engine/fit/variogram_parameters.hpp"
@@ -22,6 +24,9 @@ struct RunValues {
     // Variogram: the model as given, its start values when the engine
     // computes the variogram, or the global fit.
     fit::ModelSettings model;
+    // Variogram: what the report and the window said of fitted parameters
+    // on a bound, one paragraph each, for standard error once the run ends.
+    std::vector<std::string> fitNotes;
     // Kriging system: the measurement-error variance as the system's
     // diagonal, which takes it negative.
     float SIGSQR = 0;

@@ -4,6 +4,18 @@
 
 namespace kestro::engine {
 
+namespace {
+
+// Beyond this exponent the stable model exp(-(h/A1)^ALFA) is no longer a
+// variogram: its kriging systems can give negative variances.
+constexpr float kLargestStableExponent = 2.0f;
+// The weighting codes of the fit: 0 unity, 1 and 4 the number of pairs,
+// 2 one over the standard deviation, 3 the two together.
+constexpr std::int32_t kLowestWeightCode = 0;
+constexpr std::int32_t kHighestWeightCode = 4;
+
+}  // namespace
+
 fit::ModelSettings modelSettingsFrom(const Settings& settings) {
     fit::ModelSettings model;
     model.MODTYP = settings.MODTYP;
@@ -60,6 +72,9 @@ VariogramProblem checkModelParameters(const fit::ModelSettings& model, bool isot
     if (isotropic && fit::hasShapeParameter(model.MODTYP) && !(model.ALFA > 0.0f)) {
         return VariogramProblem::nonPositiveAlfa;
     }
+    if (isotropic && model.MODTYP == fit::kStable && model.ALFA > kLargestStableExponent) {
+        return VariogramProblem::stableAlfaAboveTwo;
+    }
     // Written as !(x >= 0) so that NaN is rejected too.
     if (!(model.CO >= 0.0f)) {
         return VariogramProblem::negativeNugget;
@@ -112,6 +127,11 @@ std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSe
     case VariogramProblem::nonPositiveAlfa:
         return "ALFA must be greater than 0 for variogram model " + code +
                "; set ALFA in the control file";
+    case VariogramProblem::stableAlfaAboveTwo:
+        return "ALFA = " + numeric::realText(model.ALFA) +
+               ": the exponent of the stable model (MODTYP = 5) must lie above 0 and at most 2, beyond which "
+               "the model is no variogram; set ALFA in the control file, or JCOMVAR = 1 for the engine to fit "
+               "the variogram";
     case VariogramProblem::negativeNugget:
         return "CO = " + numeric::realText(model.CO) +
                ": the nugget variance cannot be negative (0 is no nugget); set CO in the control file, "
@@ -128,6 +148,19 @@ std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSe
                "), so no variogram value can be computed; rescale the values (for example to other units) "
                "and the variogram with them";
     }
+    return {};
+}
+
+std::string variogramFitSettingsMessage(const Settings& settings) {
+    if (settings.IWEI < kLowestWeightCode || settings.IWEI > kHighestWeightCode)
+        return "IWEI = " + std::to_string(settings.IWEI) +
+               " is not a weighting of the variogram fit; set IWEI in the control file to 0 (unity), 1 (number "
+               "of pairs), 2 (1/standard deviation) or 3 (number of pairs/standard deviation)";
+    // Written as !(x >= 0) so that NaN is refused too.
+    if (!(settings.HMAX >= 0.0f))
+        return "HMAX = " + numeric::realText(settings.HMAX) +
+               ": the maximum lag distance cannot be negative; set HMAX in the control file, or 0 for the "
+               "default (three quarters of the largest distance between the data)";
     return {};
 }
 

@@ -39,6 +39,7 @@ enum class VariogramProblem {
     nonPositiveA1,      // a range that divides a distance
     nonPositiveA2,
     nonPositiveAlfa,    // shape of models 5-7
+    stableAlfaAboveTwo, // the stable model's exponent beyond 2
     negativeNugget,     // CO below 0 (or not a number)
     negativeSill,       // C1 below 0 where it is a sill
     negativeSecondSill, // C2 below 0 for models 8 and 9
@@ -50,7 +51,8 @@ VariogramProblem checkVariogramChoice(const Settings& settings);
 
 // The parameters of a run that uses them as given (not fitted). Those a
 // model divides by must be positive: A1 always (anisotropic: only model 8
-// uses it), A2 for models 8 and 9 and ALFA for 5-7 when isotropic. The
+// uses it), A2 for models 8 and 9 and ALFA for 5-7 when isotropic; the
+// stable model's ALFA is at most 2, beyond which it is no variogram. The
 // nugget CO and the sills it uses (C1, and C2 for models 8 and 9) must not
 // be negative, 0 being no nugget or no structure, and their sum must be a
 // 32-bit real. The directional linear and power models use C1 as no sill.
@@ -63,5 +65,11 @@ std::string simpleKrigingModelMessage(const Settings& settings);
 
 // A message that names the setting and what to do; empty for none.
 std::string variogramProblemMessage(VariogramProblem problem, const fit::ModelSettings& model);
+
+// The settings of the engine's own variogram fit, checked when it fits
+// (JCOMVAR with a global variogram, or a local variogram): IWEI one of its
+// codes, HMAX not negative (0 asks for the default). A message naming the
+// setting, or empty when the fit can use them.
+std::string variogramFitSettingsMessage(const Settings& settings);
 
 }  // namespace kestro::engine

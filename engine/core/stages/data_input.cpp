@@ -8,6 +8,7 @@
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_head.hpp"
 #include "engine/core/settings/control_file.hpp"
+#include "engine/core/settings/variogram_settings.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
@@ -103,6 +104,10 @@ Flow inputData(RunContext& run) {
     if (data.recordCount < kFewestRecords) return stopBox(run, kDataFileErrorText);
     chooseVariogramScope(run, data.recordCount);
     adjustNeighbourLimits(run.values, data.recordCount);
+    // Only now is it known whether the engine fits a variogram itself.
+    if (run.switches.computeVariogram || run.values.localVariogram)
+        if (const std::string message = variogramFitSettingsMessage(s); !message.empty())
+            return settingStop(run, message);
 
     const ReadPassResult read = numeric::holdOrThrow(
         numeric::groupedCount(data.recordCount) + " data records", dataArrayBytes(data.recordCount), kFewerRecordsAdvice,

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/output/paragraphs.hpp"
 #include "engine/core/run_outputs/variogram_plotter.hpp"
 #include "engine/core/variogram/estimate_variogram.hpp"
+#include "engine/core/variogram/fit_bounds_note.hpp"
 #include "engine/core/variogram/subsample_variogram.hpp"
 #include "engine/core/variogram/variogram_report.hpp"
 
@@ -78,6 +80,8 @@ Flow estimateGlobalVariogram(RunContext& run, VariogramPlot* plot) {
     }
     run.values.model = estimate.model;
     run.report << variogramEstimateSection(estimate.table, estimate.fitted, estimate.RMSE);
+    run.values.fitNotes = fitBoundParagraphs(estimate, run.values.model.MODTYP);
+    run.reportAndWindow(paragraphSection(run.values.fitNotes));
     return Flow::Continue;
 }
 

@@ -4,19 +4,22 @@
 
 namespace kestro::engine {
 
+bool nothingKriged(const RunContext& run) {
+    const PredictionRun& prediction = run.prediction;
+    return prediction.pointCount > 0 && prediction.tally.failed() == prediction.pointCount;
+}
+
 void reportPointSummary(RunContext& run) {
     const std::string text = pointTallySection(run.prediction.tally, run.prediction.pointCount);
     if (!text.empty()) run.reportAndWindow(text);
 }
 
 std::vector<std::string> pointSummaryParagraphs(const RunContext& run) {
-    return pointTallyParagraphs(run.prediction.tally, run.prediction.pointCount);
+    std::vector<std::string> paragraphs = pointTallyParagraphs(run.prediction.tally, run.prediction.pointCount);
+    for (const std::string& line : run.stopMessage()) paragraphs.push_back(line);
+    return paragraphs;
 }
 
-int completedRunExitCode(const RunContext& run) {
-    const PredictionRun& prediction = run.prediction;
-    const bool nothingKriged = prediction.pointCount > 0 && prediction.tally.failed() == prediction.pointCount;
-    return nothingKriged ? kNothingKrigedExitCode : 0;
-}
+int completedRunExitCode(const RunContext& run) { return nothingKriged(run) ? kNothingKrigedExitCode : 0; }
 
 }  // namespace kestro::engine

@@ -13,6 +13,7 @@
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_sections.hpp"
 #include "engine/core/settings/control_file.hpp"
+#include "engine/core/stages/coordinate_check.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
@@ -119,6 +120,7 @@ Flow readPredictionGrid(RunContext& run) {
     if (grid.points == 0)
         return settingStop(run, s.GRIDFILE + ": no line of the grid file (GRIDFILE) reads as an x, y pair, "
                                              "so there is no point to predict at; check the grid file");
+    if (checkCoordinatePlaces(run, &grid) == Flow::Stop) return Flow::Stop;
     prediction.gridPoints->rewind();
     prediction.fromGridFile = true;
     prediction.pointCount = grid.points;
@@ -153,6 +155,7 @@ Flow setUpPredictionPoints(RunContext& run) {
                 return settingStop(run, "the interpolation rectangle reaches " + unwritableCoordinate(axis, value) +
                                             "; set a smaller one (JSETINT, XLINT, XHINT, YLINT, YHINT) or shift the "
                                             "coordinates");
+        if (checkCoordinatePlaces(run, nullptr) == Flow::Stop) return Flow::Stop;
         prediction.grid = grid.counts;
         prediction.pointCount = prediction.grid.points();
         prediction.mapColumns =

@@ -98,6 +98,15 @@ Flow endRun(RunContext& run) {
     reportPointSummary(run);
     run.prediction.gridPoints.reset();
 
+    // A run that kriged no point has no results to replace the earlier ones
+    // with: they stay, and the report that says why goes in place alone, as
+    // after any run that fails (the exit code says so too).
+    if (nothingKriged(run)) {
+        closeFilesAfterStop(run);
+        run.session.setExitQuestion(kFinishedText);
+        return Flow::Continue;
+    }
+
     // "out.kov" is written beside its final place too: the map viewer never
     // meets a half-written summary.
     files::ReplacingFile summaryFile{std::filesystem::path(kSummaryFileName)};

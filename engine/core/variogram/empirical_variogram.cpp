@@ -18,7 +18,9 @@ constexpr float kDefaultDistanceShare = 0.75f;
 constexpr float kSampleThreshold = 0.5f;
 // Running maximum's start, below every distance.
 constexpr float kNoDistance = -1e21f;
-// A class whose gamma values do not vary gets this variance (the 32-bit 1e-6).
+// Shares of the squared variance of the values (1 for values of variance 1,
+// as in the units these were first chosen for). A class whose gamma values do
+// not vary gets this variance (the 32-bit 1e-6):
 constexpr double kSmallestVariance = static_cast<double>(1e-6f);
 // Weighting by 1/variance is used only for variances inside this range.
 constexpr double kVarianceFloor = 1e-15;
@@ -43,9 +45,9 @@ std::int64_t classNumber(float widths, std::int32_t lastClass) {
     return std::min<std::int64_t>(number, lastClass);
 }
 
-double classWeight(std::int32_t IWEI, std::int32_t count, double variance) {
+double classWeight(std::int32_t IWEI, std::int32_t count, double variance, double unit) {
     const double pairs = static_cast<double>(count);
-    const bool varianceUsable = variance > kVarianceFloor && variance < kVarianceCeiling;
+    const bool varianceUsable = variance > kVarianceFloor * unit && variance < kVarianceCeiling * unit;
     switch (IWEI) {
     case 1:
     case 4:
@@ -127,12 +129,13 @@ fit::LagTable empiricalVariogram(std::span<const float> X, std::span<const float
         }
     }
 
+    const double unit = options.valueVariance * options.valueVariance;
     for (const LagClass& lag : sums) {
         if (lag.count < 2) continue;
         table.addClass(lag.count, lag.distanceSum, lag.gammaSum, lag.squaredGammaSum);
         double variance = table.v.back();
-        if (variance <= 0.0) variance = kSmallestVariance;
-        table.w.push_back(classWeight(options.IWEI, lag.count, variance));
+        if (variance <= 0.0) variance = kSmallestVariance * unit;
+        table.w.push_back(classWeight(options.IWEI, lag.count, variance, unit));
     }
     return table;
 }

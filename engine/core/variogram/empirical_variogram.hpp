@@ -19,6 +19,10 @@ struct LagOptions {
     float HMAX = 0;          // maximum lag distance; 0 or less asks for the default
     float TOLAG = 0;         // lag tolerance in percent of the lag width
     std::int32_t IWEI = 0;   // weighting code
+    // The variance of the values: the variances of the classes' gamma values
+    // are measured against its square where a weight uses them, so that
+    // values in other units keep their weights' proportions.
+    double valueVariance = 1.0;
 };
 
 // The default maximum lag distance: 0.75 times the largest distance among a

@@ -46,7 +46,10 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
         estimate.status = VariogramStatus::tooManyLags;
         return estimate;
     }
-    estimate.table = empiricalVariogram(X, Y, Z, options.lags, state.uniform);
+    estimate.scale = fit::dataScale(X, Y, Z);
+    LagOptions lags = options.lags;
+    lags.valueVariance = estimate.scale.variance;
+    estimate.table = empiricalVariogram(X, Y, Z, lags, state.uniform);
     const fit::LagTable& table = estimate.table;
     if (table.size() < kFewestClassesToFit) {
         estimate.status = VariogramStatus::fewerThanFourClasses;
@@ -54,11 +57,17 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
     }
 
     const std::int32_t MODTYP = options.model.MODTYP;
-    initialiseParameters(state, MODTYP, table);
+    initialiseParameters(state, MODTYP, table, estimate.scale);
     FitOutcome outcome = fitModel(state, table, MODTYP);
     if (outcome.status.finished()) {
+        const std::vector<fit::BoundStop> firstStops = fit::parametersOnBounds(state.setup);
         estimate.refit = applyRefitRule(state, table, MODTYP);
-        if (estimate.refit != Refit::none) outcome = fitModel(state, table, MODTYP);
+        if (estimate.refit != Refit::none) {
+            const std::size_t held = estimate.refit == Refit::rangeHeld ? Slot::kA1 : Slot::kC1;
+            for (const fit::BoundStop& stop : firstStops)
+                if (stop.slot == held) estimate.refitCause = stop;
+            outcome = fitModel(state, table, MODTYP);
+        }
     }
     if (!outcome.status.finished()) {
         estimate.status = VariogramStatus::fitStopped;
@@ -66,6 +75,7 @@ VariogramEstimate estimateVariogram(std::span<const float> X, std::span<const fl
         return estimate;
     }
     estimate.P = state.setup.P;
+    estimate.boundStops = fit::parametersOnBounds(state.setup);
     estimate.RMSE = outcome.RMSE;
     estimate.RMSE32 = static_cast<float>(outcome.RMSE);
 

@@ -3,6 +3,7 @@
 // variogram once per run, or the variogram of each neighbourhood in local
 // mode. Nothing here prints; the caller reports and stops.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct VariogramEstimate {
     double RMSE = kRmseUnavailable;
     float RMSE32 = static_cast<float>(kRmseUnavailable);  // as the parameter file keeps it
     Refit refit = Refit::none;
+    std::optional<fit::BoundStop> refitCause;  // the first fit's A1 or C1 on a bound, when refitted
+    std::vector<fit::BoundStop> boundStops;    // free parameters on a bound after the last fit
+    fit::DataScale scale;                      // of the points, which the bounds followed
     std::string stopRecord;           // the fitter's record when status is fitStopped
 };
 

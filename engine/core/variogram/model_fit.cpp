@@ -6,14 +6,17 @@ namespace kestro::engine {
 
 namespace {
 
-// A weighted sum of squares outside this range gives no usable RMSE.
-constexpr double kSmallestSumOfSquares = 1e-11;
-constexpr double kLargestSumOfSquares = 1e11;
+// A weighted sum of squares at or below this share of the observations' own
+// (sum of (w g)^2) is an exact fit, as far as the fitter converges: there
+// is no error to report. Measured against the observations, the rule reads
+// the same in any units of the values.
+constexpr double kExactFitShare = 1e-13;
 
 }  // namespace
 
-void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table) {
-    state.setup = fit::variogramStartValues<fit::FittingVector>(MODTYP, table);
+void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table,
+                          const fit::DataScale& scale) {
+    state.setup = fit::variogramStartValues<fit::FittingVector>(MODTYP, table, scale);
 }
 
 FitOutcome fitModel(VariogramFitState& state, const fit::LagTable& table, std::int32_t MODTYP) {
@@ -25,7 +28,7 @@ FitOutcome fitModel(VariogramFitState& state, const fit::LagTable& table, std::i
     state.setup.P = result.P;
     outcome.fitted = result.fitted;
     const std::int32_t m = table.size();
-    if (m > 0 && result.PHI > kSmallestSumOfSquares && result.PHI < kLargestSumOfSquares)
+    if (m > 0 && std::isfinite(result.PHI) && result.PHI > kExactFitShare * result.observedSquares)
         outcome.RMSE = std::sqrt(result.PHI / static_cast<double>(m));
     return outcome;
 }

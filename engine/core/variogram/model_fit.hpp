@@ -13,7 +13,8 @@
 
 namespace kestro::engine {
 
-// RMSE of a fit whose weighted sum of squares lies outside (1e-11, 1e11).
+// RMSE of an exact fit (its weighted sum of squares a vanishing share of the
+// observations'), or of one whose sum is not finite.
 inline constexpr double kRmseUnavailable = 999.0;
 
 // The state of the engine's variogram fit, kept for a whole run by whoever
@@ -29,8 +30,9 @@ struct VariogramFitState {
 };
 
 // Fresh start values, bounds and a free mask for MODTYP from the table's
-// extremes (fit::variogramStartValues).
-void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table);
+// extremes and the data's scale (fit::variogramStartValues).
+void initialiseParameters(VariogramFitState& state, std::int32_t MODTYP, const fit::LagTable& table,
+                          const fit::DataScale& scale);
 
 struct FitOutcome {
     fit::MarqStatus status;  // a fatal stop carries the fitter's record

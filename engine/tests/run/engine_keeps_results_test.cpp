@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/testing/closing_summary.hpp"
 #include "engine/testing/run_fixture.hpp"
 #include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/deep_folder.hpp"
@@ -364,6 +365,11 @@ TEST_F(EngineKeepsResults, MeaninglessWorkStopsBeforeAnyOutputIsReplaced) {
     for (int i = 0; i < 36; ++i)
         lattice += std::to_string(2 * (i % 6)) + " " + std::to_string(2 * (i / 6)) + " " +
                    std::to_string(1 + (i % 6) * (i / 6) % 7) + "\n";
+    // A local variogram needs a hundred data or more: 12 x 12.
+    std::string field = "x y v\n";
+    for (int i = 0; i < 144; ++i)
+        field += std::to_string(10 * (i % 12)) + " " + std::to_string(10 * (i / 12)) + " " +
+                 std::to_string(1 + (i % 12) * (i / 12) % 7) + "\n";
     const std::string refit = " in the control file, or JCOMVAR = 1 for the engine to fit the variogram";
     const std::string coordinates = "more than the kriged output can write (F18.3: from -9999999999999.999 to "
                                     "99999999999999.999)";
@@ -387,6 +393,37 @@ TEST_F(EngineKeepsResults, MeaninglessWorkStopsBeforeAnyOutputIsReplaced) {
         {"a pure nugget: a sill of 0", {{"CO", "0.5"}, {"C1", "0"}}, "", "", ""},
         {"negative parameters the engine replaces by its fit", {{"jcomvar", "1"}, {"CO", "-1"}, {"C1", "-1"}},
          lattice, "", ""},
+        // The shape parameter, where the given model uses it (isotropic models 5-7).
+        {"the stable model's ALFA above 2", {{"modtyp", "5"}, {"Alfa", "2.5"}}, "", "",
+         "ERROR - ALFA = 2.5: the exponent of the stable model (MODTYP = 5) must lie above 0 and at most 2, beyond "
+         "which the model is no variogram; set ALFA" + refit},
+        {"the stable model's ALFA of 2, the Gaussian form", {{"modtyp", "5"}, {"Alfa", "2"}}, "", "", ""},
+        {"the stable model's ALFA of 0", {{"modtyp", "5"}, {"Alfa", "0"}}, "", "",
+         "ERROR - ALFA must be greater than 0 for variogram model 5; set ALFA in the control file"},
+        {"the generalised Cauchy model's ALFA below 0", {{"modtyp", "6"}, {"Alfa", "-1"}}, "", "",
+         "ERROR - ALFA must be greater than 0 for variogram model 6; set ALFA in the control file"},
+        {"the Matern model's ALFA of 0", {{"modtyp", "7"}, {"Alfa", "0"}}, "", "",
+         "ERROR - ALFA must be greater than 0 for variogram model 7; set ALFA in the control file"},
+        {"a shape the engine replaces by its fit", {{"jcomvar", "1"}, {"modtyp", "5"}, {"Alfa", "3"}}, lattice, "",
+         ""},
+        {"the directional power model, which has no ALFA",
+         {{"isomod", "0"}, {"psin", "1"}, {"pcos", "2"}, {"modtyp", "6"}, {"Alfa", "-1"}}, "", "", ""},
+        // The fit's own settings, where the engine fits.
+        {"IWEI 7 in the engine's fit", {{"jcomvar", "1"}, {"iwei", "7"}}, lattice, "",
+         "ERROR - IWEI = 7 is not a weighting of the variogram fit; set IWEI in the control file to 0 (unity), 1 "
+         "(number of pairs), 2 (1/standard deviation) or 3 (number of pairs/standard deviation)"},
+        {"IWEI -1 in the engine's fit", {{"jcomvar", "1"}, {"iwei", "-1"}}, lattice, "",
+         "ERROR - IWEI = -1 is not a weighting of the variogram fit"},
+        {"IWEI 9 in each neighbourhood's fit", {{"jlockrg", "1"}, {"iwei", "9"}}, field, "",
+         "ERROR - IWEI = 9 is not a weighting of the variogram fit"},
+        {"IWEI 4, the number of pairs", {{"jcomvar", "1"}, {"iwei", "4"}}, lattice, "", ""},
+        {"IWEI 9 where the model is given", {{"iwei", "9"}}, "", "", ""},
+        // Too few data for a local variogram: the run goes global with the given model.
+        {"IWEI 9 where a local variogram turns global", {{"jlockrg", "1"}, {"iwei", "9"}}, "", "", ""},
+        {"a negative HMAX in the engine's fit", {{"jcomvar", "1"}, {"hmax", "-5"}}, lattice, "",
+         "ERROR - HMAX = -5: the maximum lag distance cannot be negative; set HMAX in the control file, or 0 for "
+         "the default (three quarters of the largest distance between the data)"},
+        {"a negative HMAX where the model is given", {{"hmax", "-5"}}, "", "", ""},
         {"MAXPTS of 0", {{"maxpts", "0"}, {"minpts", "0"}}, "", "",
          "ERROR - MAXPTS = 0: a point is kriged from at most MAXPTS neighbours, so no point would be; set MAXPTS "
          "from 1 to 500 in the control file"},
@@ -443,6 +480,64 @@ TEST_F(EngineKeepsResults, MeaninglessWorkStopsBeforeAnyOutputIsReplaced) {
         EXPECT_NE(end.errors.find("KestroEngine: " + c.message), std::string::npos) << end.errors;
         EXPECT_EQ(outputs(), earlier);
         EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    }
+}
+
+// A run that kriges no point (every point failed) keeps the earlier kriged
+// output, parameter and summary files byte for byte, as a run that stops
+// does; its report goes in place, ending with the summary, which standard
+// error repeats, and the exit code is 1.
+TEST_F(EngineKeepsResults, ARunThatKrigesNoPointKeepsTheEarlierFiles) {
+    // The earlier results: a local-variogram run's parameter file, then a
+    // global run's kriged output and out.kov.
+    std::string field = "x y v\n";
+    for (int i = 0; i < 144; ++i)
+        field += std::to_string(10 * (i % 12)) + " " + std::to_string(10 * (i / 12)) + " " +
+                 std::to_string(1 + (i % 12) * (i / 12) % 7) + "\n";
+    kestro::engine::testing::writeFile(folder.file("field.txt"), field);
+    const auto initialKeys = keys;
+    const std::vector<std::pair<std::string, std::string>> local = {
+        {"datfil", "'field.txt'"}, {"jlockrg", "1"}, {"minpts", "10"}, {"maxpts", "30"}, {"dstinc", "10"}};
+    for (const auto& [key, value] : local) set(key, value);
+    ASSERT_EQ(runEngine({}).exitCode, 0);
+    keys = initialKeys;
+    ASSERT_EQ(runEngine({}).exitCode, 0);
+    const auto earlier = results();
+    ASSERT_EQ(earlier.count("kriged.txt") + earlier.count("out.kov") + earlier.count("parameter.txt"), 3u);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;
+        long points;
+        std::string reason;
+    } cases[] = {
+        // No nugget and no sill: every variogram value 0, every system
+        // singular; blocks, so no point is an exact hit of a datum.
+        {"a variogram of zeros", {{"CO", "0"}, {"C1", "0"}, {"jpntkrg", "0"}}, 36,
+         "36 of them had a kriging system that is singular"},
+        // No lag of any neighbourhood holds two pairs within HMAX; blocks again.
+        {"local fits that all fail", [&] {
+             auto failing = local;
+             failing.insert(failing.end(), {{"hmax", "0.001"}, {"jpntkrg", "0"}});
+             return failing;
+         }(),
+         144, "144 of them had a neighbourhood whose own variogram could not be fitted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys = initialKeys;
+        for (const auto& [key, value] : c.keys) set(key, value);
+        const ProgramEnd end = runEngine({});
+        EXPECT_EQ(end.exitCode, 1) << end.output << end.errors;
+        EXPECT_EQ(results(), earlier);
+        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+        const std::string summary = "None of the " + std::to_string(c.points) +
+                                    " prediction points could be kriged, so no kriged output, parameter or summary "
+                                    "file (out.kov) was written: those of an earlier run are kept as they were.";
+        EXPECT_NE(end.errors.find("KestroEngine: " + summary + "\nKestroEngine: " + c.reason), std::string::npos)
+            << end.errors;
+        const std::string report =
+            kestro::engine::testing::closingSummary(readFile(folder.file("report.txt")));
+        EXPECT_EQ(report.rfind(summary + " " + c.reason, 0), 0u) << report;
     }
 }
 

@@ -160,15 +160,21 @@ TEST_F(FailedPointsRun, FailedPointsAndNegativeVariancesAreCountedAndSummedUp) {
         std::string firstOutput;
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
+            std::filesystem::remove(folder.file("kriged.txt"));
             const ProgramEnd end = runEngine(threads);
             ASSERT_EQ(end.exitCode, c.exitCode) << end.output << end.errors;
-            const std::string output = readFile(folder.file("kriged.txt"));
-            const std::vector<OutputRecord> records = parseRecords(output);
-            ASSERT_EQ(static_cast<long>(records.size()), c.points);
-            const auto failed = std::count_if(records.begin(), records.end(), [](const OutputRecord& r) {
-                return r.prediction == -99.0 && r.error == -99.0;
-            });
-            EXPECT_EQ(failed, c.failed);
+            // A run that kriged no point writes no kriged output: the earlier one (none here) stays.
+            const bool nothingKriged = c.failed == c.points;
+            ASSERT_EQ(std::filesystem::exists(folder.file("kriged.txt")), !nothingKriged);
+            const std::string output = nothingKriged ? std::string() : readFile(folder.file("kriged.txt"));
+            if (!nothingKriged) {
+                const std::vector<OutputRecord> records = parseRecords(output);
+                ASSERT_EQ(static_cast<long>(records.size()), c.points);
+                const auto failed = std::count_if(records.begin(), records.end(), [](const OutputRecord& r) {
+                    return r.prediction == -99.0 && r.error == -99.0;
+                });
+                EXPECT_EQ(failed, c.failed);
+            }
             const std::string report = readFile(folder.file("report.txt"));
             EXPECT_EQ(static_cast<long>(countLines(report, "  ** FAIL INTERPOLATION  AT POINT ")), c.failed);
 
@@ -187,7 +193,12 @@ TEST_F(FailedPointsRun, FailedPointsAndNegativeVariancesAreCountedAndSummedUp) {
                 EXPECT_NE(window.find(summary), std::string::npos) << end.output;
             }
             EXPECT_EQ(summary.find(std::to_string(c.failed) + total + "could not be kriged") != std::string::npos,
-                      c.failed > 0)
+                      c.failed > 0 && !nothingKriged)
+                << summary;
+            EXPECT_EQ(summary.find("None of the " + std::to_string(c.points) +
+                                   " prediction points could be kriged, so no kriged output, parameter or summary "
+                                   "file (out.kov) was written") != std::string::npos,
+                      nothingKriged)
                 << summary;
             if (c.failed > 0) {
                 EXPECT_NE(summary.find(std::to_string(c.failed) + " of them had a kriging system that is singular, "

@@ -17,6 +17,11 @@ using namespace kestro::engine;
 using kestro::fit::FittingVector;
 using kestro::fit::LagTable;
 using Slot = kestro::fit::FittingVector;
+using kestro::fit::DataScale;
+
+// The scale of the points behind the hand-made tables: values of variance 4
+// over a box of diagonal 800.
+constexpr DataScale kScale{4.0, 800.0};
 
 double sphericalModel(double C0, double C1, double A1, double h) {
     if (h >= A1) return C0 + C1;
@@ -65,6 +70,9 @@ double weightedSumOfSquares(const LagTable& table, double C0, double C1, double 
 // Start values and bounds from the table's extremes, in the engine's order
 // and in the files' order that pairstat fits in; the same on every call, so a
 // refit's mask is cleared again.
+// Start values from the table's extremes and bounds from the data's scale, in
+// the engine's order and in the files' order that pairstat fits in; the same
+// on every call, so a refit's mask is cleared again.
 TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
     const LagTable first = tableFrom({10, 20, 30, 40}, {1, 2, 3, 4}, {1, 1, 1, 1});
     const LagTable second = tableFrom({100, 200, 300, 600}, {5, 7, 9, 11}, {1, 1, 1, 1});
@@ -74,25 +82,33 @@ TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
     for (const auto& model : models) {
         SCOPED_TRACE(model.MODTYP);
         VariogramFitState state;
-        initialiseParameters(state, model.MODTYP, first);
+        initialiseParameters(state, model.MODTYP, first, {1.0, 1.0});
         state.setup.MASK[Slot::kA1] = 1;  // as a refit leaves it
-        initialiseParameters(state, model.MODTYP, second);
+        initialiseParameters(state, model.MODTYP, second, kScale);
         const auto& engine = state.setup;
-        const auto file = kestro::fit::variogramStartValues<kestro::fit::ModelParameters>(model.MODTYP, second);
+        const auto file =
+            kestro::fit::variogramStartValues<kestro::fit::ModelParameters>(model.MODTYP, second, kScale);
         using File = kestro::fit::ModelParameters;
         EXPECT_EQ(engine.NPAR, model.NPAR);
         EXPECT_EQ(file.NPAR, model.NPAR);
         for (std::int32_t mask : engine.MASK) EXPECT_EQ(mask, 0);
         for (std::int32_t mask : file.MASK) EXPECT_EQ(mask, 0);
-        // C0 from 0, A1 and C1 from 1e-5, all three up to 50000.
+        // Sills up to a million times the variance 4, C1 (and C2) from a
+        // millionth of it, C0 from 0; A1 (and A2) from a millionth of the
+        // extent 800, A1 up to 100 times it.
+        const auto near = [](double actual, double expected) { EXPECT_NEAR(actual, expected, 1e-15 * expected); };
         EXPECT_EQ(engine.lower.values[Slot::kC0], 0.0);
-        EXPECT_EQ(engine.lower.values[Slot::kA1], 1e-5);
-        EXPECT_EQ(engine.lower.values[Slot::kC1], 1e-5);
         EXPECT_EQ(file.lower.values[File::kC0], 0.0);
-        EXPECT_EQ(file.lower.values[File::kA1], 1e-5);
-        EXPECT_EQ(file.lower.values[File::kC1], 1e-5);
-        for (std::size_t slot : {Slot::kC0, Slot::kA1, Slot::kC1}) EXPECT_EQ(engine.upper.values[slot], 50000.0);
-        for (std::size_t slot : {File::kC0, File::kA1, File::kC1}) EXPECT_EQ(file.upper.values[slot], 50000.0);
+        near(engine.upper.values[Slot::kC0], 4e6);
+        near(file.upper.values[File::kC0], 4e6);
+        near(engine.lower.values[Slot::kC1], 4e-6);
+        near(file.lower.values[File::kC1], 4e-6);
+        near(engine.upper.values[Slot::kC1], 4e6);
+        near(file.upper.values[File::kC1], 4e6);
+        near(engine.lower.values[Slot::kA1], 8e-4);
+        near(file.lower.values[File::kA1], 8e-4);
+        near(engine.upper.values[Slot::kA1], 8e4);
+        near(file.upper.values[File::kA1], 8e4);
         // gmin 5, gmax 11, dmax 600.
         EXPECT_EQ(engine.P.C0(), 5.0);
         EXPECT_EQ(engine.P.A1(), 600.0 / 1.5);
@@ -101,6 +117,10 @@ TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
         EXPECT_EQ(file.P.A1(), 600.0 / 1.5);
         EXPECT_EQ(file.P.C1(), 6.0);
         if (model.NPAR == 5) {
+            near(engine.lower.values[Slot::kA2], 8e-4);
+            near(file.lower.values[File::kA2], 8e-4);
+            near(engine.lower.values[Slot::kC2], 4e-6);
+            near(file.lower.values[File::kC2], 4e-6);
             EXPECT_EQ(engine.P.A2(), 600.0);
             EXPECT_EQ(engine.upper.values[Slot::kA2], 300000.0);
             EXPECT_EQ(engine.P.C2(), 11.0);
@@ -111,6 +131,8 @@ TEST(InitialParameters, StartValuesAndBoundsFromTheTableInBothOrders) {
             EXPECT_EQ(file.upper.values[File::kC2], 2200.0);
         }
         if (model.NPAR == 4) {
+            EXPECT_EQ(engine.lower.values[Slot::kAlfa], 1e-5);
+            EXPECT_EQ(file.lower.values[File::kAlfa], 1e-5);
             EXPECT_EQ(engine.P.ALFA(), 1.0);
             EXPECT_EQ(engine.upper.values[Slot::kAlfa], 1.9900000095367432);
             EXPECT_EQ(file.P.ALFA(), 1.0);
@@ -127,7 +149,7 @@ TEST(VariogramFit, RecoversAnExactSphericalModel) {
     }
     const LagTable table = tableFrom(h, g, std::vector<double>(h.size(), 3.0));
     VariogramFitState state;
-    initialiseParameters(state, 1, table);
+    initialiseParameters(state, 1, table, kScale);
     const FitOutcome outcome = fitModel(state, table, 1);
     ASSERT_TRUE(outcome.status.finished());
     EXPECT_NEAR(state.setup.P.C0(), 0.4, 1e-4);
@@ -140,7 +162,7 @@ TEST(VariogramFit, RecoversAnExactSphericalModel) {
 TEST(VariogramFit, WeightedMinimumAndItsRmse) {
     const LagTable table = disturbedSpherical();
     VariogramFitState state;
-    initialiseParameters(state, 1, table);
+    initialiseParameters(state, 1, table, kScale);
     const FitOutcome outcome = fitModel(state, table, 1);
     const double C0 = state.setup.P.C0(), C1 = state.setup.P.C1(), A1 = state.setup.P.A1();
     const double PHI = weightedSumOfSquares(table, C0, C1, A1);
@@ -163,8 +185,8 @@ TEST(VariogramFit, WeightsOutsideTheUsableRangeCountAsOne) {
     odd.w[5] = 1e-16;
     plain.w[0] = plain.w[3] = plain.w[5] = 1.0;
     VariogramFitState oddState, plainState;
-    initialiseParameters(oddState, 1, odd);
-    initialiseParameters(plainState, 1, plain);
+    initialiseParameters(oddState, 1, odd, kScale);
+    initialiseParameters(plainState, 1, plain, kScale);
     fitModel(oddState, odd, 1);
     fitModel(plainState, plain, 1);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(oddState.setup.P.values[k], plainState.setup.P.values[k]);
@@ -174,29 +196,36 @@ TEST(VariogramFit, RefitRuleHoldsTheRangeFirstThenTheSill) {
     const LagTable table = tableFrom({100, 200, 300, 480}, {1, 2, 3, 4}, {1, 1, 1, 1});
     const double heldRange = 480.0 / 1.2000000476837158;
     const double heldSill = 0.949999988079071 * 4.0;
+    // Where a parameter stands: between its bounds, on one, or a hair inside one.
+    enum Place { inside, atLower, atUpper, nearLower, nearUpper };
     const struct {
         const char* name;
         std::int32_t MODTYP;
-        double A1, C1;
+        Place A1, C1;
         Refit refit;
     } cases[] = {
-        {"range at its lower bound", 1, 1e-5, 2.0, Refit::rangeHeld},
-        {"range at its upper bound", 2, 50000.0, 2.0, Refit::rangeHeld},
-        {"both on a bound: the range wins", 3, 50000.0, 50000.0, Refit::rangeHeld},
-        {"sill at its lower bound", 4, 300.0, 1e-5, Refit::sillHeld},
-        {"sill at its upper bound", 8, 300.0, 50000.0, Refit::sillHeld},
-        {"range on a bound, double exponential", 9, 1e-5, 2.0, Refit::rangeHeld},
-        {"near a bound is not on it", 1, 50000.0 * (1 - 1e-15), 1e-5 * (1 + 1e-10), Refit::none},
-        {"stable model is never refitted", 5, 50000.0, 2.0, Refit::none},
-        {"Cauchy model is never refitted", 6, 300.0, 1e-5, Refit::none},
-        {"Matern model is never refitted", 7, 1e-5, 50000.0, Refit::none},
+        {"range at its lower bound", 1, atLower, inside, Refit::rangeHeld},
+        {"range at its upper bound", 2, atUpper, inside, Refit::rangeHeld},
+        {"both on a bound: the range wins", 3, atUpper, atUpper, Refit::rangeHeld},
+        {"sill at its lower bound", 4, inside, atLower, Refit::sillHeld},
+        {"sill at its upper bound", 8, inside, atUpper, Refit::sillHeld},
+        {"range on a bound, double exponential", 9, atLower, inside, Refit::rangeHeld},
+        {"near a bound is not on it", 1, nearUpper, nearLower, Refit::none},
+        {"stable model is never refitted", 5, atUpper, inside, Refit::none},
+        {"Cauchy model is never refitted", 6, inside, atLower, Refit::none},
+        {"Matern model is never refitted", 7, atLower, atUpper, Refit::none},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         VariogramFitState state;
-        initialiseParameters(state, testCase.MODTYP, table);
-        state.setup.P.values[Slot::kA1] = testCase.A1;
-        state.setup.P.values[Slot::kC1] = testCase.C1;
+        initialiseParameters(state, testCase.MODTYP, table, kScale);
+        const auto place = [&](std::size_t slot, Place where, double between) {
+            const double lower = state.setup.lower.values[slot], upper = state.setup.upper.values[slot];
+            const double values[] = {between, lower, upper, lower * (1 + 1e-10), upper * (1 - 1e-15)};
+            state.setup.P.values[slot] = values[where];
+        };
+        place(Slot::kA1, testCase.A1, 300.0);
+        place(Slot::kC1, testCase.C1, 2.0);
         EXPECT_EQ(applyRefitRule(state, table, testCase.MODTYP), testCase.refit);
         EXPECT_EQ(state.setup.MASK[Slot::kA1], testCase.refit == Refit::rangeHeld ? 1 : 0);
         EXPECT_EQ(state.setup.MASK[Slot::kC1], testCase.refit == Refit::sillHeld ? 1 : 0);
@@ -241,6 +270,13 @@ TEST(EstimateVariogram, RangeOnItsBoundIsHeldAndTheFitRepeated) {
     const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(1, 44.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
     EXPECT_EQ(estimate.refit, Refit::rangeHeld);
+    // It ran to its upper bound: 100 times the extent of the points (119).
+    ASSERT_TRUE(estimate.refitCause.has_value());
+    EXPECT_EQ(estimate.refitCause->slot, Slot::kA1);
+    EXPECT_TRUE(estimate.refitCause->upper);
+    EXPECT_EQ(estimate.scale.extent, 119.0);
+    EXPECT_NEAR(estimate.refitCause->bound, 11900.0, 1e-9);
+    EXPECT_TRUE(estimate.boundStops.empty());
     EXPECT_EQ(estimate.P.A1(), estimate.table.dmax / 1.2000000476837158);
     EXPECT_EQ(estimate.model.A1, static_cast<float>(estimate.table.dmax / 1.2000000476837158));
     // The refit minimises over C0 and C1 with the range held (weights 1).
@@ -255,16 +291,19 @@ TEST(EstimateVariogram, RangeOnItsBoundIsHeldAndTheFitRepeated) {
 }
 
 TEST(EstimateVariogram, SillOnItsBoundIsHeldAndTheFitRepeated) {
-    // Values in the hundreds: a sill of about 2e5 lies above the upper bound of C1.
-    const LinePoints points = line(150, [](double x) {
-        return 300.0 * (std::sin(x / 5.0) + std::sin(x / 3.3 + 1.0) + std::sin(x / 7.9 + 2.0));
-    });
+    // Values alternating between -1 and 1 (with a trace of a slow wave): a
+    // flat variogram at every lag but the shortest, whose structure the first
+    // fit sets to nothing, C1 on its lower bound.
+    const LinePoints points =
+        line(150, [](double x) { return (static_cast<int>(x) % 2 != 0 ? 1.0 : -1.0) + 0.01 * std::sin(x * 7.3); });
     VariogramFitState state;
-    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(1, 60.0f), state);
+    const VariogramEstimate estimate = estimateVariogram(points.X, points.Y, points.Z, optionsFor(1, 100.0f), state);
     ASSERT_EQ(estimate.status, VariogramStatus::ok);
-    ASSERT_NE(estimate.P.A1(), 1e-5);
-    ASSERT_NE(estimate.P.A1(), 50000.0);
     EXPECT_EQ(estimate.refit, Refit::sillHeld);
+    ASSERT_TRUE(estimate.refitCause.has_value());
+    EXPECT_EQ(estimate.refitCause->slot, Slot::kC1);
+    EXPECT_FALSE(estimate.refitCause->upper);
+    EXPECT_NEAR(estimate.refitCause->bound, 1e-6 * estimate.scale.variance, 1e-21);
     EXPECT_EQ(estimate.P.C1(), 0.949999988079071 * estimate.table.gmax);
     EXPECT_EQ(estimate.model.C1, static_cast<float>(0.949999988079071 * estimate.table.gmax));
 }
@@ -347,7 +386,7 @@ TEST(VariogramFit, RecoversADisturbedExponentialModel) {
     }
     const LagTable table = tableFrom(h, g, std::vector<double>(h.size(), 1.0));
     VariogramFitState state;
-    initialiseParameters(state, 2, table);
+    initialiseParameters(state, 2, table, kScale);
     fitModel(state, table, 2);
     EXPECT_NEAR(state.setup.P.C0(), 0.1, 0.03);
     EXPECT_NEAR(state.setup.P.C1(), 3.0, 0.03);
@@ -380,6 +419,24 @@ TEST(EstimateVariogram, MoreClassesThanTheFitterUsuallyHoldsAreFitted) {
     ASSERT_EQ(estimate.status, VariogramStatus::ok) << estimate.stopRecord;
     EXPECT_EQ(estimate.table.size(), 1200);
     EXPECT_TRUE(estimate.stopRecord.empty());
+}
+
+// The scale the bounds follow, worked by hand: the variance of the values
+// with n - 1, the diagonal of the box around the points; 1 where there is
+// none (one point, values all equal, points at one place).
+TEST(DataScale, VarianceOfTheValuesAndDiagonalOfTheBox) {
+    const std::vector<float> x = {0, 3, 3, 0}, y = {0, 0, 4, 4}, z = {1, 2, 3, 6};
+    const DataScale scale = kestro::fit::dataScale(x, y, z);
+    EXPECT_DOUBLE_EQ(scale.variance, 14.0 / 3.0);  // mean 3: (4 + 1 + 0 + 9) / 3
+    EXPECT_DOUBLE_EQ(scale.extent, 5.0);
+    const std::vector<double> one = {7};
+    EXPECT_EQ(kestro::fit::dataScale(one, one, one).variance, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(one, one, one).extent, 1.0);
+    const std::vector<double> equal = {2, 2, 2}, line = {0, 10, 20};
+    EXPECT_EQ(kestro::fit::dataScale(line, equal, equal).variance, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(line, equal, equal).extent, 20.0);
+    EXPECT_EQ(kestro::fit::dataScale(equal, equal, line).extent, 1.0);
+    EXPECT_EQ(kestro::fit::dataScale(equal, equal, line).variance, 100.0);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ namespace {
 
 class MainWindowRun : public kestro::frontend::testing::MainWindowTest {
 protected:
-    // A small field: 7 x 7 points, a smooth surface in the third column.
+    // A small field: 7 x 7 points, a smooth wave from 15 to 25 in the third
+    // column, whose variogram the engine fits without a parameter on a bound.
     QString writeDataFile() {
         const QString path = workFile(QStringLiteral("soil carbon.txt"));
         QFile file(path);
@@ -32,7 +33,7 @@ protected:
         QTextStream out(&file);
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 7; ++column)
-                out << column << ' ' << row << ' ' << (10 + column + 2 * row + (column * row) % 3) << '\n';
+                out << column << ' ' << row << ' ' << 20 + 5 * std::sin(1.1 * column) * std::cos(0.9 * row) << '\n';
         return path;
     }
     QStringList workFiles() const { return QDir(work.path()).entryList(QDir::Files, QDir::Name); }
@@ -178,7 +179,7 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
 // unit: the systems are too ill-conditioned to solve, so every point between
 // the data fails. The engine's summary reaches the user: after a block run
 // (the window's default), where nothing could be kriged, as the run's
-// failure; after a punctual run, where the 49 points on data keep their
+// failure, which keeps the earlier results; after a punctual run, where the 49 points on data keep their
 // values, before the maps are offered.
 TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
     setDataFile(writeDataFile());
@@ -210,7 +211,10 @@ TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
     click(c->runButton);
     std::vector<std::string> shown = dialogs.take();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("The kriging run failed:\n169 of 169 prediction points could not be kriged;", 0), 0u)
+    EXPECT_EQ(shown[0].rfind("The kriging run failed:\nNone of the 169 prediction points could be kriged, so no "
+                             "kriged output, parameter or summary file (out.kov) was written",
+                             0),
+              0u)
         << shown[0];
     EXPECT_NE(words(shown[0]).find("169 " + reason), std::string::npos) << shown[0];
     EXPECT_TRUE(endsWithTheReport(shown[0])) << shown[0];
