@@ -23,13 +23,15 @@
 #    inputs). For each: points off gstat by more than 1e-4 of the data's range
 #    (prediction or standard error), the largest difference in that unit,
 #    points failed (-99), gstat's NA, and the points left out because their
-#    MAXPTS-th and next nearest data tie (bench/neighbour_ties). With
-#    BENCH_BEFORE the same for the engine before the check.
+#    MAXPTS-th and next nearest data tie (bench/neighbour_ties); then the same
+#    against a long-double solve of each point (bench/long_double_kriging, which
+#    merges records at one location as the engine does). With BENCH_BEFORE the
+#    same for the engine before the check.
 # Files are left in <build>/rounding-bench/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/prepare-bench.sh"
-prepare_bench "${1:-}" KestroEngine make_bench_data neighbour_ties
+prepare_bench "${1:-}" KestroEngine make_bench_data neighbour_ties long_double_kriging
 
 work="$build/rounding-bench"
 rm -rf "$work"
@@ -94,23 +96,28 @@ job() {
   Rscript "$root/bench/gstat_krige.R" "$data" "$grid" "gstat_$name.txt" "$maxpts" Inf "$C0" "$C1" "$A1" "$model" \
     > /dev/null
   "$build/bin/neighbour_ties" "$data" "$grid" "$maxpts" 1e9 0.002 > "ties_$name.txt"
+  "$build/bin/long_double_kriging" "$data" "$grid" "reference_$name.txt" "$maxpts" "$model" "$C0" "$C1" "$A1"
   for k in "${!engines[@]}"; do
     echo n | KESTRO_HEADLESS=1 "${engines[$k]}" "control_$name.txt" > "stdout_${name}_${names[$k]}.txt" 2>&1 || true
     if [ -f "kriged_$name.txt" ]; then
       mv "kriged_$name.txt" "kriged_${name}_${names[$k]}.txt"
       read -r off worst failed na ties < <(compare "kriged_${name}_${names[$k]}.txt" "gstat_$name.txt" \
                                                    "ties_$name.txt" "$R")
+      read -r loff lworst _ lna _ < <(compare "kriged_${name}_${names[$k]}.txt" "reference_$name.txt" \
+                                              "ties_$name.txt" "$R")
     else
-      off=- worst=- failed=all na=- ties=-
+      off=- worst=- failed=all na=- ties=- loff=- lworst=- lna=-
     fi
-    printf '%-28s %-6s | %5s | %8s | %6s | %5s | %4s\n' "$name" "${names[$k]}" "$off" "$worst" "$failed" "$na" "$ties"
+    printf '%-28s %-6s | %5s | %8s | %6s | %5s | %4s | %5s | %8s | %4s\n' "$name" "${names[$k]}" "$off" "$worst" \
+      "$failed" "$na" "$ties" "$loff" "$lworst" "$lna"
   done
 }
 
 read -r cC0 cC1 cA1 < clustered_model.txt
 read -r sC0 sC1 sA1 < sic_model.txt
 echo "Against gstat $(Rscript -e 'cat(as.character(packageVersion("gstat")))' 2>/dev/null):"
-printf '%-28s %-6s | %5s | %8s | %6s | %5s | %4s\n' job engine off worst failed "g NA" ties
+printf '%-28s %-6s | %5s | %8s | %6s | %5s | %4s | %5s | %8s | %4s\n' job engine off worst failed "g NA" ties \
+  "L off" "L worst" "L NA"
 job example_gau_5 example.txt example_grid.txt 5 Gau 3 0 0.18 450
 job meuse_gau_0.017 meuse.txt meuse_grid.txt 100 Gau 3 0.0001 0.6 500
 job meuse_gau_0.001 meuse.txt meuse_grid.txt 100 Gau 3 0.000006 0.6 500
@@ -122,4 +129,5 @@ echo
 echo "off: points whose prediction or standard error is more than 1e-4 of the data's range from gstat's;"
 echo "worst: the largest such difference, in that unit; failed: -99 (or every point when the run stopped);"
 echo "ties: points left out, their MAXPTS-th and next datum within 2 mm (either program may take either)."
+echo "L: the same against the long-double solve (NA: singular even there)."
 echo "Files: $work"
