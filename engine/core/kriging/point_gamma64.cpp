@@ -115,10 +115,11 @@ double pointToBlockGamma64(const PointGammaSettings& settings, double X, double 
     const double yStep = static_cast<double>(YSIDE) / n;
     const double left = XC - 0.5 * static_cast<double>(XSIDE) - 0.5 * xStep;
     const double bottom = YC - 0.5 * static_cast<double>(YSIDE) - 0.5 * yStep;
+    const Gamma64 gamma(settings);
     double sum = 0.0;
     for (std::int32_t i = 1; i <= n; ++i) {
         const double x = left + i * xStep;
-        for (std::int32_t j = 1; j <= n; ++j) sum += pointToPointGamma64(settings, X, Y, x, bottom + j * yStep);
+        for (std::int32_t j = 1; j <= n; ++j) sum += gamma(X, Y, x, bottom + j * yStep);
     }
     return sum / (static_cast<double>(n) * n);
 }
@@ -128,13 +129,14 @@ double blockToBlockGamma64(const PointGammaSettings& settings, float XSIDE, floa
     if (n < 2) return 0.0;
     const double xStep = static_cast<double>(XSIDE) / n;
     const double yStep = static_cast<double>(YSIDE) / n;
+    const Gamma64 gamma(settings);
     double sum = 0.0;
     for (std::int32_t di = 1 - n; di < n; ++di) {
         for (std::int32_t dj = 1 - n; dj < n; ++dj) {
             if (di == 0 && dj == 0) continue;
             // Ordered pairs of points di columns and dj rows apart.
             const double pairs = static_cast<double>(n - std::abs(di)) * (n - std::abs(dj));
-            sum += pairs * pointToPointGamma64(settings, di * xStep, dj * yStep, 0.0, 0.0);
+            sum += pairs * gamma(di * xStep, dj * yStep, 0.0, 0.0);
         }
     }
     const double points = static_cast<double>(n) * n;
