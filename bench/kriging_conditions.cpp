@@ -1,8 +1,10 @@
 // The condition numbers of the kriging systems of a run: ordinary punctual
 // kriging of the points of a square grid, each from its MAXPTS nearest data,
 // as the engine builds and judges them (the estimator's scaled 1-norm
-// condition). Prints the smallest, median and largest condition and how many
-// systems lie above the engine's limit, to show where sound and unsound
+// condition of the system of 32-bit values). Prints the smallest, median and
+// largest condition and how many systems lie above 2^24, where the 32-bit
+// values carry no digit of the weights and the engine solves from 64-bit
+// values, and above the limit of those, to show where sound and unsound
 // systems fall.
 // Usage: kriging_conditions <data file> <MAXPTS> <MODTYP> <C0> <C1> <A1> [<grid side> <spacing>]
 // The data file has a header line and x, y, value columns; the grid runs
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
     }
 
     kestro::engine::KrigingEstimator estimator(MAXPTS, kestro::engine::withModel({}, model));
-    const kestro::engine::KrigingOptions options;
+    // The 32-bit systems as they are, each one's condition whatever it is.
+    kestro::engine::KrigingOptions options;
+    options.checkRounding = false;
     std::vector<std::int32_t> order(X.size());
     std::vector<double> conditions;
     std::int64_t singular = 0;
@@ -74,17 +78,22 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(conditions.begin(), conditions.end());
-    const auto above = std::count_if(conditions.begin(), conditions.end(), [](double c) {
-        return c > kestro::engine::kLargestTrustedCondition;
+    // 2^24: the reciprocal of the 32-bit unit roundoff.
+    constexpr double kNoDigitIn32Bits = 16777216.0;
+    const auto above = std::count_if(conditions.begin(), conditions.end(),
+                                     [](double c) { return c > kNoDigitIn32Bits; });
+    const auto beyond = std::count_if(conditions.begin(), conditions.end(), [](double c) {
+        return c > kestro::engine::kLargestTrustedCondition64;
     });
     if (conditions.empty()) {
         std::printf("%lld systems, every one with a zero pivot\n", static_cast<long long>(singular));
         return 0;
     }
     std::printf("%zu systems: condition %.3g (smallest), %.3g (median), %.3g (largest); %lld above %.4g; "
-                "%lld with a zero pivot\n",
+                "%lld above %.4g; %lld with a zero pivot\n",
                 conditions.size() + static_cast<std::size_t>(singular), conditions.front(),
-                conditions[conditions.size() / 2], conditions.back(), static_cast<long long>(above),
-                kestro::engine::kLargestTrustedCondition, static_cast<long long>(singular));
+                conditions[conditions.size() / 2], conditions.back(), static_cast<long long>(above), kNoDigitIn32Bits,
+                static_cast<long long>(beyond), kestro::engine::kLargestTrustedCondition64,
+                static_cast<long long>(singular));
     return 0;
 }

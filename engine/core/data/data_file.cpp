@@ -84,7 +84,7 @@ constexpr std::int64_t kSpareRecords = 5;
 }  // namespace
 
 double dataArrayBytes(std::int64_t records) {
-    return 3.0 * sizeof(float) * static_cast<double>(records + kSpareRecords);
+    return (3.0 * sizeof(float) + 2.0 * sizeof(double)) * static_cast<double>(records + kSpareRecords);
 }
 
 ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns& columns, float VALMIS,
@@ -92,6 +92,8 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
     std::vector<double> record(static_cast<std::size_t>(columns.NUMCOL), 0.0);
     const auto column = [&](std::int32_t oneBased) { return record[static_cast<std::size_t>(oneBased - 1)]; };
     for (std::vector<float>* array : {&data.X, &data.Y, &data.Z})
+        array->reserve(static_cast<std::size_t>(data.recordCount + kSpareRecords));
+    for (std::vector<double>* array : {&data.X64, &data.Y64})
         array->reserve(static_cast<std::size_t>(data.recordCount + kSpareRecords));
     bool first = true;
     ReadPassResult result;
@@ -130,6 +132,8 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
         data.X.push_back(static_cast<float>(x));
         data.Y.push_back(static_cast<float>(y));
         data.Z.push_back(z);
+        data.X64.push_back(x);
+        data.Y64.push_back(y);
         widen(data.rectangle, data.X.back(), data.Y.back());
     }
 }
@@ -137,9 +141,13 @@ ReadPassResult readRecords(numeric::FreeFormatReader& reader, const DataColumns&
 void sortData(DataSet& data) {
     const std::int64_t n = data.size();
     if (n < 2) return;
-    const CompanionArray byX[] = {data.Y.data(), data.Z.data()};
+    // Data made without their 64-bit coordinates (by hand, in tests) have none to move.
+    const std::size_t companions = data.hasCoordinates64() ? 4 : 2;
+    const CompanionArray byXArrays[] = {data.Y.data(), data.Z.data(), data.X64.data(), data.Y64.data()};
+    const std::span<const CompanionArray> byX(byXArrays, companions);
     sortKeysAndCompanions(0, n - 1, data.X.data(), byX);
-    const CompanionArray byY[] = {data.X.data(), data.Z.data()};
+    const CompanionArray byYArrays[] = {data.X.data(), data.Z.data(), data.X64.data(), data.Y64.data()};
+    const std::span<const CompanionArray> byY(byYArrays, companions);
     for (std::int64_t start = 0; start < n;) {
         std::int64_t end = start;
         while (end + 1 < n && data.X[static_cast<std::size_t>(end + 1)] == data.X[static_cast<std::size_t>(start)]) ++end;
@@ -161,6 +169,7 @@ std::vector<MergedDuplicate> mergeDuplicates(DataSet& data) {
     auto& Y = data.Y;
     auto& Z = data.Z;
     const std::size_t n = Z.size();
+    const bool full = data.hasCoordinates64();
     const auto linked = [&](std::size_t a) {
         return std::fabs(X[a] - X[a + 1]) < kSameLocation && std::fabs(Y[a] - Y[a + 1]) < kSameLocation;
     };
@@ -178,12 +187,20 @@ std::vector<MergedDuplicate> mergeDuplicates(DataSet& data) {
         X[kept] = X[start];
         Y[kept] = Y[start];
         Z[kept] = value;
+        if (full) {
+            data.X64[kept] = data.X64[start];
+            data.Y64[kept] = data.Y64[start];
+        }
         ++kept;
         start = end + 1;
     }
     X.resize(kept);
     Y.resize(kept);
     Z.resize(kept);
+    if (full) {
+        data.X64.resize(kept);
+        data.Y64.resize(kept);
+    }
     return groups;
 }
 

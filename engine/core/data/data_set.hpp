@@ -32,6 +32,9 @@ struct FarthestRecord {
 // The data after input: n points, coordinates less the false origin.
 struct DataSet {
     std::vector<float> X, Y, Z;
+    // The coordinates less the false origin in 64 bits, X and Y before their
+    // rounding: a kriging system measures its 32-bit values against them.
+    std::vector<double> X64, Y64;
     std::int64_t recordCount = 0;  // records that read as numbers, whatever their value
     FalseOrigin origin;            // offsets; 0 where not used
     bool xOffsetOn = false, yOffsetOn = false;
@@ -40,6 +43,7 @@ struct DataSet {
     FarthestRecord farthest;                            // of the kept records
     long firstLine = 0;  // of the first kept record, which fixes the false origin
     std::int64_t size() const { return static_cast<std::int64_t>(Z.size()); }
+    bool hasCoordinates64() const { return X64.size() == X.size() && Y64.size() == Y.size(); }
 };
 
 struct DataStatistics {

@@ -1,13 +1,13 @@
 #pragma once
 // Sorts a range of 32-bit reals in place and moves up to seven companion
-// arrays of 32-bit words along with it.
+// arrays (32-bit words or 64-bit reals) along with it.
 #include <cstdint>
 #include <span>
 #include <variant>
 
 namespace kestro::engine {
 
-using CompanionArray = std::variant<float*, std::int32_t*>;
+using CompanionArray = std::variant<float*, std::int32_t*, double*>;
 
 // The most companions moved; a longer list means none is moved.
 inline constexpr std::size_t kMaxCompanions = 7;

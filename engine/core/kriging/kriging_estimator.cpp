@@ -54,12 +54,21 @@ KrigingEstimator::KrigingEstimator(std::int32_t MAXPTS, const PointGammaSettings
       m_columnSums(sizeOf(m_leading)),
       m_rightHandSide(sizeOf(m_leading)),
       m_weights(sizeOf(m_leading)),
+      m_rawWeights(sizeOf(m_leading)),
       m_pointGammas(sizeOf(m_maxNeighbours)),
       m_pairGammas(m_maxNeighbours),
       m_copyX(sizeOf(m_maxNeighbours)),
       m_copyY(sizeOf(m_maxNeighbours)),
       m_copyZ(sizeOf(m_maxNeighbours)),
-      m_residuals(sizeOf(m_maxNeighbours)) {}
+      m_residuals(sizeOf(m_maxNeighbours)),
+      m_x64(sizeOf(m_maxNeighbours)),
+      m_y64(sizeOf(m_maxNeighbours)),
+      m_rightHandSide64(sizeOf(m_leading)),
+      m_pointGammas64(sizeOf(m_maxNeighbours)),
+      m_sensitivity(sizeOf(m_leading)),
+      m_errorTimesSensitivity(sizeOf(m_leading)),
+      m_scratch(sizeOf(m_leading)),
+      m_matrix64(sizeOf(m_leading) * sizeOf(m_leading)) {}
 
 bool KrigingEstimator::validNeighbourhood(std::size_t dataSize, std::int32_t NUM,
                                           std::span<const std::int32_t> LIST) const {
@@ -101,16 +110,20 @@ std::int32_t KrigingEstimator::prepareNeighbourhood(
             return kLocalVariogramFailed;
         }
         m_pointGamma = withModel(m_pointGamma, local.model);
+        m_blockVariance32Nest = -1;
         if (!options.punctual) {
             BVAR = blockToBlockGamma(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
+            m_blockVariance32 = BVAR;
+            m_blockVariance32Nest = NEST;
         }
     }
     return 0;
 }
 
 std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<const float> Y,
-                                            std::int32_t NUM, std::span<const std::int32_t> LIST,
-                                            const KrigingOptions& options) {
+                                            std::span<const float> Z, std::int32_t NUM,
+                                            std::span<const std::int32_t> LIST, const KrigingOptions& options,
+                                            const FullCoordinates* full) {
     const bool ordinary = options.ordinary;
     if (!ordinary && !variogramHasSill(m_pointGamma.model.MODTYP, m_pointGamma.isotropic)) {
         return kNoSillForSimpleKriging;
@@ -121,9 +134,15 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     const double diagonal = ordinary ? -measurementError : m_sill + measurementError;
     const std::int32_t order = ordinary ? NUM + 1 : NUM;
 
+    for (std::size_t i = 0; i < sizeOf(NUM); ++i) {
+        const auto point = static_cast<std::size_t>(LIST[i]);
+        m_x64[i] = full != nullptr ? full->X[point] : static_cast<double>(X[point]);
+        m_y64[i] = full != nullptr ? full->Y[point] : static_cast<double>(Y[point]);
+    }
     // The values of a fixed isotropic model do not depend on the order of a
     // pair, so the last system's values serve the pairs it shares with this one.
-    m_pairGammas.fill(m_pointGamma, !options.local && m_pointGamma.isotropic, X, Y, LIST, NUM);
+    m_pairGammas.fill(m_pointGamma, !options.local && m_pointGamma.isotropic, X, Y,
+                      {m_x64.data(), sizeOf(NUM)}, {m_y64.data(), sizeOf(NUM)}, LIST, NUM);
     for (std::int32_t k = 0; k < NUM; ++k) {
         double* column = &matrix(0, k);
         for (std::int32_t i = 0; i < k; ++i) {
@@ -142,21 +161,27 @@ std::int32_t KrigingEstimator::buildInverse(std::span<const float> X, std::span<
     // kriging, with no border, the scale cancels in the condition number.
     const BlockScaledNorm scaled = normScaledByLargestEntry(m_matrix, m_leading, order, NUM, m_columnSums);
 
-    ++m_factorisations;
-    const std::int32_t INFO = DSIFA(m_matrix, m_leading, order, m_pivots);
-    if (INFO != 0) {
-        return INFO;
-    }
-    if (const std::int32_t status = DSIDI(m_matrix, m_leading, order, m_pivots, m_work);
-        status != 0) {
-        return status;
-    }
-    m_condition = scaled.norm * scaledOneNorm(m_matrix, m_leading, order, NUM, scaled.blockScale, m_columnSums);
-    if (!(m_condition <= kLargestTrustedCondition)) {
-        return kIllConditioned;
-    }
     m_builtCount = NUM;
     m_builtOrdinary = ordinary;
+    m_inverse64Built = false;
+    if (options.local) m_blockVariance64Nest = -1;  // a new model (its 32-bit block variance was set with it)
+    ++m_factorisations;
+    // A system singular or too ill-conditioned at the precision of its
+    // 32-bit values is solved from 64-bit values at every point.
+    m_solveFrom64 = true;
+    const std::int32_t INFO = DSIFA(m_matrix, m_leading, order, m_pivots);
+    if (INFO != 0 && !options.checkRounding) return INFO;
+    if (INFO == 0) {
+        if (const std::int32_t status = DSIDI(m_matrix, m_leading, order, m_pivots, m_work); status != 0) {
+            return status;
+        }
+        m_condition = scaled.norm * scaledOneNorm(m_matrix, m_leading, order, NUM, scaled.blockScale, m_columnSums);
+        m_solveFrom64 = options.checkRounding &&
+                        !prepareRoundingEstimate(Z, NUM, LIST, options, scaled.norm, scaled.blockScale);
+    }
+    if (m_solveFrom64) {
+        if (const std::int32_t status = inverse64(NUM, options); status != 0) return status;
+    }
     m_inverseValid = true;
     return 0;
 }
@@ -186,40 +211,20 @@ void KrigingEstimator::solveWeights(std::int32_t order) {
                           m_weights.data(), ZeroTerms::included);
 }
 
-KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<const float> Y,
-                                         std::span<const float> Z, float XP, float YP,
-                                         bool CHANGED, std::int32_t NUM,
-                                         std::span<const std::int32_t> LIST,
-                                         const KrigingOptions& options, float& BVAR,
-                                         std::int32_t& NEST, NeighbourhoodHooks* hooks) {
+KrigeResult KrigingEstimator::krigeFrom32(std::span<const float> Z, float XP, float YP, std::int32_t NUM,
+                                          std::span<const std::int32_t> LIST, const KrigingOptions& options,
+                                          float& BVAR, std::int32_t& NEST) {
     KrigeResult result;
-    if (!validNeighbourhood(std::min({X.size(), Y.size(), Z.size()}), NUM, LIST)) {
-        result.INFO = kBadNeighbourhood;
-        return result;
-    }
-    const bool rebuild = CHANGED || !m_inverseValid || NUM != m_builtCount ||
-                         options.ordinary != m_builtOrdinary;
-    if (rebuild) {
-        ++m_rebuilds;
-        m_inverseValid = false;
-        result.INFO = prepareNeighbourhood(X, Y, Z, XP, YP, NUM, LIST, options, BVAR, NEST, hooks);
-        if (result.INFO == 0) {
-            result.INFO = buildInverse(X, Y, NUM, LIST, options);
-        }
-        if (result.INFO != 0) {
-            return result;
-        }
-    }
     const std::int32_t order = options.ordinary ? NUM + 1 : NUM;
-    buildRightHandSide(X, Y, XP, YP, NUM, LIST, options, NEST);
     solveWeights(order);
-    m_lastCount = NUM;
 
     // Only data weights are corrected; the Lagrange multiplier is no weight.
     const std::span<double> dataWeights{m_weights.data(), sizeOf(NUM)};
     const bool negative =
         std::any_of(dataWeights.begin(), dataWeights.end(), [](double w) { return w < 0.0; });
-    if (negative && options.convex) {
+    m_corrected = negative && options.convex;
+    if (m_corrected) {
+        std::copy_n(m_weights.begin(), order, m_rawWeights.begin());
         fixNegativeWeights(dataWeights, {m_pointGammas.data(), sizeOf(NUM)}, NUM);
     }
 
@@ -239,6 +244,8 @@ KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<con
         // A negative block variance means the block is discretised too coarsely.
         NEST = std::min(NEST + kNestGrowth, kFinestNest);
         BVAR = blockToBlockGamma(m_pointGamma, options.XSIDE, options.YSIDE, NEST);
+        m_blockVariance32 = BVAR;
+        m_blockVariance32Nest = NEST;
         V = varianceWith(BVAR);
     }
 
@@ -264,6 +271,55 @@ KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<con
     }
     result.ZEST = ZEST;
     result.SE = std::sqrt(V);
+    return result;
+}
+
+KrigeResult KrigingEstimator::krigePoint(std::span<const float> X, std::span<const float> Y,
+                                         std::span<const float> Z, float XP, float YP,
+                                         bool CHANGED, std::int32_t NUM,
+                                         std::span<const std::int32_t> LIST,
+                                         const KrigingOptions& options, float& BVAR,
+                                         std::int32_t& NEST, NeighbourhoodHooks* hooks,
+                                         const FullCoordinates* full) {
+    KrigeResult result;
+    if (!validNeighbourhood(std::min({X.size(), Y.size(), Z.size()}), NUM, LIST) ||
+        (full != nullptr && std::min(full->X.size(), full->Y.size()) < X.size())) {
+        result.INFO = kBadNeighbourhood;
+        return result;
+    }
+    const bool rebuild = CHANGED || !m_inverseValid || NUM != m_builtCount ||
+                         options.ordinary != m_builtOrdinary;
+    if (rebuild) {
+        ++m_rebuilds;
+        m_inverseValid = false;
+        result.INFO = prepareNeighbourhood(X, Y, Z, XP, YP, NUM, LIST, options, BVAR, NEST, hooks);
+        if (result.INFO == 0) {
+            result.INFO = buildInverse(X, Y, Z, NUM, LIST, options, full);
+        }
+        if (result.INFO != 0) {
+            return result;
+        }
+    }
+    m_lastCount = NUM;
+    if (!options.checkRounding) {
+        buildRightHandSide(X, Y, XP, YP, NUM, LIST, options, NEST);
+        return krigeFrom32(Z, XP, YP, NUM, LIST, options, BVAR, NEST);
+    }
+    buildRightHandSide64(full != nullptr ? full->XP : XP, full != nullptr ? full->YP : YP, NUM, options, NEST);
+    if (m_solveFrom64) {
+        result = krigeFrom64(Z, XP, YP, NUM, LIST, options, BVAR, NEST, true);
+    } else {
+        buildRightHandSide(X, Y, XP, YP, NUM, LIST, options, NEST);
+        result = krigeFrom32(Z, XP, YP, NUM, LIST, options, BVAR, NEST);
+        if (withinTolerance(Z, LIST, NUM, options, XP, YP, BVAR, NEST, result)) return result;
+        // The estimate's bounds are wide: where the 64-bit results show the
+        // 32-bit ones within the tolerance after all, those stand.
+        const KrigeResult from32 = result;
+        result = krigeFrom64(Z, XP, YP, NUM, LIST, options, BVAR, NEST, false);
+        if (result.INFO == 0 && agreeWithin(from32, result, options)) return from32;
+    }
+    // As after a failed build, the next point builds its system again.
+    if (result.INFO != 0 && rebuild) m_inverseValid = false;
     return result;
 }
 

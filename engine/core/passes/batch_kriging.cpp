@@ -42,6 +42,22 @@ void KrigingWorker::startFrom(const SerialState& state) {
 
 void KrigingWorker::krige(PointSlot& slot, std::span<const float> X, std::span<const float> Y,
                           std::span<const float> Z, std::uint64_t fitDraw, bool fresh) {
+    krige(slot, X, Y, Z, fitDraw, fresh, nullptr);
+}
+
+void KrigingWorker::krige(PointSlot& slot, const DataSet& data, std::uint64_t fitDraw, bool fresh) {
+    if (!data.hasCoordinates64()) {
+        krige(slot, data.X, data.Y, data.Z, fitDraw, fresh, nullptr);
+        return;
+    }
+    // The point as its record holds it, less the data's false origin as the data were.
+    const FullCoordinates full{data.X64, data.Y64, slot.point.x - data.origin.x, slot.point.y - data.origin.y};
+    krige(slot, data.X, data.Y, data.Z, fitDraw, fresh, &full);
+}
+
+void KrigingWorker::krige(PointSlot& slot, std::span<const float> X, std::span<const float> Y,
+                          std::span<const float> Z, std::uint64_t fitDraw, bool fresh,
+                          const FullCoordinates* full) {
     KrigedPoint& outcome = slot.outcome;
     outcome = KrigedPoint{};
     outcome.NESTin = m_NEST;
@@ -58,7 +74,7 @@ void KrigingWorker::krige(PointSlot& slot, std::span<const float> X, std::span<c
     outcome.result = m_estimator.krigePoint(
         X, Y, Z, slot.point.reducedX, slot.point.reducedY, changed, slot.count,
         std::span<const std::int32_t>(slot.chainList, count), m_options, m_BVAR, m_NEST,
-        m_local ? m_hooks.get() : nullptr);
+        m_local ? m_hooks.get() : nullptr, full);
     outcome.rebuilt = m_estimator.rebuilds() != rebuildsBefore;
     if (outcome.rebuilt) {
         m_chain = slot.chain;

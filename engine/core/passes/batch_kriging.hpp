@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/data/data_set.hpp"
 #include "engine/core/kriging/kriging_estimator.hpp"
 #include "engine/core/passes/point_batch.hpp"
 #include "engine/core/variogram/estimate_variogram.hpp"
@@ -34,12 +35,16 @@ public:
     // generator position `fitDraw`.
     void krige(PointSlot& slot, std::span<const float> X, std::span<const float> Y,
                std::span<const float> Z, std::uint64_t fitDraw, bool fresh);
+    // The same from the run's data, with their coordinates in 64 bits where it has them.
+    void krige(PointSlot& slot, const DataSet& data, std::uint64_t fitDraw, bool fresh);
 
     // The radius search's distances.
     std::span<float> distances() { return m_distances; }
 
 private:
     class Hooks;
+    void krige(PointSlot& slot, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
+               std::uint64_t fitDraw, bool fresh, const FullCoordinates* full);
 
     KrigingOptions m_options;
     KrigingEstimator m_estimator;

@@ -1,6 +1,7 @@
 #include "engine/core/passes/kriging_passes.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -53,6 +54,20 @@ const std::string& clearLine() {
     return line;
 }
 
+// The data's range in the units the results are written in: the values' own
+// for a lognormal run, whose data are their logarithms. Data of one value
+// have none, and their magnitude stands for it.
+double valueRange(const DataSet& data, bool lognormal) {
+    double low = data.valueMin, high = data.valueMax;
+    if (lognormal) {
+        low = std::exp(low);
+        high = std::exp(high);
+    }
+    if (high - low > 0.0) return high - low;
+    const double magnitude = std::max(std::abs(low), std::abs(high));
+    return magnitude > 0.0 ? magnitude : 1.0;
+}
+
 // The run's kriging switches and values.
 KrigingOptions krigingOptions(const RunContext& run) {
     const Switches& sw = run.switches;
@@ -68,6 +83,8 @@ KrigingOptions krigingOptions(const RunContext& run) {
     options.convex = sw.convex;
     options.map = sw.map;
     options.SIGSQR = run.values.SIGSQR;
+    options.valueRange = valueRange(run.data, sw.lognormal);
+    options.checkRounding = run.options.checkRounding;
     return options;
 }
 
@@ -321,7 +338,7 @@ private:
         const CellBounds bounds{data.xLow, data.xHigh, data.yLow, data.yHigh};
         buildCellIndex(m_data.X, m_data.Y, m_data.Z, bounds,
                        cellCount(data.xHigh - data.xLow, m_radius),
-                       cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index);
+                       cellCount(data.yHigh - data.yLow, m_radius), m_prediction.index, m_data.X64, m_data.Y64);
     }
 
     // ------------------------------------------------------------- a batch
@@ -398,7 +415,7 @@ private:
             for (std::size_t s = first; s < last; ++s) {
                 PointSlot& slot = slots[s];
                 if (slot.action != PointAction::krige) continue;
-                thread.krige(slot, m_data.X, m_data.Y, m_data.Z, slot.fitDraw, false);
+                thread.krige(slot, m_data, slot.fitDraw, false);
                 formatKrigedRecord(slot);
             }
         };

@@ -98,7 +98,7 @@ void PointWriter::kriged(PointSlot& slot, Summary& summary) {
     const bool rebuild = slot.changed || !m_serial.valid;
     if (!fromSerialState(slot, rebuild)) {
         m_ownWorker->startFrom(m_serial);
-        m_ownWorker->krige(slot, m_data.X, m_data.Y, m_data.Z,
+        m_ownWorker->krige(slot, m_data,
                            rebuild ? m_serial.draws : m_serial.inverseDraw, true);
         formatKrigedRecord(slot);
     }

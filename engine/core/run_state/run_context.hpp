@@ -34,6 +34,10 @@ struct RunOptions {
     // The kriging passes step over the stretches of a regular grid that no
     // datum can reach instead of searching each of their points.
     bool stepOverOutOfReach = true;
+    // Each point's results are checked against the rounding of their 32-bit
+    // variogram values, and solved from 64-bit values where it could show
+    // (KrigingOptions::checkRounding).
+    bool checkRounding = true;
 };
 
 struct RunContext {

@@ -9,10 +9,15 @@ namespace {
 
 struct Columns {
     std::span<float> X, Y, Z;
+    std::span<double> X64, Y64;  // empty, or as long as the others
     void swap(std::size_t first, std::size_t second) const {
         std::swap(X[first], X[second]);
         std::swap(Y[first], Y[second]);
         std::swap(Z[first], Z[second]);
+        if (!X64.empty()) {
+            std::swap(X64[first], X64[second]);
+            std::swap(Y64[first], Y64[second]);
+        }
     }
 };
 
@@ -51,10 +56,12 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells) {
 
 void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
                     const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
-                    CellIndex& index) {
+                    CellIndex& index, std::span<double> X64, std::span<double> Y64) {
     std::size_t n = std::min({X.size(), Y.size(), Z.size()});
     n = std::min<std::size_t>(n, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
-    const Columns data{X.first(n), Y.first(n), Z.first(n)};
+    const bool full = X64.size() >= n && Y64.size() >= n;
+    const Columns data{X.first(n), Y.first(n), Z.first(n), full ? X64.first(n) : std::span<double>(),
+                       full ? Y64.first(n) : std::span<double>()};
 
     index.bounds = bounds;
     index.NCX = std::clamp(NCX, 1, kMaxCellIndexSide);

@@ -58,9 +58,10 @@ std::int32_t cellOf(float value, float low, float size, std::int32_t cells);
 
 // Reorders X, Y and Z together into cell order and fills `index` and its search grid. NCX and NCY
 // are limited to 1..kMaxCellIndexSide; cell sides are at least kSmallestCellSize.
-// The arrays are used up to the shortest of the three.
+// The arrays are used up to the shortest of the three. X64 and Y64, the same
+// coordinates in 64 bits, move along where they are as long.
 void buildCellIndex(std::span<float> X, std::span<float> Y, std::span<float> Z,
                     const CellBounds& bounds, std::int32_t NCX, std::int32_t NCY,
-                    CellIndex& index);
+                    CellIndex& index, std::span<double> X64 = {}, std::span<double> Y64 = {});
 
 }  // namespace kestro::engine

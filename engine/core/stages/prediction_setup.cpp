@@ -174,7 +174,10 @@ Flow setUpPredictionPoints(RunContext& run) {
                               kSearchIndexBytesPerCell * static_cast<double>(NCX) * NCY;
     numeric::holdOrThrow("the search index of " + numeric::groupedCount(data.size()) + " data points", indexBytes,
                          kFewerRecordsAdvice,
-                         [&] { buildCellIndex(data.X, data.Y, data.Z, bounds, NCX, NCY, prediction.index); });
+                         [&] {
+                             buildCellIndex(data.X, data.Y, data.Z, bounds, NCX, NCY, prediction.index, data.X64,
+                                            data.Y64);
+                         });
     prediction.shape = searchShapeFrom(s, run.switches);
 
     run.report << dataCountSection(data.size());

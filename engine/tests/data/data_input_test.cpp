@@ -112,6 +112,34 @@ TEST(DataPreparation, SortsByXThenYAndMergesRunsOfOneLocation) {
     EXPECT_EQ(data.Z, (std::vector<float>{30, 20, 3, 10, 40}));
 }
 
+// The coordinates less the false origin in 64 bits stay beside the 32-bit
+// ones, which are they rounded, through the sort and the merge: records a
+// millimetre apart near 10^4 keep their separation there.
+TEST(DataPreparation, CoordinatesIn64BitsFollowTheirPoints) {
+    const DataSet read = readText("250000.5 70000.25 1\n250001.0004 70000.7504 2\n250000.5 70001.25 7\n"
+                                  "250000.5012 70000.25 4\n250000.5 70000.25 5\n",
+                                  kXyz, 0.0f);
+    DataSet data = read;
+    ASSERT_TRUE(data.hasCoordinates64());
+    EXPECT_EQ(data.X64[1], 250001.0004 - data.origin.x);
+    EXPECT_EQ(data.Y64[1], 70000.7504 - data.origin.y);
+    sortData(data);
+    mergeDuplicates(data);  // the first and last records, one location: the value 3
+    ASSERT_EQ(data.size(), 4);
+    ASSERT_TRUE(data.hasCoordinates64());
+    const auto recordOf = [](float value) -> std::size_t { return value == 3.0f ? 0 : value == 2.0f ? 1 : value == 7.0f ? 2 : 3; };
+    for (std::size_t i = 0; i < data.X.size(); ++i) {
+        EXPECT_EQ(data.X[i], static_cast<float>(data.X64[i])) << i;
+        EXPECT_EQ(data.Y[i], static_cast<float>(data.Y64[i])) << i;
+        // Each point keeps its own record's 64-bit coordinates: the values tell which.
+        EXPECT_EQ(data.X64[i], read.X64[recordOf(data.Z[i])]) << i;
+        EXPECT_EQ(data.Y64[i], read.Y64[recordOf(data.Z[i])]) << i;
+    }
+    // The fourth record lies 1.2 mm beside the first, about one step of a
+    // 32-bit real near 10^4; its 64-bit x keeps the 1.2 mm.
+    EXPECT_NEAR(read.X64[3] - read.X64[0], 0.0012, 1E-9);
+}
+
 TEST(DataPreparation, NeighbourLimitsFollowTheRecordCount) {
     struct Case {
         std::int32_t MINPTS, MAXPTS;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/kriging/block_gamma.hpp"
 #include "engine/core/kriging/kriging_estimator.hpp"
 #include "engine/core/settings/variogram_settings.hpp"
 #include "engine/fit/variogram_parameters.hpp"
@@ -494,21 +495,42 @@ TEST(KrigePoint, ConditionIsThatOfTheSystemScaledByItsLargestVariogramValue) {
                 1E-4 * conditions[5]);
 }
 
-// Sixteen data 0.5 apart under a Gaussian model of range 5 without nugget:
-// the system's condition is far above what its 32-bit variogram values can
-// carry. It fails like a singular one (ordinary and
-// simple, punctual and block kriging) and the next point, told that nothing
-// changed, builds its system again. A nugget of 1% of the sill makes the
-// same neighbourhood sound, and its estimate agrees with a dense solve.
-TEST(KrigePoint, SystemsTooIllConditionedForTheirPrecisionFailAndAreBuiltAgain) {
+// Sixteen data 0.5 apart in a square, for systems that 32-bit variogram
+// values cannot carry.
+struct SmoothCase {
     std::vector<Point> grid;
     std::vector<double> values;
+    double range = 0;  // of the values
+};
+
+SmoothCase smoothCase() {
+    SmoothCase c;
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
-            grid.push_back({0.5 * column, 0.5 * row});
-            values.push_back(1.0 + 0.1 * column - 0.05 * row + 0.02 * ((row * column) % 3));
+            c.grid.push_back({0.5 * column, 0.5 * row});
+            c.values.push_back(1.0 + 0.1 * column - 0.05 * row + 0.02 * ((row * column) % 3));
         }
-    const Field field = makeField(grid, values);
+    const auto [low, high] = std::minmax_element(c.values.begin(), c.values.end());
+    c.range = *high - *low;
+    return c;
+}
+
+// The results against a dense 64-bit solve of the same system: right to the
+// tolerance of the values' range.
+void expectWithinTolerance(const KrigeResult& result, const testing::Reference& expected, double range) {
+    EXPECT_NEAR(result.ZEST, expected.estimate, kResultTolerance * range);
+    EXPECT_NEAR(result.SE, std::sqrt(std::max(expected.variance, 0.0)), kResultTolerance * range);
+}
+
+// A Gaussian model with a nugget of 0.00001% of the sill: the system's
+// condition is beyond what its 32-bit values carry (the engine refused such
+// points), so it is solved from 64-bit values, in ordinary and simple,
+// punctual and block kriging, and agrees with a dense solve. Without nugget
+// even 64-bit values cannot carry it: the point fails, and the next point,
+// told that nothing changed, builds its system again.
+TEST(KrigePoint, SystemsBeyondTheir32BitValuesAreSolvedFrom64BitValuesOrFail) {
+    const SmoothCase smooth = smoothCase();
+    const Field field = makeField(smooth.grid, smooth.values);
     const Point target{0.8, 0.6};
     struct Case {
         std::string name;
@@ -523,22 +545,96 @@ TEST(KrigePoint, SystemsTooIllConditionedForTheirPrecisionFailAndAreBuiltAgain) 
         options.ordinary = c.ordinary;
         options.punctual = c.punctual;
         options.XSIDE = options.YSIDE = 0.2f;
-        const ReferenceCase smooth{testing::gaussianGamma(0, 1, 5), 1, c.ordinary};
-        ASSERT_GT(referenceCondition(smooth, field.points), 1E3 * kLargestTrustedCondition);
-
-        KrigingEstimator estimator(20, isotropicModel(fit::kGaussian, 0.0f, 1.0f, 5.0f));
-        EXPECT_EQ(krige(estimator, field, target, options).INFO, kIllConditioned);
-        EXPECT_EQ(krige(estimator, field, target, options, false).INFO, kIllConditioned);
-        EXPECT_EQ(estimator.factorisations(), 2);
-
-        const ReferenceCase nugget{testing::gaussianGamma(0.01, 1, 5), 1.01, c.ordinary, true};
-        ASSERT_LT(referenceCondition(nugget, field.points), 1E-2 * kLargestTrustedCondition);
-        KrigingEstimator sound(20, isotropicModel(fit::kGaussian, 0.01f, 1.0f, 5.0f));
-        const KrigeResult result = krige(sound, field, target, options);
+        options.valueRange = smooth.range;
+        const double C0 = 1E-7;
+        const ReferenceCase tiny{testing::gaussianGamma(C0, 1, 5), 1 + C0, c.ordinary, c.punctual, 0.2, 0.2, 4};
+        ASSERT_GT(referenceCondition(tiny, field.points), 16777216.0);  // 2^24: 32-bit values carry no digit
+        KrigingEstimator estimator(20, isotropicModel(fit::kGaussian, static_cast<float>(C0), 1.0f, 5.0f));
+        float BVAR = c.punctual ? 0.0f : blockToBlockGamma(estimator.pointGamma(), 0.2f, 0.2f, 4);
+        const KrigeResult result = krige(estimator, field, target, options, true, BVAR);
         ASSERT_EQ(result.INFO, 0);
-        if (c.punctual) {
-            const auto expected = testing::referenceKriging(nugget, field.points, field.values, target);
-            EXPECT_NEAR(result.ZEST, expected.estimate, 1E-4);
+        EXPECT_TRUE(result.solved64);
+        expectWithinTolerance(result, testing::referenceKriging(tiny, field.points, field.values, target), smooth.range);
+
+        const ReferenceCase none{testing::gaussianGamma(0, 1, 5), 1, c.ordinary};
+        ASSERT_GT(referenceCondition(none, field.points), 4 * kLargestTrustedCondition64);
+        KrigingEstimator singular(20, isotropicModel(fit::kGaussian, 0.0f, 1.0f, 5.0f));
+        EXPECT_EQ(krige(singular, field, target, options).INFO, kIllConditioned);
+        EXPECT_EQ(krige(singular, field, target, options, false).INFO, kIllConditioned);
+        EXPECT_EQ(singular.factorisations(), 2);
+        EXPECT_EQ(singular.factorisations64(), 2);
+    }
+}
+
+// Losses that no condition number shows. Data a tenth of a millimetre apart
+// near 10^4 share their 32-bit coordinates (the 32-bit system is singular),
+// and an exponential range a thousand times the data's spacing makes
+// 1 - exp(-h/a) cancel in 32 bits. Both are solved from the 64-bit
+// coordinates and cancellation-free values, and agree with a dense solve of
+// the system the 64-bit coordinates describe; a sound system (a nugget of 1%)
+// keeps its 32-bit results bit for bit.
+TEST(KrigePoint, LostCoordinatesAndCancellingValuesAreSolvedFrom64BitValues) {
+    struct Case {
+        std::string name;
+        std::vector<Point> points;  // in 64 bits
+        Point target;
+        fit::ModelSettings model;
+        Gamma gamma;
+        bool solved64;
+    };
+    std::vector<Point> close, spread;
+    for (int k = 0; k < 5; ++k) {
+        const double x = 10000.25 + 3.0 * k, y = 10000.5 + 2.0 * (k % 2);
+        close.push_back({x, y});
+        close.push_back({x + 1E-4, y});  // the same 32-bit coordinates
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) spread.push_back({1.0 * column + 0.3 * row, 1.0 * row});
+    const std::vector<Case> cases{
+        {"CoincidentIn32Bits", close, {10006.1, 10001.3}, {fit::kExponential, 0, 1, 20, 0, 0, 0},
+         testing::exponentialGamma(0, 1, 20), true},
+        {"LongExponentialRange", spread, {1.4, 1.7}, {fit::kExponential, 0, 1, 3000, 0, 0, 0},
+         testing::exponentialGamma(0, 1, 3000), true},
+        {"SoundNugget", spread, {1.4, 1.7}, {fit::kExponential, 0.01f, 1, 3, 0, 0, 0},
+         testing::exponentialGamma(0.01, 1, 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values, X64, Y64;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            values.push_back(1.0 + 0.5 * std::sin(0.7 * static_cast<double>(i)));
+            X64.push_back(c.points[i].x);
+            Y64.push_back(c.points[i].y);
+        }
+        const Field field = makeField(c.points, values);
+        const FullCoordinates full{X64, Y64, c.target.x, c.target.y};
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        KrigingOptions options;
+        options.valueRange = *high - *low;
+        float BVAR = 0;
+        std::int32_t NEST = 4;
+        KrigingEstimator estimator(20, withModel(PointGammaSettings{}, c.model));
+        const KrigeResult result =
+            estimator.krigePoint(field.X, field.Y, field.Z, static_cast<float>(c.target.x),
+                                 static_cast<float>(c.target.y), true, count(field), field.LIST, options, BVAR, NEST,
+                                 nullptr, &full);
+        ASSERT_EQ(result.INFO, 0);
+        EXPECT_EQ(result.solved64, c.solved64);
+        const ReferenceCase reference{c.gamma, 1, true};
+        const testing::Reference expected = testing::referenceKriging(reference, c.points, values, c.target);
+        expectWithinTolerance(result, expected, options.valueRange);
+        // The 32-bit system alone: singular or off beyond the tolerance where
+        // the check solved again, and the very same results where it did not.
+        options.checkRounding = false;
+        KrigingEstimator unchecked(20, withModel(PointGammaSettings{}, c.model));
+        const KrigeResult plain = krige(unchecked, field, c.target, options);
+        if (c.solved64) {
+            const double off = std::max(std::abs(plain.ZEST - expected.estimate),
+                                        std::abs(plain.SE - std::sqrt(std::max(expected.variance, 0.0))));
+            EXPECT_TRUE(plain.INFO != 0 || off > kResultTolerance * options.valueRange) << off;
+        } else {
+            EXPECT_EQ(plain.ZEST, result.ZEST);
+            EXPECT_EQ(plain.SE, result.SE);
         }
     }
 }

@@ -42,18 +42,20 @@ TEST_F(EngineMemory, EachLargeHoldingThatCannotBeHeldIsNamedWithItsSize) {
         std::string message;               // the stop's line
     };
     const std::vector<Case> cases = {
-        // X, Y and Z take 400 kB each: 12 bytes a record with 5 to spare.
+        // X, Y and Z take 400 kB each, the 64-bit coordinates 800 kB each: 28
+        // bytes a record with 5 to spare.
         {"the data arrays", 100'000, 0, {}, 300'000, kAnySize,
-         " ERROR - cannot hold 100,000 data records (1.2 MB of memory)" + elsewhere},
-        // Beside them, a 64-bit position for each: 800 kB.
-        {"the sort", 100'000, 0, {}, 500'000, kAnySize,
+         " ERROR - cannot hold 100,000 data records (2.8 MB of memory)" + elsewhere},
+        // Beside them, a 64-bit position for each: 800 kB (the 64-bit
+        // coordinates' 800,040 bytes pass).
+        {"the sort", 100'000, 0, {}, 500'000, 800'020,
          " ERROR - cannot hold the sorting of 100,000 data points (1.6 MB of memory)" + elsewhere},
         // A radius of 1 gives 500 x 500 cells: a cell index of 1 MB.
         {"the search index", 30'000, 0, {{"jsetrad", "1"}, {"radius", "1"}}, 500'000, kAnySize,
          " ERROR - cannot hold the search index of 30,000 data points (1.8 MB of memory)" + elsewhere},
         // A kriging matrix of 502 x 502 64-bit reals: 2 MB.
         {"the kriging system", 600, 0, {{"maxpts", "500"}}, 1'000'000, kAnySize,
-         " ERROR - cannot hold a kriging system for MAXPTS = 500 (4.0 MB of memory); set MAXPTS lower, or run "
+         " ERROR - cannot hold a kriging system for MAXPTS = 500 (8.0 MB of memory); set MAXPTS lower, or run "
          "where more memory is free"},
         // Sums of 100,002 classes: 3.2 MB.
         {"the lag table", 36, 0, {{"jcomvar", "1"}, {"nlag", "100000"}}, 2'000'000, kAnySize,

@@ -169,6 +169,21 @@ TEST(CellIndex, HoldsEveryDatumOnceInItsOwnCell) {
     }
 }
 
+TEST(CellIndex, CoordinatesIn64BitsMoveWithTheirPoints) {
+    Data data = randomData(500, 300.0f, 120.0f, 11);
+    std::vector<double> X64, Y64;
+    for (std::size_t j = 0; j < data.size(); ++j) {
+        X64.push_back(data.X[j] + 1E-6 * static_cast<double>(data.Z[j]));
+        Y64.push_back(data.Y[j] - 1E-6 * static_cast<double>(data.Z[j]));
+    }
+    CellIndex index;
+    buildCellIndex(data.X, data.Y, data.Z, data.bounds, 17, 9, index, X64, Y64);
+    for (std::size_t j = 0; j < data.size(); ++j) {
+        EXPECT_EQ(X64[j], data.X[j] + 1E-6 * static_cast<double>(data.Z[j])) << j;
+        EXPECT_EQ(Y64[j], data.Y[j] - 1E-6 * static_cast<double>(data.Z[j])) << j;
+    }
+}
+
 TEST(CellIndex, DataOnOneVerticalLineFallInTheFirstStrip) {
     Data data = makeData({{5, 1, 0}, {5, 4, 1}, {5, 2, 2}, {5, 9, 3}});
     CellIndex index;

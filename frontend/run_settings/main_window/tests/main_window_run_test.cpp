@@ -175,9 +175,9 @@ TEST_F(MainWindowRun, RunKrigesWithTheRealEngineAndOffersTheMaps) {
     EXPECT_EQ(drawn.size(), 1u);
 }
 
-// A Gaussian model without nugget on the 7 x 7 field, kriged every half
-// unit: the systems are too ill-conditioned to solve, so every point between
-// the data fails. The engine's summary reaches the user: after a block run
+// A Gaussian model without nugget and a range of 30 on the 7 x 7 field,
+// kriged every half unit: the systems are too ill-conditioned to solve even
+// from 64-bit variogram values, so every point between the data fails. The engine's summary reaches the user: after a block run
 // (the window's default), where nothing could be kriged, as the run's
 // failure, which keeps the earlier results; after a punctual run, where the 49 points on data keep their
 // values, before the maps are offered.
@@ -188,7 +188,7 @@ TEST_F(MainWindowRun, PointsThatFailedAreSummedUpForTheUser) {
     form->selectModel(2);  // Gaussian
     c->c0Edit->setText(QStringLiteral("0"));
     c->c1Edit->setText(QStringLiteral("10"));
-    c->a1Edit->setText(QStringLiteral("3"));
+    c->a1Edit->setText(QStringLiteral("30"));
     form->select(c->ownLimitsOption);
     c->xMinimumEdit->setText(QStringLiteral("0"));
     c->xMaximumEdit->setText(QStringLiteral("6"));
