@@ -167,12 +167,14 @@ TEST_F(EngineMaps, RegularGridOfTheExampleField) {
     saveScreenshot(QStringLiteral("View_regular_grid"));
 }
 
-// The Gaussian model with 8 neighbours: the engine cannot
-// krige many points and writes -99 twice for them. They are painted in the
+// The Gaussian model without nugget, its range twice the field's side, with 8
+// neighbours: even from 64-bit values many of the systems are too
+// ill-conditioned to solve, and the engine writes -99 twice for those points. They are painted in the
 // colour of no estimate on both maps, left out of the values found, and
 // counted under the maps and in both descriptions.
 TEST_F(EngineMaps, PointsTheKrigingFailedAtHaveNoEstimate) {
-    writeControl({{"modtyp", "3 "}, {"maxpts", "8 "}, {"minpts", "8 "}});
+    writeControl({{"modtyp", "3 "}, {"jcomvar", "0 "}, {"CO", "0 "}, {"A1", "2000 "},
+                  {"maxpts", "8 "}, {"minpts", "8 "}});
     runEngine();
     QFile file(QDir(work.path()).filePath(QStringLiteral("kriged.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
