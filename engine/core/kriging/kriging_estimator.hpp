@@ -54,12 +54,15 @@ inline constexpr std::int32_t kIllConditioned = -5;
 // The largest condition number of a kriging system that is solved: 2^24,
 // the reciprocal of the 32-bit unit roundoff u. The variogram values that
 // fill the system are 32-bit reals, each off by up to u of itself, and the
-// weights' relative error may reach the condition times u: from 1/u on not
-// one digit of them is sure, and the system is singular at the precision of
-// its entries. (The condition is the 1-norm one after the variogram block is
-// divided by its largest value.) Sound systems stay far below: about 3E4
-// with a nugget of 1% of the sill, 2E4 for the example field, while a
-// Gaussian model without nugget gives 1E9 to 1E13.
+// weights' relative error is bounded by about the condition times u. That is
+// a worst case, often not reached; but from 1/u on the bound no longer
+// vouches for even the first digit of a weight, and entries within their own
+// rounding of the given ones make a singular system. Such a system is
+// refused rather than answered with weights nothing vouches for. (The
+// condition is the 1-norm one after the variogram block is divided by its
+// largest value.) Sound systems stay far below: about 3E4 with a nugget of
+// 1% of the sill, 2E4 for the example field, while a Gaussian model without
+// nugget gives 1E9 to 1E13.
 inline constexpr double kLargestTrustedCondition = 16777216.0;
 
 // The finest block discretisation that a negative block variance may raise NEST to.
