@@ -139,6 +139,10 @@ TEST_F(EngineEnvironment, OtherUsersLinksAtOutputNamesInASharedFolderAreRefused)
          "out.kov in the output directory is another user's symbolic link in a shared folder (sticky, writable by "
          "all), not a file; remove it or choose another OUTDIR"},
         {"plots.png", foreign, "KESTRO_PLOT_PNG names plots.png" + which + "choose another plot picture name"},
+        // Read, not written, but by the same rule.
+        {"model.kpx", foreign,
+         "model.kpx in the output directory is another user's symbolic link in a shared folder (sticky, writable by "
+         "all), not a file; remove it or choose another OUTDIR"},
     };
     // Where the kernel's rule follows a link, the run does too.
     for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings())
