@@ -27,11 +27,13 @@
 
 namespace {
 
-// Which call a stand-in is making, and its names.
+// Which call a stand-in is making, and its names. Nothing here allocates:
+// an abort's undo makes these calls in the signal handler.
 enum class Call { Link, Rename, Unlink };
 struct CallSeen {
     Call call;
-    std::string from, to;
+    const char* from;
+    const char* to;  // "" for unlink
 };
 
 // The test's say over each call: an error number to fail it with, or 0 to
@@ -216,11 +218,9 @@ AbortedChild commitAbortingAt(int at, bool afterTheCall, bool hardLinks) {
             if (seen.call == Call::Link && !hardLinks) return ENOSYS;
             if (++calls != at) return 0;
             if (!afterTheCall) std::abort();
-            const int made = seen.call == Call::Link     ? ::linkat(AT_FDCWD, seen.from.c_str(), AT_FDCWD,
-                                                                    seen.to.c_str(), 0)
-                             : seen.call == Call::Rename ? ::renameat(AT_FDCWD, seen.from.c_str(), AT_FDCWD,
-                                                                      seen.to.c_str())
-                                                         : ::unlinkat(AT_FDCWD, seen.from.c_str(), 0);
+            const int made = seen.call == Call::Link     ? ::linkat(AT_FDCWD, seen.from, AT_FDCWD, seen.to, 0)
+                             : seen.call == Call::Rename ? ::renameat(AT_FDCWD, seen.from, AT_FDCWD, seen.to)
+                                                         : ::unlinkat(AT_FDCWD, seen.from, 0);
             (void)made;
             std::abort();
         };
