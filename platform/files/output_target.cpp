@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace kestro::files {
 
@@ -13,15 +14,6 @@ namespace {
 
 // As many links as the system itself follows before it reports a loop.
 constexpr int kMostLinkHops = 40;
-
-TargetKind kindOf(mode_t mode) {
-    if (S_ISREG(mode)) return TargetKind::RegularFile;
-    if (S_ISCHR(mode)) return TargetKind::CharacterDevice;
-    if (S_ISBLK(mode)) return TargetKind::BlockDevice;
-    if (S_ISFIFO(mode)) return TargetKind::Fifo;
-    if (S_ISDIR(mode)) return TargetKind::Folder;
-    return TargetKind::Socket;
-}
 
 // The kernel's protected-symlinks rule: in a sticky folder every user may
 // write (such as /tmp), anyone may plant a link under a name another user's
@@ -41,20 +33,67 @@ bool mayFollowLink(const std::filesystem::path& link, const struct stat& linkSta
 }  // namespace
 
 OutputTarget inspectOutputTarget(const std::filesystem::path& name) {
-    std::filesystem::path current = name;
-    for (int hop = 0; hop <= kMostLinkHops; ++hop) {
+    namespace fs = std::filesystem;
+    if (name.empty()) return {TargetKind::Absent, name};
+    // The components still to walk, the next one last; `current` has no link
+    // in it, so ".." is taken from it as written.
+    std::vector<fs::path> rest;
+    const auto push = [&rest](const fs::path& path) {
+        for (auto part = path.end(); part != path.begin();) rest.push_back(*--part);
+    };
+    push(name.relative_path());
+    fs::path current = name.root_path();
+    // Where a name not there yet would be created: `at` and the rest.
+    const auto below = [&rest](fs::path at) {
+        for (auto part = rest.rbegin(); part != rest.rend(); ++part)
+            if (!part->empty()) at /= *part;
+        return at;
+    };
+    int hops = 0;
+    while (!rest.empty()) {
+        const fs::path part = rest.back();
+        rest.pop_back();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (current.empty() || current.filename() == "..") current /= "..";
+            else if (current != current.root_path()) current = current.parent_path();
+            continue;
+        }
+        const fs::path candidate = current / part;
         struct stat status {};
         // A name that cannot be looked at (no such folder, no permission) is
         // left for the open to report.
-        if (::lstat(current.c_str(), &status) != 0) return {TargetKind::Absent, current};
-        if (!S_ISLNK(status.st_mode)) return {kindOf(status.st_mode), current};
-        if (!mayFollowLink(current, status)) return {TargetKind::ForeignLink, current};
+        if (::lstat(candidate.c_str(), &status) != 0) return {TargetKind::Absent, below(candidate)};
+        if (!S_ISLNK(status.st_mode)) {
+            current = candidate;
+            continue;
+        }
+        if (!mayFollowLink(candidate, status)) return {TargetKind::ForeignLink, candidate, !rest.empty()};
+        if (++hops > kMostLinkHops) return {TargetKind::LinkLoop, name};
         std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
-        if (error) return {TargetKind::Absent, current};
-        current = target.is_absolute() ? target : current.parent_path() / target;
+        const fs::path target = fs::read_symlink(candidate, error);
+        if (error) return {TargetKind::Absent, below(candidate)};
+        if (target.is_absolute()) current = target.root_path();
+        push(target.relative_path());
     }
-    return {TargetKind::LinkLoop, name};
+    if (current.empty()) current = ".";
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0) return {TargetKind::Absent, current};
+    return {kindOfMode(status.st_mode), current};
+}
+
+std::string foreignFolderLinkText(const OutputTarget& target) {
+    return "its folder is reached through " + target.path.string() + ", " +
+           std::string(targetKindText(TargetKind::ForeignLink));
+}
+
+TargetKind kindOfMode(unsigned mode) {
+    if (S_ISREG(mode)) return TargetKind::RegularFile;
+    if (S_ISCHR(mode)) return TargetKind::CharacterDevice;
+    if (S_ISBLK(mode)) return TargetKind::BlockDevice;
+    if (S_ISFIFO(mode)) return TargetKind::Fifo;
+    if (S_ISDIR(mode)) return TargetKind::Folder;
+    return TargetKind::Socket;
 }
 
 bool isWritableTarget(TargetKind kind) {

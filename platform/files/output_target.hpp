@@ -6,6 +6,7 @@
 // follow it, so another user's link in a shared folder such as /tmp never
 // redirects a program's output.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kestro::files {
@@ -24,15 +25,28 @@ enum class TargetKind {
 
 struct OutputTarget {
     TargetKind kind = TargetKind::Absent;
-    // The name with every symbolic link followed: where the file is written.
+    // The name with every symbolic link followed, in its folders too: where
+    // the file is written. For ForeignLink, the link's own path.
     std::filesystem::path path;
+    // ForeignLink: the link stands among the folders of the name, not at its end.
+    bool linkIsAFolder = false;
 };
 
-// Follows the links of `name` (relative to the current directory) and tells
-// what is at the end. A link in a sticky folder that every user may write is
-// followed only when it belongs to the effective user or to the folder's
-// owner; otherwise the result is ForeignLink, with the link's own path.
+// Follows the links of `name` (relative to the current directory), in its
+// folders and at its end, and tells what is at the end. A link in a sticky
+// folder that every user may write is followed only when it belongs to the
+// effective user or to the folder's owner; otherwise the result is
+// ForeignLink, with the link's own path. Also for a folder (OUTDIR): its
+// kind is then Folder.
 OutputTarget inspectOutputTarget(const std::filesystem::path& name);
+
+// For a message about a ForeignLink among the folders of a name: "its folder
+// is reached through /tmp/shared/out, another user's symbolic link in a
+// shared folder (sticky, writable by all)".
+std::string foreignFolderLinkText(const OutputTarget& target);
+
+// The kind of what a status's mode (st_mode) describes; never a link.
+TargetKind kindOfMode(unsigned mode);
 
 // True for what a program may write: nothing, a regular file or a character
 // device.

@@ -104,15 +104,19 @@ void ReplacingFile::fail(int errorNumber) {
 void ReplacingFile::write(std::string_view text) {
     if (m_file == nullptr || m_failed) return;
     // After a stop's line, nothing more: it stays the last.
-    if (m_keptOnStop && stopHasBegun()) return;
+    if (m_keptOnStop && !m_cleanup->beginWrite()) return;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) fail(errno);
+    if (m_keptOnStop) m_cleanup->endWrite();
 }
 
 bool ReplacingFile::finishWriting() {
     if (m_file == nullptr) return false;
+    // A stop that has begun puts the file in place itself.
+    if (m_keptOnStop && !m_cleanup->beginWrite()) waitForTheStop();
     errno = 0;
     if (std::fflush(m_file) != 0) fail(errno);
+    if (m_keptOnStop) m_cleanup->endWrite();
     if (m_failed) return false;
     if (m_temporary.empty()) return true;  // a device, written in place
     // Looked at again: something put at the name while the file was written
@@ -126,6 +130,7 @@ bool ReplacingFile::finishWriting() {
 }
 
 void ReplacingFile::markInPlace() {
+    if (m_cleanup) m_cleanup->takeBack();
     // Every byte was flushed before the rename; closing adds none.
     std::fclose(m_file);
     m_file = nullptr;
@@ -141,6 +146,9 @@ bool ReplacingFile::commit() {
 }
 
 void ReplacingFile::discard() {
+    // From here a stop leaves the file to this thread (or, should it have
+    // taken it already, the thread waits for the end).
+    if (m_cleanup) m_cleanup->takeBack();
     if (m_file != nullptr) {
         std::fclose(m_file);
         m_file = nullptr;

@@ -27,12 +27,17 @@ class ReplacingFile;
 // What became of a set of files put in place together.
 struct SetCommit {
     // The file that could not be written or put in place (its errorNumber()
-    // tells why); nullptr when every file is in place.
+    // tells why, unless the lock failed); nullptr when every file is in place.
     const ReplacingFile* failed = nullptr;
     // Earlier files left under the temporary name they were kept aside
     // under: ones that could not be put back, or not removed once the new
-    // ones were in place.
+    // ones were in place. (Also a new file that could neither go back to its
+    // temporary name nor be removed from the final one.)
     std::vector<std::filesystem::path> leftovers;
+    // Not 0: a folder of the set (unlockedFolder) could not be locked, for
+    // this reason, and nothing was replaced.
+    int lockError = 0;
+    std::filesystem::path unlockedFolder;
 
     bool committed() const { return failed == nullptr; }
 };
@@ -41,12 +46,23 @@ struct SetCommit {
 // files a program leaves behind against its will; empty for none.
 std::string leftoverText(const std::vector<std::filesystem::path>& names);
 
+// "the folder out cannot be locked (Permission denied), so ...", for a
+// commit that failed on its lock; empty otherwise.
+std::string lockFailureText(const SetCommit& commit);
+
+// Why a set could not be locked in `folder` (the system's error number), 0
+// when it can: a program checks its output folders before it starts work.
+int folderLockError(const std::filesystem::path& folder);
+
 // Puts every file in place, or none: each is written out and checked first,
 // the earlier files are kept aside under temporary names until every new one
 // is in place, and any failure puts them back. The folders are locked
-// meanwhile, so two programs putting sets in one folder never mix them, and
-// a stop from outside waits until the set is in place or back. After a
-// failure the files stay open and uncommitted (more may be written to them).
+// meanwhile (flock, which needs the folder readable), so two programs putting
+// sets in one folder never mix them: a set of two files or more in a folder
+// that cannot be locked is not put in place (lockError). A stop from outside
+// waits until the set is in place or back. Everything is made ready before
+// stops are held back, so a failed allocation leaves the earlier set. After
+// a failure the files stay open and uncommitted (more may be written to them).
 SetCommit commitTogether(std::span<ReplacingFile* const> files);
 
 class ReplacingFile {

@@ -124,6 +124,11 @@ RunStatus checkGridFile(const std::filesystem::path& folder, const GridRequest& 
         return RunStatus::GridFileIsInput;
     }
     const files::OutputTarget target = files::inspectOutputTarget(gridPath);
+    if (target.kind == files::TargetKind::ForeignLink && target.linkIsAFolder) {
+        console.writeLine(record("Error, the grid file " + request.gridFileName + " is not written: " +
+                                 files::foreignFolderLinkText(target) + std::string(kRenameAdvice)));
+        return RunStatus::GridFileRefused;
+    }
     if (!files::isWritableTarget(target.kind)) {
         console.writeLine(record("Error, the grid file " + request.gridFileName + " is " +
                                  std::string(files::targetKindText(target.kind)) + ", not a file" +

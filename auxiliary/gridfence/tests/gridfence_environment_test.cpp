@@ -1,11 +1,12 @@
 // The built gridfence started in a hostile setting: its standard streams
-// closed, a grid file it cannot create, and
-// another user's symbolic link at the grid file's name in a shared folder.
+// closed, a grid file it cannot create, and another user's symbolic link at
+// the grid file's name, or on the way to it, in a shared folder.
 // Console text never goes into a file, a file gridfence does not own is never
 // replaced, and a file that cannot be opened is reported with the system's
 // reason.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST_F(GridfenceEnvironment, AnotherUsersLinkAtTheGridFileInASharedFolderIsRefus
             EXPECT_EQ(folder.read("victim/precious.txt"), "precious\n");
         }
     }
+}
+
+// The same for a link among the grid file's folders: another user's link
+// in a shared folder on the way is refused by name, and nothing is written
+// where it leads.
+TEST_F(GridfenceEnvironment, AnotherUsersLinkOnTheWayToTheGridFileIsRefused) {
+    if (!kestro::files::testing::isSuperuser())
+        GTEST_SKIP() << "a link of another user can only be made by the superuser";
+    fs::create_directory(folder.file("victim"));
+    folder.write("victim/precious.txt", "precious\n");
+    ASSERT_TRUE(kestro::files::testing::plantLink(folder.file("victim"), folder.file("shared/out"),
+                                                  kestro::files::testing::foreignLinkSetting()));
+    folder.write("gengrid", "10\r\nshared/out/grid.txt\r\nbound.txt\r\n");
+    const ProgramEnd end = run();
+    EXPECT_EQ(end.exitCode, 1) << end.output;
+    EXPECT_NE(end.output.find(" Error, the grid file shared/out/grid.txt is not written: its folder is reached "
+                              "through shared/out, another user's symbolic link in a shared folder (sticky, "
+                              "writable by all); name another grid file on line 2 of gengrid\n"),
+              std::string::npos)
+        << end.output;
+    EXPECT_EQ(kestro::files::testing::regularFilesBelow(folder.file("victim")),
+              (std::map<std::string, std::string>{{"precious.txt", "precious\n"}}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/files/file_identity.hpp"
 #include "platform/files/open_failure.hpp"
 #include "platform/files/output_target.hpp"
+#include "platform/files/regular_input.hpp"
 #include "platform/files/replacing_file.hpp"
 #include "platform/files/replacing_stream.hpp"
 #include "platform/numeric/edit_format.hpp"
@@ -85,6 +86,11 @@ std::string outputProblem(const std::string& dataFile) {
         if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path))
             return "Error, " + name.string() + " in this folder is write-protected; make it writable or remove it";
     }
+    // Both go into place under a lock on the folder, which needs it readable.
+    if (const int error = files::folderLockError("."); error == EACCES || error == EPERM)
+        return "Error, this folder cannot be locked (" + files::systemErrorText(error) +
+               "), so another run could mix its files with this one's; give yourself read permission on it or "
+               "start pairstat in another folder";
     return {};
 }
 
@@ -145,13 +151,18 @@ int runPairstat(ui::Session& session) {
         return fail(session, window, problem);
     }
 
-    const numeric::InputFile dataInput = numeric::inspectInputFile(request.dataFile);
-    if (dataInput.kind == numeric::InputKind::Absent) {
+    // Read only as a file: a device such as /dev/urandom would never end.
+    files::RegularInput dataInput(request.dataFile);
+    if (dataInput.status() == files::RegularInput::Status::Absent) {
         return fail(session, window, "Error cannot find file " + request.dataFile);
     }
-    if (dataInput.kind == numeric::InputKind::Refused) {
-        return fail(session, window, "Error, the data file " + request.dataFile + " is " +
-                                         std::string(dataInput.what) + ", not a file; choose the data file itself");
+    if (dataInput.status() == files::RegularInput::Status::Refused) {
+        return fail(session, window, "Error, the data file " + request.dataFile + " is " + dataInput.refusedText() +
+                                         ", not a file; choose the data file itself");
+    }
+    if (dataInput.status() == files::RegularInput::Status::NotOpened) {
+        return fail(session, window, "Error cannot open file " + request.dataFile + ": " +
+                                         files::systemErrorText(dataInput.errorNumber()));
     }
     if (const std::string problem = outputProblem(request.dataFile); !problem.empty()) {
         return fail(session, window, problem);
@@ -166,9 +177,7 @@ int runPairstat(ui::Session& session) {
     if (!outputs.lagTable.isOpen()) return failRun(createProblem(kLagTableFile, outputs.lagTable));
     outputs.fitted.open(kFittedFile);
     if (!outputs.fitted.isOpen()) return failRun(createProblem(kFittedFile, outputs.fitted));
-    numeric::FreeFormatReader data(request.dataFile);
-    if (!data.isOpen())
-        return failRun("Error cannot open file " + request.dataFile + ": " + files::systemErrorText(errno));
+    numeric::FreeFormatReader data(dataInput.stream());
     writeText(window, "Reading data ...");
     const RecordCount count = countRecords(data, request);
     if (numeric::isReadFault(count.end)) {
@@ -219,6 +228,10 @@ int runPairstat(ui::Session& session) {
     files::ReplacingFile* const both[] = {outputs.lagTable.file(), outputs.fitted.file()};
     const files::SetCommit commit = files::commitTogether(both);
     if (!commit.committed()) {
+        if (commit.lockError == EACCES || commit.lockError == EPERM)
+            return failRun("Error, " + files::lockFailureText(commit) +
+                           "; give yourself read permission on the folder or start pairstat in another one");
+        if (commit.lockError != 0) return failRun("Error, " + files::lockFailureText(commit));
         const char* name = commit.failed == outputs.lagTable.file() ? kLagTableFile : kFittedFile;
         return failRun(writeProblem(name, commit.failed->errorNumber()), commit.leftovers);
     }

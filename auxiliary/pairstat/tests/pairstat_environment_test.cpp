@@ -1,10 +1,12 @@
 // The built pairstat started in a hostile setting: its standard streams
-// closed, too few files allowed open, and another user's symbolic links at
-// "variogram" or "variofitted" in a shared folder. Console text never goes
-// into a file, a file pairstat does not own is never replaced, and a file
-// that cannot be opened is reported with the system's reason.
+// closed, too few files allowed open, another user's symbolic links at
+// "variogram" or "variofitted" or at the data file in a shared folder, and a
+// folder it may write but not list. Console text never goes into a file, a
+// file pairstat does not own is never replaced, and a file that cannot be
+// opened is reported with the system's reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,18 +66,22 @@ TEST_F(PairstatEnvironment, TooManyOpenFilesIsNamedAsTheReason) {
     const auto earlier = kestro::files::testing::regularFilesBelow(folder.path());
     struct Case {
         long limit;
-        const char* message;
+        std::string message;
     };
+    // The data file is open from the start; the folder's lock needs one more
+    // descriptor at the end, and a set is never put in place without it.
     const Case cases[] = {
         {4, "Error cannot create file variogram: Too many open files"},
-        {5, "Error cannot create file variofitted: Too many open files"},
-        {7, "Error cannot open file points.txt: Too many open files"},
+        {6, "Error cannot create file variofitted: Too many open files"},
+        {8, "Error, the folder " + folder.path().string() +
+                " cannot be locked (Too many open files), so another run could put its files there at the same "
+                "time; the earlier files stay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         const ProgramEnd end = run({.openFileLimit = c.limit});
         EXPECT_EQ(end.exitCode, 1) << end.output;
-        EXPECT_NE(end.output.find(std::string(" ") + c.message + "\n"), std::string::npos) << end.output;
+        EXPECT_NE(end.output.find(" " + c.message + "\n"), std::string::npos) << end.output;
         EXPECT_EQ(kestro::files::testing::regularFilesBelow(folder.path()), earlier);
         EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
     }
@@ -120,6 +126,61 @@ TEST_F(PairstatEnvironment, OtherUsersLinksAtItsOutputsInASharedFolderAreRefused
             EXPECT_FALSE(folder.exists("variogram") && folder.exists("variofitted"));
         }
     }
+}
+
+// The data file is read only as a file, and by the same rule for links:
+// another user's link in a shared folder is refused by name.
+TEST_F(PairstatEnvironment, AnotherUsersLinkAsTheDataFileInASharedFolderIsRefused) {
+    if (!kestro::files::testing::isSuperuser())
+        GTEST_SKIP() << "a link of another user can only be made by the superuser";
+    using kestro::files::testing::LinkSetting;
+    struct Case {
+        LinkSetting setting;
+        bool followed;
+    };
+    std::vector<Case> cases = {{kestro::files::testing::foreignLinkSetting(), false}};
+    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings()) cases.push_back({setting, true});
+    fs::create_directory(folder.file("victim"));
+    fs::rename(folder.file("points.txt"), folder.file("victim/points.txt"));
+    folder.write("variogen", "shared/points.txt\n3 1 2 3\n-99\n0 30\n10\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kestro::files::testing::linkSettingText(c.setting));
+        fs::remove_all(folder.file("shared"));
+        ASSERT_TRUE(kestro::files::testing::plantLink(folder.file("victim/points.txt"), folder.file("shared/points.txt"),
+                                                      c.setting));
+        const ProgramEnd end = run();
+        if (c.followed) {
+            EXPECT_EQ(end.exitCode, 0) << end.output;
+        } else {
+            EXPECT_EQ(end.exitCode, 1) << end.output;
+            EXPECT_NE(end.output.find(" Error, the data file shared/points.txt is another user's symbolic link in a "
+                                      "shared folder (sticky, writable by all), not a file; choose the data file "
+                                      "itself\n"),
+                      std::string::npos)
+                << end.output;
+        }
+    }
+}
+
+// In a folder the user may write but not list (mode 311), the lock that
+// keeps two runs' pairs apart cannot be taken: pairstat stops before any
+// work, says why, and writes nothing there.
+TEST_F(PairstatEnvironment, AFolderThatCannotBeLockedIsRefusedBeforeAnyWork) {
+    if (!kestro::files::testing::isSuperuser())
+        GTEST_SKIP() << "the superuser may read any folder: pairstat is run as nobody";
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                                       fs::perms::others_write | fs::perms::others_exec);
+    const ProgramEnd end = run({.asNobody = true});
+    EXPECT_EQ(end.exitCode, 1) << end.output;
+    EXPECT_NE(end.output.find(" Error, this folder cannot be locked (Permission denied), so another run could mix "
+                              "its files with this one's; give yourself read permission on it or start pairstat in "
+                              "another folder\n"),
+              std::string::npos)
+        << end.output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"points.txt", "variogen"}));
 }
 
 }  // namespace

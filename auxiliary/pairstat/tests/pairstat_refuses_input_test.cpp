@@ -1,9 +1,10 @@
 // The built pairstat on data it cannot use: numbers that no 32-bit real
 // holds, no usable record, every record at one location, data spread wider
-// than 32-bit reals, files that are no text of lines, and folders or named
-// pipes given as inputs. Each stops with exit code 1 and a message in plain
-// words; the fitter's own records never show, no file it writes holds an
-// infinity or NaN, and nothing runs away in time or memory.
+// than 32-bit reals, files that are no text of lines, and folders, named
+// pipes or devices (/dev/urandom) given as inputs. Each stops with exit code
+// 1 and a message in plain words; the fitter's own records never show, no
+// file it writes holds an infinity or NaN, and nothing runs away in time or
+// memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -69,6 +70,8 @@ std::vector<Case> cases() {
                                "record, or give it a value at or below the missing-value code to drop it";
     const std::string noRecord = " Error, the data file points.txt has no record with a value above the "
                                  "missing-value code; check the data file, its columns and the missing-value code";
+    const std::string characterDevice =
+        " Error, the data file points.txt is a character device, not a file; choose the data file itself";
     const std::string oneLocation = " Error, all kept records of the data file points.txt lie at one location; a "
                                     "variogram needs at least two distinct points";
     return {
@@ -87,15 +90,16 @@ std::vector<Case> cases() {
         {"an empty data file", data(""), 1, noRecord},
         {"only words", data("x y z\nno numbers here\n"), 1, noRecord},
         {"every value missing", data("0 0 -99\n1 1 -100\n2 0 -1e39\n"), 1, noRecord},
-        {"the data file /dev/null", linkTo("points.txt", "/dev/null"), 1, noRecord},
+        // The data file is read only as a file: a device such as /dev/urandom
+        // would be read for ever, /dev/zero has no line end.
+        {"the data file /dev/null", linkTo("points.txt", "/dev/null"), 1, characterDevice},
+        {"the data file /dev/urandom", linkTo("points.txt", "/dev/urandom"), 1, characterDevice},
         {"one record", data("x y z\n4 2 7\n"), 1, oneLocation},
         {"every record at one location", data("4 2 7\n4 2 1\n4.0 2.0e0 3\n4 2 9\n"), 1, oneLocation},
         {"data spread wider than 32 bits", data("-3e38 0 1\n3e38 0 2\n0 1 3\n0 -3e38 -3e38\n1 1 3e38\n"), 1,
          " Error, the distances or semivariances of the data do not fit 32-bit reals; rescale the coordinates or "
          "the values (for example to other units)"},
-        {"the data file /dev/zero", linkTo("points.txt", "/dev/zero"), 1,
-         " Error reading file points.txt: line 1 is longer than 1048576 characters; the data file must be a "
-         "text file of records, one a line"},
+        {"the data file /dev/zero", linkTo("points.txt", "/dev/zero"), 1, characterDevice},
         {"a data line of 2 MB", data(pointsWith(std::string(2'000'000, '5'))), 1,
          " Error reading file points.txt: line 4 is longer than 1048576 characters; the data file must be a "
          "text file of records, one a line"},

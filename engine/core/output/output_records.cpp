@@ -1,9 +1,10 @@
 #include "engine/core/output/output_records.hpp"
 
 #include <array>
-#include <fstream>
+#include <istream>
 #include <vector>
 
+#include "platform/files/regular_input.hpp"
 #include "platform/numeric/bounded_line.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_reader.hpp"
@@ -38,19 +39,18 @@ std::string padded(std::string_view text, std::size_t length) {
 // Each key is the first free-format value from the next line that holds one,
 // so lines without a value (empty or blank) are passed over, also inside the
 // block; a block line is then copied from the line the key came from.
-std::string modelDescription(const std::filesystem::path& file, const std::string& name) {
+std::string modelDescription(std::istream& in, const std::string& name) {
     std::vector<std::string> lines;
-    {
-        std::ifstream in(file, std::ios::in | std::ios::binary);
-        if (!in) return {};
-        // A description is lines of text; what is not (no line end for a
-        // megabyte, a failed read) ends it there, as the key reader below does.
-        for (std::string line; numeric::readBoundedLine(in, line).result == numeric::LineRead::Line;) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-        }
+    // A description is lines of text; what is not (no line end for a
+    // megabyte, a failed read) ends it there, as the key reader below does.
+    for (std::string line; numeric::readBoundedLine(in, line).result == numeric::LineRead::Line;) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
     }
-    numeric::FreeFormatReader reader(file.string());
+    // The same open file read again: the one that was checked.
+    in.clear();
+    in.seekg(0);
+    numeric::FreeFormatReader reader(in);
     std::string text;
     bool open = false;
     std::string key;  // a line that starts with a slash leaves the last key as it was
@@ -174,11 +174,15 @@ std::string modelSection(float SIGSQR, const fit::ModelSettings& model, bool loc
             break;
         }
     }
-    const auto descriptionFile = directory / kModelDescriptionFileName;
-    std::error_code error;
-    if (std::filesystem::exists(descriptionFile, error)) {
+    // Only a file is read: a named pipe or a device there would never end
+    // (the run's checks have refused one already).
+    files::RegularInput description(directory / kModelDescriptionFileName);
+    if (description.status() == files::RegularInput::Status::Opened) {
         text += numeric::FreeFormatLine().str() + "\n";
-        text += modelDescription(descriptionFile, name);
+        text += modelDescription(description.stream(), name);
+    } else if (description.status() == files::RegularInput::Status::NotOpened) {
+        // There, but not readable: only the empty line, as before any block.
+        text += numeric::FreeFormatLine().str() + "\n";
     }
     return text;
 }

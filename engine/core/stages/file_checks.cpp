@@ -1,11 +1,15 @@
 #include "engine/core/stages/file_checks.hpp"
 
+#include <cerrno>
 #include <vector>
 
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/stages/graphics_window.hpp"
 #include "platform/files/file_identity.hpp"
+#include "platform/files/open_failure.hpp"
 #include "platform/files/output_target.hpp"
+#include "platform/files/regular_input.hpp"
+#include "platform/files/replacing_file.hpp"
 
 namespace kestro::engine {
 
@@ -73,8 +77,15 @@ std::string clashMessage(const RunFile& written, const RunFile& other) {
     return written.key + verb + described(other) + "; choose another " + written.noun + " name";
 }
 
-std::string targetMessage(const RunFile& written, files::TargetKind kind) {
-    const std::string what = std::string(files::targetKindText(kind));
+std::string targetMessage(const RunFile& written, const files::OutputTarget& target) {
+    if (target.kind == files::TargetKind::ForeignLink && target.linkIsAFolder) {
+        const std::string where = files::foreignFolderLinkText(target);
+        if (written.key.empty())
+            return written.name + " in the output directory: " + where + "; choose another OUTDIR";
+        return written.key + " names " + written.name + ", but " + where + "; choose another " + written.noun +
+               " name";
+    }
+    const std::string what = std::string(files::targetKindText(target.kind));
     if (written.key.empty())
         return written.name + " in the output directory is " + what +
                ", not a file; remove it or choose another OUTDIR";
@@ -97,6 +108,35 @@ std::string writeProtectedMessage(const RunFile& written) {
                                                      "another " + written.noun + " name";
 }
 
+// "model.kpx" is read when it is there: only as a file.
+std::optional<std::string> modelDescriptionProblem() {
+    const files::RegularInput description{fs::path(kModelDescriptionFileName)};
+    if (description.status() != files::RegularInput::Status::Refused) return std::nullopt;
+    return std::string(kModelDescriptionFileName) + " in the output directory is " + description.refusedText() +
+           ", not a file; remove it or choose another OUTDIR";
+}
+
+// The set goes into place under a lock on each of its folders, which needs
+// the folder readable: without it another run could mix its files in, so a
+// folder that cannot be locked stops the run before any work.
+std::optional<std::string> lockProblem(const std::vector<RunFile>& written) {
+    for (const RunFile& file : written) {
+        if (file.key == "KESTRO_PLOT_PNG") continue;  // saved on its own, not with the set
+        const fs::path folder = files::inspectOutputTarget(file.path).path.parent_path();
+        // A folder that is not there is named when the file cannot be
+        // created, and a lack of descriptors or memory when the lock is taken.
+        const int error = files::folderLockError(folder);
+        if (error != EACCES && error != EPERM) continue;
+        const std::string named = folder.empty() ? std::string("the output directory")
+                                                 : "the folder " + folder.string() + " of " + described(file);
+        return named + " cannot be locked (" + files::systemErrorText(error) +
+               "), so another run could mix its files with this run's; give yourself read permission on it" +
+               (file.key.empty() || folder.empty() ? std::string(" or choose another OUTDIR")
+                                                   : " or choose another " + file.noun + " name");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> outputFileProblem(const RunContext& run) {
@@ -109,11 +149,12 @@ std::optional<std::string> outputFileProblem(const RunContext& run) {
                             clash->otherWritten ? written[clash->other] : read[clash->other]);
     for (const RunFile& file : written) {
         const files::OutputTarget target = files::inspectOutputTarget(file.path);
-        if (!files::isWritableTarget(target.kind)) return targetMessage(file, target.kind);
+        if (!files::isWritableTarget(target.kind)) return targetMessage(file, target);
         if (target.kind != files::TargetKind::Absent && files::isWriteProtected(target.path))
             return writeProtectedMessage(file);
     }
-    return std::nullopt;
+    if (auto problem = modelDescriptionProblem()) return problem;
+    return lockProblem(written);
 }
 
 Flow checkOutputFiles(RunContext& run) {

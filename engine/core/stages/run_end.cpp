@@ -1,5 +1,6 @@
 #include "engine/core/stages/run_end.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -81,6 +82,9 @@ Flow putOutputsInPlace(RunContext& run, files::ReplacingFile& summaryFile) {
     std::string message;
     for (const RunOutput& output : outputs)
         if (output.file == commit.failed) message = writeFailure(output);
+    if (commit.lockError != 0) message = files::lockFailureText(commit);
+    if (commit.lockError == EACCES || commit.lockError == EPERM)
+        message += "; give yourself read permission on it or choose another OUTDIR";
     summaryFile.discard();
     std::vector<std::filesystem::path> leftovers = commit.leftovers;
     if (!summaryFile.leftover().empty()) leftovers.push_back(summaryFile.leftover());

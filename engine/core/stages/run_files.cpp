@@ -6,6 +6,7 @@
 #include "engine/core/output/output_records.hpp"
 #include "engine/core/output/report_head.hpp"
 #include "platform/files/open_failure.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace kestro::engine {
 
@@ -28,7 +29,15 @@ Flow changeToOutputDirectory(RunContext& run) {
     run.startDirectory = fs::current_path(error);
     const std::string& OUTDIR = run.settings().OUTDIR;
     if (OUTDIR.empty()) return Flow::Continue;
-    fs::current_path(OUTDIR, error);
+    // Every link on the way is judged as a link at an output's name: another
+    // user's link in a shared folder would send the outputs into the link's target.
+    const files::OutputTarget folder = files::inspectOutputTarget(OUTDIR);
+    if (folder.kind == files::TargetKind::ForeignLink)
+        return settingStop(run, "OUTDIR names the folder " + OUTDIR + ", which is reached through " +
+                                    folder.path.string() + ", " +
+                                    std::string(files::targetKindText(files::TargetKind::ForeignLink)) +
+                                    "; set OUTDIR to a folder of your own in the control file");
+    fs::current_path(folder.kind == files::TargetKind::Folder ? folder.path : fs::path(OUTDIR), error);
     if (error) return settingStop(run, outputDirectoryProblem(OUTDIR, error));
     return Flow::Continue;
 }

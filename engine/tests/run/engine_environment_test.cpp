@@ -139,6 +139,10 @@ TEST_F(EngineEnvironment, OtherUsersLinksAtOutputNamesInASharedFolderAreRefused)
          "out.kov in the output directory is another user's symbolic link in a shared folder (sticky, writable by "
          "all), not a file; remove it or choose another OUTDIR"},
         {"plots.png", foreign, "KESTRO_PLOT_PNG names plots.png" + which + "choose another plot picture name"},
+        // Read, not written, but by the same rule.
+        {"model.kpx", foreign,
+         "model.kpx in the output directory is another user's symbolic link in a shared folder (sticky, writable by "
+         "all), not a file; remove it or choose another OUTDIR"},
     };
     // Where the kernel's rule follows a link, the run does too.
     for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings())
@@ -167,6 +171,107 @@ TEST_F(EngineEnvironment, OtherUsersLinksAtOutputNamesInASharedFolderAreRefused)
             EXPECT_EQ(files, (std::vector<std::string>{"control.txt", "data.txt", "victim/precious.txt"}));
             EXPECT_EQ(readFile(victim), "precious\n");
         }
+    }
+}
+
+// The same rule for every link on the way to the outputs: OUTDIR, or the
+// folder of REPFIL or OUTFIL, reached through another user's link in a
+// shared folder stops the run with the link named, and nothing is written
+// into the link's target; where the kernel's rule follows the link, so does
+// the run.
+TEST_F(EngineEnvironment, OtherUsersLinksOnTheWayToTheOutputsAreRefused) {
+    if (!kestro::files::testing::isSuperuser())
+        GTEST_SKIP() << "a link of another user can only be made by the superuser";
+    using kestro::files::testing::LinkSetting;
+    const fs::path shared = folder.file("shared");
+    const fs::path link = shared / "out";
+    const fs::path victim = folder.file("victim");
+    const std::string through = ", another user's symbolic link in a shared folder (sticky, writable by all)";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;
+        LinkSetting setting;
+        std::string message;  // after "KestroEngine: ERROR - "; empty: the link is followed
+        fs::path written{};   // where the report is then written
+    };
+    const LinkSetting foreign = kestro::files::testing::foreignLinkSetting();
+    std::vector<Case> cases = {
+        {"OUTDIR the link", {{"outdir", "'" + link.string() + "'"}}, foreign,
+         "OUTDIR names the folder " + link.string() + ", which is reached through " + link.string() + through +
+             "; set OUTDIR to a folder of your own in the control file"},
+        {"OUTDIR below the link", {{"outdir", "'" + (link / "sub").string() + "'"}}, foreign,
+         "OUTDIR names the folder " + (link / "sub").string() + ", which is reached through " + link.string() +
+             through + "; set OUTDIR to a folder of your own in the control file"},
+        {"REPFIL in the link's folder", {{"repfil", "'shared/out/report.txt'"}}, foreign,
+         "REPFIL names shared/out/report.txt, but its folder is reached through shared/out" + through +
+             "; choose another report file name"},
+        {"OUTFIL in the link's folder", {{"outfil", "'shared/out/sub/kriged.txt'"}}, foreign,
+         "OUTFIL names shared/out/sub/kriged.txt, but its folder is reached through shared/out" + through +
+             "; choose another kriged output file name"},
+    };
+    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings())
+        cases.push_back({"OUTDIR the link, followed", {{"outdir", "'" + link.string() + "'"}}, setting, "",
+                         victim / "report.txt"});
+    const auto defaults = keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + kestro::files::testing::linkSettingText(c.setting));
+        fs::remove_all(shared);
+        fs::remove_all(victim);
+        fs::create_directories(victim / "sub");
+        writeFile(victim / "precious.txt", "precious\n");
+        ASSERT_TRUE(kestro::files::testing::plantLink(victim, link, c.setting));
+        keys = defaults;
+        set("datfil", "'" + folder.file("data.txt").string() + "'");
+        for (const auto& [key, value] : c.keys) set(key, value);
+        const ProgramEnd end = runEngine({});
+        EXPECT_FALSE(end.timedOut);
+        if (c.message.empty()) {
+            EXPECT_EQ(end.exitCode, 0) << end.output << end.errors;
+            EXPECT_NE(readFile(c.written).find("Six points"), std::string::npos);
+        } else {
+            EXPECT_EQ(end.exitCode, 1) << end.output << end.errors;
+            EXPECT_NE(end.errors.find("KestroEngine: ERROR - " + c.message + "\n"), std::string::npos) << end.errors;
+            std::vector<std::string> written;
+            for (const auto& [name, bytes] : kestro::files::testing::regularFilesBelow(victim)) written.push_back(name);
+            EXPECT_EQ(written, std::vector<std::string>{"precious.txt"});
+        }
+    }
+}
+
+// A folder the user may write and enter but not list (mode 311) cannot be
+// locked, so two runs there could mix their outputs: the run stops before
+// any work, naming the folder and why, and writes nothing there.
+TEST_F(EngineEnvironment, AnOutputFolderThatCannotBeLockedStopsTheRunBeforeAnyWork) {
+    if (!kestro::files::testing::isSuperuser())
+        GTEST_SKIP() << "the superuser may read any folder: the run is made as nobody";
+    const fs::path dropbox = folder.file("dropbox");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;
+        std::string message;  // after "KestroEngine: ERROR - "
+    };
+    const std::string because = " cannot be locked (Permission denied), so another run could mix its files with this "
+                                "run's; give yourself read permission on it or choose another ";
+    const Case cases[] = {
+        {"OUTDIR", {{"outdir", "'" + dropbox.string() + "'"}}, "the output directory" + because + "OUTDIR"},
+        {"REPFIL's folder", {{"repfil", "'dropbox/report.txt'"}},
+         "the folder dropbox of the report file dropbox/report.txt (REPFIL)" + because + "report file name"},
+    };
+    const auto defaults = keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dropbox);
+        fs::create_directory(dropbox);
+        fs::permissions(dropbox, fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                                     fs::perms::others_write | fs::perms::others_exec);
+        kestro::files::testing::openToEveryone(folder.path());
+        keys = defaults;
+        set("datfil", "'" + folder.file("data.txt").string() + "'");
+        for (const auto& [key, value] : c.keys) set(key, value);
+        const ProgramEnd end = runEngine({.asNobody = true});
+        EXPECT_EQ(end.exitCode, 1) << end.output << end.errors;
+        EXPECT_NE(end.errors.find("KestroEngine: ERROR - " + c.message + "\n"), std::string::npos) << end.errors;
+        EXPECT_TRUE(fs::is_empty(dropbox));
     }
 }
 

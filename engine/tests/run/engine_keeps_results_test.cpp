@@ -3,15 +3,23 @@
 // disk, on a failure to put its files in place or on a signal leaves the
 // earlier kriged output, parameter and summary files byte for byte and no
 // temporary file, and its report says why it stopped (the report's last
-// line, and standard error). Two runs in one folder at once leave the
-// outputs of one run. Work without meaning (a negative sill, no neighbour
-// allowed, no point to predict at, values the kriged output cannot write, a
-// data file that changes while it is read) stops the same way.
+// line, and standard error). Two runs whose commits meet in one folder take
+// turns at its lock and leave the outputs of one run. Work without meaning
+// (a negative sill, no neighbour allowed, no point to predict at, values the
+// kriged output cannot write, a data file that changes while it is read)
+// stops the same way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -298,52 +306,88 @@ long long numberAfter(const std::string& text, const std::string& label) {
     return at == std::string::npos ? -1 : std::stoll(text.substr(at + label.size()));
 }
 
-// Two runs of different grids in one folder at once: each writes its own
-// report and temporary files, and the folder ends with the kriged output,
-// out.kov and report of one of them, never a mixture, never a report with
-// the other's lines or holes in it.
-TEST_F(EngineKeepsResults, TwoRunsInOneFolderAtOnceLeaveTheFilesOfOne) {
+// How many programs wait for a flock on the file or folder `inode`, as the
+// system lists them ("1: -> FLOCK  ADVISORY  WRITE <pid> <dev>:<inode> ...").
+int flockWaitersOn(ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    const std::string end = ":" + std::to_string(inode);
+    int waiters = 0;
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;) fields.push_back(word);
+        if (fields.size() < 6 || fields[1] != "->" || fields[2] != "FLOCK") continue;
+        const std::string& file = fields[6];
+        if (file.size() > end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0) ++waiters;
+    }
+    return waiters;
+}
+
+// Two runs of different grids in one folder whose commits meet: the test
+// holds the folder's lock until both runs wait for it, so each commit starts
+// while another holds the lock. Meanwhile the earlier files stay whole; once
+// the lock is let go, the runs put their sets in place in turn, and the
+// folder ends with the kriged output, out.kov and report of one of them,
+// never a mixture, never a report with the other's lines or holes in it.
+TEST_F(EngineKeepsResults, TwoRunsWhoseCommitsMeetTakeTurnsAndLeaveTheFilesOfOne) {
     setLargeGrid();
     const struct {
         const char* title;
         const char* spacing;
         long long points;
-    } runs[] = {{"'first run'", "4", 250 * 250}, {"'second run'", "5", 200 * 200}};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SCOPED_TRACE(attempt);
-        std::vector<std::thread> threads;
-        std::vector<ProgramEnd> ends(2);
-        for (int i = 0; i < 2; ++i) {
-            set("title", runs[i].title);
-            set("dstinc", runs[i].spacing);
-            writeControl(i == 0 ? "first.txt" : "second.txt");
-            threads.emplace_back([&, i] {
-                ProgramOptions options;
-                options.arguments = {i == 0 ? "first.txt" : "second.txt"};
-                options.environment = {"KESTRO_HEADLESS=1"};
-                ends[i] = kestro::files::testing::runProgramIn(kEngine, folder.path(), options);
-            });
-        }
-        for (std::thread& thread : threads) thread.join();
-        for (const ProgramEnd& end : ends) ASSERT_EQ(end.exitCode, 0) << end.output << end.errors;
-
-        const std::string report = readFile(folder.file("report.txt"));
-        EXPECT_EQ(report.find('\0'), std::string::npos);
-        const bool first = report.find("first run") != std::string::npos;
-        EXPECT_NE(report.find(first ? "first run" : "second run"), std::string::npos);
-        EXPECT_EQ(report.find(first ? "second run" : "first run"), std::string::npos);
-        const long long points = runs[first ? 0 : 1].points;
-        EXPECT_EQ(numberAfter(report, "NUMBER OF INTERPOLATIONS ="), points);
-        const std::string kriged = readFile(folder.file("kriged.txt"));
-        EXPECT_EQ(std::count(kriged.begin(), kriged.end(), '\n'), points + 1);
-        std::istringstream summary(readFile(folder.file("out.kov")));
-        std::string word;
-        for (int i = 0; i < 8; ++i) summary >> word;
-        long long summaryPoints = 0;
-        summary >> summaryPoints;
-        EXPECT_EQ(summaryPoints, points);
-        EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
+    } runs[] = {{"'first run'", "20", 50 * 50}, {"'second run'", "25", 40 * 40}};
+    const std::map<std::string, std::string> earlier = {
+        {"kriged.txt", "earlier output\n"}, {"out.kov", "earlier summary\n"}, {"report.txt", "earlier report\n"}};
+    for (const auto& [name, bytes] : earlier) kestro::engine::testing::writeFile(folder.file(name), bytes);
+    for (int i = 0; i < 2; ++i) {
+        set("title", runs[i].title);
+        set("dstinc", runs[i].spacing);
+        writeControl(i == 0 ? "first.txt" : "second.txt");
     }
+    const int lock = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    struct stat status {};
+    ASSERT_EQ(::fstat(lock, &status), 0);
+    std::vector<ProgramEnd> ends(2);
+    std::atomic<int> ended{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+            ProgramOptions options;
+            options.arguments = {i == 0 ? "first.txt" : "second.txt"};
+            options.environment = {"KESTRO_HEADLESS=1"};
+            ends[i] = kestro::files::testing::runProgramIn(kEngine, folder.path(), options);
+            ++ended;
+        });
+    // Both runs have written everything and wait at their commits (a run
+    // that never gets there ends, and the test fails below).
+    int waiting = 0;
+    while ((waiting = flockWaitersOn(status.st_ino)) < 2 && ended == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(waiting, 2);
+    for (const auto& [name, bytes] : earlier)
+        EXPECT_TRUE(readFile(folder.file(name)) == bytes) << name << " replaced while both runs wait for the lock";
+    ::close(lock);
+    for (std::thread& thread : threads) thread.join();
+    for (const ProgramEnd& end : ends) ASSERT_EQ(end.exitCode, 0) << end.output << end.errors;
+
+    const std::string report = readFile(folder.file("report.txt"));
+    EXPECT_EQ(report.find('\0'), std::string::npos);
+    const bool first = report.find("first run") != std::string::npos;
+    EXPECT_NE(report.find(first ? "first run" : "second run"), std::string::npos);
+    EXPECT_EQ(report.find(first ? "second run" : "first run"), std::string::npos);
+    const long long points = runs[first ? 0 : 1].points;
+    EXPECT_EQ(numberAfter(report, "NUMBER OF INTERPOLATIONS ="), points);
+    const std::string kriged = readFile(folder.file("kriged.txt"));
+    EXPECT_EQ(std::count(kriged.begin(), kriged.end(), '\n'), points + 1);
+    std::istringstream summary(readFile(folder.file("out.kov")));
+    std::string word;
+    for (int i = 0; i < 8; ++i) summary >> word;
+    long long summaryPoints = 0;
+    summary >> summaryPoints;
+    EXPECT_EQ(summaryPoints, points);
+    EXPECT_EQ(kestro::files::testing::hiddenFilesIn(folder.path()), std::vector<std::string>{});
 }
 
 // Each case changes the good run's control file (and where it says, its data

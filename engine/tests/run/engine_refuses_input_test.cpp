@@ -1,6 +1,7 @@
 // The built engine on inputs it cannot use: numbers that no 32-bit real holds,
 // a grid file without points, files that are no text of lines (/dev/zero, a
-// line of megabytes), folders and named pipes given as inputs, and many
+// line of megabytes), folders and named pipes given as inputs or standing at
+// the optional model description's name (or a device there), and many
 // records at one location. Each stops with exit code 1 and a message naming
 // the file and, where there is one, the line; nothing runs away in time or
 // memory.
@@ -172,6 +173,18 @@ std::vector<Case> cases() {
          "long.txt", 1, " I/O error: long.txt, line 3: the line" + kTooLong},
         {"the pointer file /dev/zero", linkTo("kestro.ini", "/dev/zero"), "kestro.ini", 1,
          " I/O error: kestro.ini: line 1" + kTooLong + "; it should hold the name of a control file"},
+        // The optional model description is read only as a file: a named pipe
+        // would hold the run for ever, /dev/urandom would grow its report without end.
+        {"the model description a named pipe",
+         [](const TempFolder& folder) { ::mkfifo(folder.file("model.kpx").c_str(), 0644); }, "control.txt", 1,
+         " ERROR - model.kpx in the output directory is a named pipe (FIFO), not a file; remove it or choose "
+         "another OUTDIR"},
+        {"the model description /dev/urandom", linkTo("model.kpx", "/dev/urandom"), "control.txt", 1,
+         " ERROR - model.kpx in the output directory is a character device, not a file; remove it or choose "
+         "another OUTDIR"},
+        {"the model description a folder",
+         [](const TempFolder& folder) { fs::create_directory(folder.file("model.kpx")); }, "control.txt", 1,
+         " ERROR - model.kpx in the output directory is a folder, not a file; remove it or choose another OUTDIR"},
     };
 }
 

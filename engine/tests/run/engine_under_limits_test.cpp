@@ -16,6 +16,7 @@
 
 #include "engine/testing/field_run.hpp"
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ const std::regex kThreadLine(
 class EngineUnderLimits : public kestro::engine::testing::RunFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
         kestro::engine::testing::writeFile(folder.file("data.txt"), kestro::engine::testing::fieldData());
         for (const auto& [key, value] : kestro::engine::testing::kFieldRunKeys) set(key, value);
         writeControl();

@@ -15,6 +15,7 @@
 
 #include "engine/testing/field_run.hpp"
 #include "engine/testing/run_fixture.hpp"
+#include "platform/files/testing/built_program.hpp"
 #include "platform/files/testing/program_run.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         GTEST_SKIP() << "the window toolkit's libraries are not built for ThreadSanitizer, which cannot see their "
                         "locking and reports races within them";
 #endif
-        if (!std::filesystem::exists(kEngine)) GTEST_SKIP() << "KestroEngine is not built";
+        if (!kestro::files::testing::builtProgramPresent(kEngine)) return;
         if (::geteuid() != 0) GTEST_SKIP() << "the limit on processes binds only a user the test can take on as root";
         for (const char* command : {"xvfb-run", "prlimit", "setpriv"})
             if (!hasCommand(command)) GTEST_SKIP() << command << " is not installed";

@@ -45,6 +45,12 @@ TEST_F(ReplacingFileTest, WhatStandsAtTheName) {
         {"pipe-link", TargetKind::Fifo, "pipe"},
         {"loop-a", TargetKind::LinkLoop, "loop-a"},
         {"folder/absent/deeper.txt", TargetKind::Absent, "folder/absent/deeper.txt"},
+        // Links among the folders are followed as at the end.
+        {"folder-link/../file.txt", TargetKind::RegularFile, path() / "file.txt"},
+        {"folder-link/new.txt", TargetKind::Absent, path() / "folder/new.txt"},
+        {"folder-link/", TargetKind::Folder, path() / "folder"},
+        {"./link", TargetKind::RegularFile, "file.txt"},
+        {".", TargetKind::Folder, "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

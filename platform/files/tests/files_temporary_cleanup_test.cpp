@@ -20,6 +20,7 @@
 
 #include "platform/files/replacing_file.hpp"
 #include "platform/files/stop_signals.hpp"
+#include "platform/files/testing/child_process.hpp"
 #include "platform/files/testing/current_temp_folder.hpp"
 #include "platform/files/testing/deep_folder.hpp"
 #include "platform/files/testing/folder_snapshot.hpp"
@@ -31,45 +32,9 @@ namespace {
 using TemporaryCleanup = testing::FilesFolder;
 using Files = std::map<std::string, std::string>;
 
-struct ChildEnd {
-    int exitCode = -1;
-    int signal = 0;
-};
-
-// Runs `body` in a child; `ready` is called in the child once it waits for
-// the parent's signal, and the parent then sends `signal` (0: none).
-ChildEnd inChild(const std::function<void(const std::function<void()>& ready)>& body, int signal) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        body([&] {
-            const char byte = 'r';
-            (void)::write(pipeEnds[1], &byte, 1);
-        });
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    char byte = 0;
-    if (signal != 0 && ::read(pipeEnds[0], &byte, 1) == 1) ::kill(child, signal);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ChildEnd end;
-    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-    return end;
-}
-
-void blockStopSignals() {
-    sigset_t set;
-    ::sigemptyset(&set);
-    for (const int s : stopSignals()) ::sigaddset(&set, s);
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
+using testing::blockStopSignals;
+using testing::ChildEnd;
+using testing::inChild;
 
 TEST_F(TemporaryCleanup, AStopSignalOnAnyThreadRemovesTheTemporaryFileAndEndsTheProgram) {
     write("grid.txt", "old\n");
@@ -129,6 +94,45 @@ TEST_F(TemporaryCleanup, AnAbortOfTheProgramItselfLeavesTheEarlierFilesAndEndsBy
         EXPECT_EQ(testing::regularFilesBelow(path()),
                   (Files{{"grid.txt", "old\n"}, {"report.txt", "head\n Run stopped by the signal SIGABRT\n"}}));
         write("report.txt", "earlier report\n");
+    }
+}
+
+// An abort while files are put in place (stops held back) cleans up as a
+// signal does: on the thread that holds stops back it cannot wait, so the
+// clean-up is made at once; on another thread it waits until the files are
+// in place, and the stop is made then. Either way by SIGABRT, no temporary
+// file left, the report kept with the line of the abort.
+TEST_F(TemporaryCleanup, AnAbortWhileStopsAreHeldBackCleansUpAsASignalDoes) {
+    for (const bool onHoldingThread : {true, false}) {
+        SCOPED_TRACE(onHoldingThread ? "on the thread that holds stops back" : "on another thread");
+        write("grid.txt", "old\n");
+        write("report.txt", "earlier report\n");
+        const ChildEnd end = inChild(
+            [&](const std::function<void()>&) {
+                ReplacingFile grid("grid.txt");
+                ReplacingFile report("report.txt", ReplacingFile::OnStop::PutInPlace);
+                if (!grid.isOpen() || !report.isOpen()) ::_exit(3);
+                grid.write("half of the new grid\n");
+                report.write("head\n");
+                std::thread aborting;
+                {
+                    const StopsHeldBack holding;
+                    if (onHoldingThread) std::abort();
+                    aborting = std::thread([] { std::abort(); });
+                    // The abort waits for this block to end; the program
+                    // goes on meanwhile.
+                    ::sleep(1);
+                    std::ofstream("went on.txt") << "while held back\n";
+                }
+                ::sleep(30);
+                ::_exit(4);
+            },
+            0);
+        EXPECT_EQ(end.signal, SIGABRT);
+        Files expected = {{"grid.txt", "old\n"}, {"report.txt", "head\n Run stopped by the signal SIGABRT\n"}};
+        if (!onHoldingThread) expected["went on.txt"] = "while held back\n";
+        EXPECT_EQ(testing::regularFilesBelow(path()), expected);
+        std::filesystem::remove("went on.txt");
     }
 }
 
