@@ -1,7 +1,8 @@
 #pragma once
-// The summary of failed points that ends a report, read back for tests as
-// one line of words: the report wraps it at its own width, so a test looks
-// for a sentence without caring where the lines break.
+// The summary of failed points that ends a report, and the engine's lines on
+// standard error, read back for tests as one line of words: the report wraps
+// its text at its own width, so a test looks for a sentence without caring
+// where the lines break.
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,18 @@ inline std::string closingSummary(const std::string& report) {
     std::string text;
     for (std::string word; words >> word;) text += (text.empty() ? "" : " ") + word;
     return text;
+}
+
+// The words of the lines the engine wrote to standard error after "KestroEngine: ".
+inline std::string errorWords(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string words;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("KestroEngine: ", 0) != 0) continue;
+        std::istringstream in(line.substr(14));
+        for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
 }
 
 }  // namespace kestro::engine::testing

@@ -23,6 +23,7 @@ namespace {
 
 using kestro::engine::testing::closingSummary;
 using kestro::engine::testing::Datum;
+using kestro::engine::testing::errorWords;
 using kestro::engine::testing::OutputRecord;
 using kestro::engine::testing::parseRecords;
 using kestro::engine::testing::readFile;
@@ -56,18 +57,6 @@ std::vector<Datum> readData(const std::string& text) {
     std::getline(in, heading);
     for (Datum d; in >> d.x >> d.y >> d.value;) data.push_back(d);
     return data;
-}
-
-// The words of the lines the engine wrote to standard error after "KestroEngine: ".
-std::string errorWords(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string words;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("KestroEngine: ", 0) != 0) continue;
-        std::istringstream in(line.substr(14));
-        for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
-    }
-    return words;
 }
 
 std::size_t countLines(const std::string& text, const std::string& start) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/closing_summary.hpp"
 #include "engine/testing/example_field.hpp"
 #include "engine/testing/kriged_output_records.hpp"
 #include "engine/testing/test_files.hpp"
@@ -25,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kestro::engine::testing::errorWords;
 using kestro::engine::testing::ExampleRecord;
 using kestro::engine::testing::KeyValues;
 using kestro::engine::testing::OutputRecord;
@@ -221,18 +223,6 @@ TEST_F(FitUnitsRun, ValuesAndCoordinatesInOtherUnitsGiveTheSameFitInThoseUnits) 
             }
         }
     }
-}
-
-// The words of the lines the engine wrote to standard error after "KestroEngine: ".
-std::string errorWords(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string words;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("KestroEngine: ", 0) != 0) continue;
-        std::istringstream in(line.substr(14));
-        for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
-    }
-    return words;
 }
 
 std::string words(const std::string& text) {
