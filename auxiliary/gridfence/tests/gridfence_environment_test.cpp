@@ -88,16 +88,9 @@ TEST_F(GridfenceEnvironment, AGridFileThatCannotBeCreatedIsNamedWithTheSystemsRe
 TEST_F(GridfenceEnvironment, AnotherUsersLinkAtTheGridFileInASharedFolderIsRefused) {
     if (!kestro::files::testing::isSuperuser())
         GTEST_SKIP() << "a link of another user can only be made by the superuser";
-    using kestro::files::testing::LinkSetting;
-    struct Case {
-        LinkSetting setting;
-        bool followed;
-    };
-    std::vector<Case> cases = {{kestro::files::testing::foreignLinkSetting(), false}};
-    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings()) cases.push_back({setting, true});
     const fs::path victim = folder.file("victim/precious.txt");
     fs::create_directory(victim.parent_path());
-    for (const Case& c : cases) {
+    for (const kestro::files::testing::LinkCase& c : kestro::files::testing::refusedThenFollowedLinks()) {
         SCOPED_TRACE(kestro::files::testing::linkSettingText(c.setting));
         fs::remove(folder.file("grid.txt"));
         folder.write("victim/precious.txt", "precious\n");

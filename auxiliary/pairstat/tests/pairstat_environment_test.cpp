@@ -133,17 +133,10 @@ TEST_F(PairstatEnvironment, OtherUsersLinksAtItsOutputsInASharedFolderAreRefused
 TEST_F(PairstatEnvironment, AnotherUsersLinkAsTheDataFileInASharedFolderIsRefused) {
     if (!kestro::files::testing::isSuperuser())
         GTEST_SKIP() << "a link of another user can only be made by the superuser";
-    using kestro::files::testing::LinkSetting;
-    struct Case {
-        LinkSetting setting;
-        bool followed;
-    };
-    std::vector<Case> cases = {{kestro::files::testing::foreignLinkSetting(), false}};
-    for (const LinkSetting& setting : kestro::files::testing::followedLinkSettings()) cases.push_back({setting, true});
     fs::create_directory(folder.file("victim"));
     fs::rename(folder.file("points.txt"), folder.file("victim/points.txt"));
     folder.write("variogen", "shared/points.txt\n3 1 2 3\n-99\n0 30\n10\n");
-    for (const Case& c : cases) {
+    for (const kestro::files::testing::LinkCase& c : kestro::files::testing::refusedThenFollowedLinks()) {
         SCOPED_TRACE(kestro::files::testing::linkSettingText(c.setting));
         fs::remove_all(folder.file("shared"));
         ASSERT_TRUE(kestro::files::testing::plantLink(folder.file("victim/points.txt"), folder.file("shared/points.txt"),

@@ -69,6 +69,20 @@ inline std::vector<LinkSetting> followedLinkSettings() {
             {kNobody, user, std::filesystem::perms::all}};
 }
 
+// A setting and whether the rule follows the link there.
+struct LinkCase {
+    LinkSetting setting;
+    bool followed;
+};
+
+// Another user's link in a shared folder, which is refused, then every
+// setting the rule follows.
+inline std::vector<LinkCase> refusedThenFollowedLinks() {
+    std::vector<LinkCase> cases = {{foreignLinkSetting(), false}};
+    for (const LinkSetting& setting : followedLinkSettings()) cases.push_back({setting, true});
+    return cases;
+}
+
 // Makes the folder of `link` as `setting` says and the link in it, to `target`.
 inline bool plantLink(const std::filesystem::path& target, const std::filesystem::path& link,
                       const LinkSetting& setting) {
