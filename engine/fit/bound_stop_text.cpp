@@ -38,21 +38,33 @@ std::string boundBasis(const BoundStop& stop, std::int32_t modelCode) {
     return stop.upper ? "the largest shape the fit allows" : "the smallest shape the fit allows";
 }
 
-// What a parameter on that bound tells of the variogram.
+// What a parameter on that bound tells of the variogram. A structure of a
+// double model speaks only for itself: the other one still varies.
 template <class Vector>
 std::string meaning(const BoundStop& stop, std::int32_t modelCode) {
+    const bool twoStructures = hasSecondStructure(modelCode);
     if (stop.slot == Vector::kC0)
         return "the nugget alone takes up more than the values vary, so the fit found no spatial structure in the "
                "lags";
-    if (isSill<Vector>(stop.slot, modelCode))
-        return stop.upper ? "the variogram keeps rising over the lags without levelling off, so this sill is not "
-                            "determined by the data"
-                          : "this structure has vanished: the variogram is flat over the lags, all nugget";
-    if (isRange<Vector>(stop.slot, modelCode))
+    if (isSill<Vector>(stop.slot, modelCode)) {
+        if (stop.upper)
+            return "the variogram keeps rising over the lags without levelling off, so this sill is not determined "
+                   "by the data";
+        return twoStructures ? "this structure has vanished: over the lags the variogram is the nugget and the "
+                               "other structure alone"
+                             : "this structure has vanished: the variogram is flat over the lags, all nugget";
+    }
+    if (isRange<Vector>(stop.slot, modelCode)) {
+        if (twoStructures)
+            return stop.upper ? "this structure does not level off within the data, so its range is not "
+                                "determined: over the lags it is nearly a straight line or a parabola"
+                              : "this structure's correlation is shorter than the shortest lag, so it is nugget "
+                                "at every lag";
         return stop.upper ? "the variogram does not level off within the data, so this range is not determined: "
                             "over the lags the model is nearly a straight line or a parabola"
                           : "the spatial correlation is shorter than the shortest lag, so this structure is "
                             "nugget at every lag";
+    }
     return stop.upper ? "the variogram is at least as smooth near the origin as this model's shape may go"
                       : "the variogram rises more steeply at the origin than this model's shape allows";
 }
