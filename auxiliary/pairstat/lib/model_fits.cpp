@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
+#include "auxiliary/pairstat/lib/bound_notes.hpp"
 #include "platform/numeric/edit_format.hpp"
 #include "platform/numeric/free_format_writer.hpp"
 
@@ -42,6 +44,9 @@ ModelFit fitOneModel(const ModelSetup& setup, const LagTable& table, std::int32_
     model.P = result.P;
     if (!result.finished()) return model;
 
+    ModelSetup ended = setup;
+    ended.P = result.P;
+    model.boundStops = fit::parametersOnBounds(ended);
     model.fitted.assign(result.fitted.begin(), result.fitted.end());
     model.SSE = 0.0;
     for (std::size_t i = 0; i < model.fitted.size(); ++i) {
@@ -104,6 +109,7 @@ FitAllOutcome fitAllModels(const LagTable& table, const fit::DataScale& scale, s
             return outcome;
         }
         out << variofittedBlock(model, table);
+        if (std::string note = boundNote(model); !note.empty()) outcome.boundNotes.push_back(std::move(note));
     }
     outcome.fitted = true;
     return outcome;

@@ -29,6 +29,8 @@ struct ModelFit {
     double AIC = 0;
     std::vector<double> fitted;  // model value at each lag
     fit::MarqStatus status;      // a fatal stop of the fitter carries its record
+    // Free parameters that ended on a bound, in the shared order.
+    std::vector<fit::BoundStop> boundStops;
 };
 
 // Akaike's criterion m ln(SSE) + 2 p for m lags and p free parameters; an
@@ -45,12 +47,15 @@ struct FitAllOutcome {
     bool fitted = false;
     // Why not, in words for the user; the fitter's own records are not shown.
     std::string problem;
+    // For each model whose fit stopped at a bound, in model order, what that
+    // means (bound_notes.hpp).
+    std::vector<std::string> boundNotes;
 };
 
-// Fits the models 1..9 in turn, with bounds from the points' scale, and
-// writes their blocks to `out`; stops at the first model the fitter refuses
-// (an empty lag table refuses the first) or whose block would hold a number
-// that is not finite, before writing it.
+// Fits the models 1..9 in turn, with bounds from the points' scale, writes
+// their blocks to `out` and notes those that stopped at a bound; stops at the
+// first model the fitter refuses (an empty lag table refuses the first) or
+// whose block would hold a number that is not finite, before writing it.
 FitAllOutcome fitAllModels(const LagTable& table, const fit::DataScale& scale, std::ostream& out);
 
 }  // namespace kestro::pairstat

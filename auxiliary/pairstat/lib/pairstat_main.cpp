@@ -22,6 +22,7 @@
 #include "platform/numeric/free_format_writer.hpp"
 #include "platform/numeric/input_file.hpp"
 #include "platform/numeric/real32_range.hpp"
+#include "platform/numeric/word_wrap.hpp"
 
 namespace kestro::pairstat {
 namespace {
@@ -31,6 +32,8 @@ constexpr const char* kLagTableFile = "variogram";
 constexpr const char* kFittedFile = "variofitted";
 constexpr int kWindowRows = 25;
 constexpr int kWindowColumns = 80;
+// The notes' text per line after the record's leading blank.
+constexpr std::size_t kNoteWidth = kWindowColumns - 2;
 
 void writeText(ui::TextWindow& window, const std::string& text) {
     window.writeLine(numeric::FreeFormatLine().text(text).str());
@@ -45,6 +48,13 @@ void writeRecord(ui::TextWindow& window, const std::string& record) {
         window.writeLine(std::string_view(record).substr(start, end - start));
         start = end + 1;
     }
+}
+
+// An empty record, then each note wrapped to the window.
+void showNotes(ui::TextWindow& window, const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    writeText(window, "");
+    for (const std::string& note : notes) writeRecord(window, numeric::wrappedWords(note, " ", kNoteWidth));
 }
 
 // The failure path: the reason stays on screen until the user presses Enter.
@@ -127,7 +137,7 @@ struct Outputs {
 
 }  // namespace
 
-int runPairstat(ui::Session& session) {
+int runPairstat(ui::Session& session, std::vector<std::string>* boundNotes) {
     session.setExitMode(ui::ExitMode::CloseAtOnce);
     ui::TextWindow& window = session.textWindow("pairstat", kWindowRows, kWindowColumns);
 
@@ -235,6 +245,8 @@ int runPairstat(ui::Session& session) {
         const char* name = commit.failed == outputs.lagTable.file() ? kLagTableFile : kFittedFile;
         return failRun(writeProblem(name, commit.failed->errorNumber()), commit.leftovers);
     }
+    showNotes(window, fits.boundNotes);
+    if (boundNotes != nullptr) *boundNotes = fits.boundNotes;
     return kSuccessExitCode;
 }
 

@@ -256,6 +256,18 @@ TEST_F(FitUnitsRun, AFitThatStopsAtABoundSaysWhichInTheReportTheWindowAndStandar
          "variogram does not level off within the data, so this range is not determined: over the lags the model "
          "is nearly a straight line or a parabola. So A1 was held at 798.338 (the largest lag divided by 1.2) and "
          "the other parameters were fitted again. " + advice},
+        // The double spherical model on the trend: its first structure
+        // vanishes (a millionth of the variance, 0.885475) while the second
+        // goes on rising, so each paragraph speaks of its own structure.
+        {"a double model on the trend", {{"modtyp", "8"}}, 0.002,
+         "In the variogram fit A1 stopped at its upper bound, 140597 (100 times the extent of the data): this "
+         "structure does not level off within the data, so its range is not determined: over the lags it is nearly "
+         "a straight line or a parabola. So A1 was held at 798.338 (the largest lag divided by 1.2) and the other "
+         "parameters were fitted again. The fitted C1 stopped at its lower bound, 8.85475e-07 (a millionth of the "
+         "variance of the values): this structure has vanished: over the lags the variogram is the nugget and the "
+         "other structure alone. The fitted C2 stopped at its upper bound, 426.852 (200 times the largest "
+         "semivariance of the lags): the variogram keeps rising over the lags without levelling off, so this sill "
+         "is not determined by the data. " + advice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
